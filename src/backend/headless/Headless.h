@@ -1,0 +1,237 @@
+// A backend without a screen: virtual time, a simulated system that records every call and
+// answers as a test arranges, and canvases that record what is drawn.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../toolkit/Backend.h"
+#include "../../toolkit/Forms.h"
+#include "../../toolkit/Os.h"
+
+// One primitive drawn on a canvas.
+struct DrawOp {
+    enum Kind { Line, Ellipse, Rectangle, FillRect, Text, Picture } kind = Line;
+    TRect rect;  // a line runs from (left, top) to (right, bottom)
+    TColor color = clBlack;  // pen colour, fill colour or font colour
+    std::string text;
+    TFont font;
+    TColor background = clNone;
+    TBrushStyle brush = TBrushStyle::Solid;
+    int penWidth = 1;
+};
+
+class RecordingCanvas : public CanvasTarget {
+public:
+    void MoveTo(int x, int y) override { pos_ = {x, y}; }
+    void LineTo(int x, int y, const TPen& pen) override;
+    void Ellipse(const TRect& box, const TPen& pen, const TBrush& brush) override;
+    void Rectangle(const TRect& box, const TPen& pen, const TBrush& brush) override;
+    void FillRect(const TRect& box, TColor color) override;
+    void TextOut(int x, int y, const std::string& text, const TFont& font, TColor background) override;
+    void StretchDraw(const TRect& box, const TPicture& picture) override;
+
+    std::vector<DrawOp> ops;
+    size_t Count(DrawOp::Kind kind) const;
+    std::vector<DrawOp> Of(DrawOp::Kind kind) const;
+
+private:
+    TPoint pos_;
+};
+
+class HeadlessBackend;
+
+struct CallRecord {
+    std::string name;
+    std::vector<std::string> args;
+    std::string Text() const;  // name(arg,arg,...)
+};
+
+class HeadlessOs : public Os {
+public:
+    void AttachBackend(HeadlessBackend* backend) { backend_ = backend; }
+
+    // ---- arrangements and observations for tests
+    uint64_t elapsed = 0;            // virtual milliseconds since the start
+    uint32_t startTick = 5000000;    // tick count at the start
+    TDateTime startTime = 0;         // local time at the start (set by the constructor of HeadlessSystem)
+    uint32_t lastInput = 0;          // tick of the last input
+    TSize screen{1024, 768};
+    std::optional<TRect> workArea;   // the screen less a 30-pixel taskbar when not set
+    TPoint cursor{1000, 740};
+    std::map<std::string, std::vector<std::string>> directories;  // directory → file names in search order
+    std::string windowsDirectory = "C:\\WINDOWS", systemDirectory = "C:\\WINDOWS\\system32";
+    std::string moduleFileName = "C:\\Program Files\\Quorvel\\quorvel.exe";
+    std::vector<std::string> processes = {"explorer.exe", "quorvel.exe"};
+    std::map<std::string, std::map<std::string, std::string>> registry;  // key path → value name → text
+    bool registryAccessDenied = false;
+    bool privilegeResult = true;
+    bool powerStateResult = true;
+    std::set<unsigned> takenHotkeys;  // key codes already registered by another program
+    std::map<std::string, std::string> files;
+    std::set<std::string> unreadableFiles;
+    bool failWrites = false;           // a write stops after writing half of its bytes
+    bool failMoves = false;
+    bool screenSaveActive = true;
+    int cursorCount = 0;
+    bool inputBlocked = false;
+    std::map<uint32_t, NotifyIconData> trayIcons;
+    std::map<int, std::pair<unsigned, unsigned>> hotkeys;  // id → modifiers, key
+    std::map<uint16_t, std::string> atoms;
+    std::vector<std::pair<std::string, std::string>> externalWindows;  // class, title
+    std::vector<CallRecord> calls;
+
+    // The user touches the keyboard or mouse now.
+    void UserInput() { lastInput = GetTickCount(); }
+    bool Called(const std::string& textPrefix) const;
+    size_t CountCalls(const std::string& textPrefix) const;
+    std::vector<std::string> CallTexts(const std::string& textPrefix = {}) const;
+
+    // ---- Os
+    uint32_t GetTickCount() override { return static_cast<uint32_t>(startTick + elapsed); }
+    bool GetLastInputInfo(uint32_t& time) override;
+    TDateTime Now() override;
+    void Sleep(uint32_t milliseconds) override;
+    TSize GetScreenSize() override { return screen; }
+    TRect GetWorkArea() override;
+    TPoint GetCursorPos() override { return cursor; }
+    TColor GetSysColor(int index) override;
+    WindowHandle FindWindow(const std::string* className, const std::string* title) override;
+    bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    WindowHandle GetDesktopWindow() override { return 0x10010; }
+    void SetForegroundWindow(WindowHandle window) override;
+    bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) override;
+    uint16_t GlobalAddAtom(const std::string& name) override;
+    void GlobalDeleteAtom(uint16_t atom) override;
+    bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
+    bool UnregisterHotKey(WindowHandle window, int id) override;
+    bool AdjustTokenPrivileges(bool enable) override;
+    bool SetSystemPowerState(bool suspend, bool force) override;
+    void ShellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
+                      const std::string& parameters, const std::string& directory, int show) override;
+    void InvokeShellApplication(const std::string& method) override;
+    std::vector<std::string> ProcessList() override { return processes; }
+    bool RegCreateKeyEx(const std::string& path) override;
+    bool RegOpenKeyEx(const std::string& path) override;
+    bool RegQueryValueEx(const std::string& path, const std::string& name, std::string& value) override;
+    bool RegSetValueEx(const std::string& path, const std::string& name, const std::string& value) override;
+    bool RegDeleteValue(const std::string& path, const std::string& name) override;
+    void SetScreenSaveActive(bool active, bool updateProfile) override;
+    bool BlockInput(bool block) override;
+    int ShowCursor(bool show) override;
+    void keybd_event(int virtualKey, bool keyUp) override;
+    std::string GetWindowsDirectory() override { return windowsDirectory; }
+    std::string GetSystemDirectory() override { return systemDirectory; }
+    std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
+    std::string GetModuleFileName() override { return moduleFileName; }
+    bool FileExists(const std::string& name) override;
+    FileResult ReadFile(const std::string& name, std::string& content) override;
+    FileResult WriteFile(const std::string& name, const std::string& content) override;
+    FileResult MoveFileEx(const std::string& source, const std::string& target) override;
+    void DeleteFile(const std::string& name) override;
+
+private:
+    void Record(const std::string& name, std::vector<std::string> args = {});
+    HeadlessBackend* backend_ = nullptr;
+};
+
+struct MessageBoxCall {
+    std::string owner;  // component name of the owner form, empty for none
+    std::string text, caption;
+    unsigned flags = 0;
+    int answer = 0;
+};
+
+class HeadlessPeer;
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(HeadlessOs& os) : os_(os) {}
+
+    // ---- arrangements and observations for tests
+    std::deque<int> messageBoxAnswers;  // answers for the next boxes; else the first button
+    std::vector<MessageBoxCall> messageBoxes;
+    std::function<void(const MessageBoxCall&)> onMessageBox;  // runs while the box is open
+    std::optional<TFont> fontDialogChoice;  // what the font dialog confirms; cancelled when empty
+    std::vector<std::string> popups;        // menus popped up, as "name@x,y"
+    std::vector<std::string> windowCalls;   // show, hide and animation commands on windows
+    bool terminated = false;
+    WindowHandle foreground = 0;
+
+    // Advances virtual time, firing due timers in order, then handles what they posted.
+    void Advance(uint64_t milliseconds);
+    void AdvanceMinutes(uint64_t minutes) { Advance(minutes * 60000); }
+    // The machine sleeps: time passes without timers; each due timer fires once on wake-up.
+    void Suspend(uint64_t milliseconds);
+    // Paints every visible form that needs it and delivers posted messages.
+    void Pump();
+    // What a form last painted, and what was drawn on it outside painting since then.
+    RecordingCanvas& LastPaint(TForm* form);
+    RecordingCanvas& DirectDrawing(TForm* form);
+    // The parameters a form's window was made with.
+    const TCreateParams& CreateParamsOf(TForm* form);
+    bool TimerRunning(const TTimer* timer) const { return timers_.count(timer) != 0; }
+    uint64_t TimerDue(const TTimer* timer) const { return timers_.at(timer).due; }
+    size_t TimerFires() const { return timerFires_; }
+    uint32_t appExStyle = 0;
+    int appShowCommand = SW_HIDE;
+
+    // ---- Backend
+    std::unique_ptr<WindowPeer> CreatePeer(TWinControl* control) override;
+    TSize TextExtent(const TFont& font, const std::string& text) override;
+    TRect FrameExtents(const TForm* form) override;
+    void TimerChanged(TTimer* timer) override;
+    void TimerDestroyed(TTimer* timer) override { timers_.erase(timer); }
+    int MessageBox(TForm* owner, const std::string& text, const std::string& caption, unsigned flags) override;
+    bool ExecuteFontDialog(TFont& font) override;
+    void PopupMenu(TPopupMenu* menu, int x, int y) override;
+    std::string LoadResource(const std::string& name) override;
+    void Run() override {}
+    void Terminate() override { terminated = true; }
+    void ProcessMessages() override { Pump(); }
+    void RequestIdle() override {}
+    WindowHandle ApplicationHandle() override { return 0x100; }
+    void ShowApplicationWindow(int command) override;
+    void SetApplicationExStyle(uint32_t exStyle) override { appExStyle = exStyle; }
+
+    // For the simulated system.
+    TForm* FormOfHandle(WindowHandle handle) const;
+    void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam);
+    HeadlessOs& Os() { return os_; }
+
+private:
+    friend class HeadlessPeer;
+    struct TimerState {
+        uint64_t due;
+        uint64_t order;
+    };
+    struct Posted {
+        WindowHandle window;
+        unsigned msg;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    HeadlessPeer* PeerOf(TForm* form);
+
+    HeadlessOs& os_;
+    std::map<const TTimer*, TimerState> timers_;
+    uint64_t timerOrder_ = 0;
+    size_t timerFires_ = 0;
+    std::deque<Posted> posted_;
+    std::map<WindowHandle, HeadlessPeer*> peers_;
+    WindowHandle nextHandle_ = 0x20000;
+};
+
+// Both halves together, installed as the process's backend and system for the lifetime of the object.
+struct HeadlessSystem {
+    HeadlessSystem();
+    ~HeadlessSystem();
+    HeadlessOs os;
+    HeadlessBackend backend;
+};

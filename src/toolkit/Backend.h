@@ -1,0 +1,97 @@
+// The interface between the portable toolkit and a backend that puts it on a screen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Graphics.h"
+#include "Types.h"
+
+class TWinControl;
+class TForm;
+class TTimer;
+class TPopupMenu;
+
+// Which part of a control's state changed, so that a peer can mirror it.
+enum class Prop {
+    Bounds,
+    Visible,
+    Enabled,
+    Caption,  // caption or text
+    Font,
+    Color,
+    Checked,
+    Items,
+    ItemIndex,
+    Range,
+    Position,
+    ReadOnly,
+    ActivePage,
+    TabVisible,
+    WindowState,
+    Alpha,
+    ExStyle,
+    Picture,
+};
+
+// A backend's counterpart of a windowed control or form.
+class WindowPeer {
+public:
+    virtual ~WindowPeer() = default;
+    virtual WindowHandle Handle() const = 0;
+    virtual void Sync(Prop what) = 0;
+    virtual void Invalidate() = 0;  // repaint soon
+    virtual void Update() = 0;      // repaint now
+    // Forms only.
+    virtual void ShowWindow(int command) = 0;
+    virtual void BringToFront() = 0;
+    virtual bool AnimateWindow(uint32_t milliseconds, uint32_t flags) = 0;
+    virtual CanvasTarget* Canvas() = 0;  // drawing straight onto the window
+    virtual intptr_t DefaultMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
+};
+
+constexpr uint32_t AW_HOR_POSITIVE = 0x1, AW_HOR_NEGATIVE = 0x2, AW_VER_POSITIVE = 0x4, AW_VER_NEGATIVE = 0x8,
+                   AW_CENTER = 0x10, AW_HIDE = 0x10000, AW_ACTIVATE = 0x20000, AW_SLIDE = 0x40000,
+                   AW_BLEND = 0x80000;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual std::unique_ptr<WindowPeer> CreatePeer(TWinControl* control) = 0;
+    virtual TSize TextExtent(const TFont& font, const std::string& text) = 0;
+    // Thickness of the form's frame on each side (left, top with the caption, right, bottom).
+    virtual TRect FrameExtents(const TForm* form) = 0;
+    // The timer's interval or enabled state changed: (re)start or stop it.
+    virtual void TimerChanged(TTimer* timer) = 0;
+    virtual void TimerDestroyed(TTimer* timer) = 0;
+    virtual int MessageBox(TForm* owner, const std::string& text, const std::string& caption, unsigned flags) = 0;
+    virtual bool ExecuteFontDialog(TFont& font) = 0;
+    virtual void PopupMenu(TPopupMenu* menu, int x, int y) = 0;
+    virtual std::string LoadResource(const std::string& name) = 0;
+
+    // The message loop.
+    virtual void Run() = 0;
+    virtual void Terminate() = 0;
+    virtual void ProcessMessages() = 0;
+    // Ask for the application's idle processing (freeing released forms) soon.
+    virtual void RequestIdle() = 0;
+
+    // The application's own hidden top-level window.
+    virtual WindowHandle ApplicationHandle() = 0;
+    virtual void ShowApplicationWindow(int command) = 0;
+    virtual void SetApplicationExStyle(uint32_t exStyle) = 0;
+};
+
+Backend& backend();
+void SetBackend(Backend* instance);
+
+// MessageBox flags and results.
+constexpr unsigned MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20,
+                   MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40, MB_SYSTEMMODAL = 0x1000;
+constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
+
+// Extended window styles the forms name.
+constexpr uint32_t WS_EX_TOPMOST = 0x8, WS_EX_TRANSPARENT = 0x20, WS_EX_TOOLWINDOW = 0x80, WS_EX_APPWINDOW = 0x40000,
+                   WS_EX_LAYERED = 0x80000;

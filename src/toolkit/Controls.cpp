@@ -1,0 +1,662 @@
+#include "Controls.h"
+
+#include <algorithm>
+
+#include "Forms.h"
+#include "SysUtils.h"
+
+// ---------------------------------------------------------------- TControl
+
+TControl::TControl(TWinControl* parent, const std::string& name) : TComponent(name), parent_(parent) {
+    if (parent_) {
+        parent_->children_.push_back(this);
+        font_ = parent_->Font();
+    }
+    font_.OnChange = [this] { FontChanged(); };
+}
+
+TControl::~TControl() {
+    if (parent_) {
+        auto& c = parent_->children_;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+        if (parent_->mouseCapture_ == this) parent_->mouseCapture_ = nullptr;
+        if (!IsWindowed() && visible_) parent_->Invalidate();
+    }
+}
+
+TForm* TControl::Form() const {
+    const TControl* c = this;
+    while (c) {
+        if (auto* f = dynamic_cast<const TForm*>(c)) return const_cast<TForm*>(f);
+        c = c->parent_;
+    }
+    return nullptr;
+}
+
+void TControl::Changed(Prop what) {
+    if (IsWindowed()) {
+        auto* self = static_cast<TWinControl*>(this);
+        if (self->Peer()) self->Peer()->Sync(what);
+    } else if (parent_) {
+        parent_->Invalidate();
+    }
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    const TRect r{left, top, left + width, top + height};
+    if (r == bounds_) return;
+    if (!IsWindowed() && parent_) parent_->Invalidate();  // the old place
+    bounds_ = r;
+    Changed(Prop::Bounds);
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    Changed(Prop::Visible);
+    if (IsWindowed()) static_cast<TWinControl*>(this)->UpdateShowing();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Changed(Prop::Enabled);
+}
+
+bool TControl::Showing() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (!c->visible_) return false;
+    return true;
+}
+
+void TControl::SetCaption(const std::string& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    Changed(Prop::Caption);
+}
+
+TColor TControl::Color() const { return parentColor_ && parent_ ? parent_->Color() : color_; }
+
+void TControl::SetColor(TColor color) {
+    parentColor_ = false;
+    if (color == color_) return;
+    color_ = color;
+    Changed(Prop::Color);
+    if (IsWindowed())
+        for (TControl* c : static_cast<TWinControl*>(this)->children_)
+            if (c->parentColor_) c->Changed(Prop::Color);
+}
+
+void TControl::SetParentColor(bool parentColor) {
+    parentColor_ = parentColor;
+    Changed(Prop::Color);
+}
+
+void TControl::FontChanged() {
+    if (!inheritingFont_) parentFont_ = false;
+    Changed(Prop::Font);
+}
+
+void TControl::ParentFontChanged(const TFont& font) {
+    if (!parentFont_) return;
+    inheritingFont_ = true;
+    font_ = font;
+    inheritingFont_ = false;
+}
+
+void TControl::Paint(TCanvas&) {}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+// ---------------------------------------------------------------- TWinControl
+
+TWinControl::TWinControl(TWinControl* parent, const std::string& name) : TControl(parent, name) {}
+
+TWinControl::~TWinControl() { peer_.reset(); }
+
+WindowHandle TWinControl::Handle() {
+    HandleNeeded();
+    return peer_->Handle();
+}
+
+void TWinControl::HandleNeeded() {
+    if (peer_) return;
+    if (parent_) {
+        parent_->HandleNeeded();
+        if (peer_) return;  // the parent made the children's windows too
+    }
+    CreatePeers();
+}
+
+void TWinControl::CreatePeers() {
+    peer_ = backend().CreatePeer(this);
+    for (TControl* c : children_)
+        if (c->IsWindowed()) static_cast<TWinControl*>(c)->CreatePeers();
+}
+
+void TWinControl::DestroyHandle() {
+    for (TControl* c : children_)
+        if (c->IsWindowed()) static_cast<TWinControl*>(c)->DestroyHandle();
+    peer_.reset();
+}
+
+void TWinControl::Invalidate() {
+    if (peer_) peer_->Invalidate();
+}
+
+void TWinControl::Repaint() {
+    if (peer_) peer_->Update();
+}
+
+void TWinControl::PaintControls(TCanvas& canvas) {
+    for (TControl* c : children_) {
+        if (c->IsWindowed() || !c->Visible()) continue;
+        c->Paint(canvas);
+    }
+}
+
+namespace {
+
+TControl* GraphicChildAt(const std::vector<TControl*>& children, int x, int y) {
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        TControl* c = *it;
+        if (!c->IsWindowed() && c->Visible() && c->Enabled() && c->BoundsRect().Contains(x, y)) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TWinControl::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TControl* c = GraphicChildAt(children_, x, y);
+    mouseCapture_ = c ? c : this;
+    if (c)
+        c->MouseDown(button, shift, x - c->Left(), y - c->Top());
+    else
+        MouseDown(button, shift, x, y);
+}
+
+void TWinControl::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TControl* target = mouseCapture_;
+    mouseCapture_ = nullptr;
+    if (!target) target = GraphicChildAt(children_, x, y);
+    if (!target) target = this;
+    if (target == this) {
+        MouseUp(button, shift, x, y);
+        if (button == mbLeft) Click();
+        return;
+    }
+    const bool inside = target->BoundsRect().Contains(x, y);
+    target->MouseUp(button, shift, x - target->Left(), y - target->Top());
+    if (button == mbLeft && inside) target->Click();
+}
+
+void TWinControl::HandleMouseMove(TShiftState shift, int x, int y) {
+    TControl* c = mouseCapture_ ? mouseCapture_ : GraphicChildAt(children_, x, y);
+    if (c && c != this)
+        c->MouseMove(shift, x - c->Left(), y - c->Top());
+    else
+        MouseMove(shift, x, y);
+}
+
+void TWinControl::KeyDown(uint16_t key, TShiftState shift) {
+    TForm* form = Form();
+    if (form && form != this && form->KeyPreview() && form->OnKeyDown) form->OnKeyDown(form, key, shift);
+    if (key != 0 && OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::UpdateShowing() {
+    const bool now = Showing();
+    if (now != showing_) {
+        showing_ = now;
+        ShowingChanged(now);
+    }
+    for (TControl* c : children_)
+        if (c->IsWindowed()) static_cast<TWinControl*>(c)->UpdateShowing();
+}
+
+void TWinControl::ShowingChanged(bool) {}
+
+void TWinControl::FontChanged() {
+    TControl::FontChanged();
+    SetFontOfChildren();
+}
+
+void TWinControl::SetFontOfChildren() {
+    for (TControl* c : children_) c->ParentFontChanged(font_);
+}
+
+// ---------------------------------------------------------------- TLabel
+
+TLabel::TLabel(TWinControl* parent, const std::string& name) : TControl(parent, name) { parentColor_ = true; }
+
+void TLabel::SetCaption(const std::string& caption) {
+    TControl::SetCaption(caption);
+    AdjustSize();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    AdjustSize();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    Changed(Prop::Color);
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    Changed(Prop::Caption);
+}
+
+void TLabel::FontChanged() {
+    TControl::FontChanged();
+    AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    if (!autoSize_) return;
+    const TSize s = backend().TextExtent(font_, caption_.empty() ? std::string(" ") : caption_);
+    SetBounds(Left(), Top(), caption_.empty() ? 0 : s.cx, s.cy);
+}
+
+void TLabel::Paint(TCanvas& canvas) {
+    const TRect r = BoundsRect();
+    if (!transparent_) {
+        canvas.Brush.Color = Color();
+        canvas.Brush.Style = TBrushStyle::Solid;
+        canvas.FillRect(r);
+    }
+    canvas.Font = font_;
+    if (!enabled_) canvas.Font.SetColor(clGray);
+    canvas.Brush.Style = TBrushStyle::Clear;
+    int x = r.left;
+    if (alignment_ != taLeftJustify) {
+        const int w = canvas.TextWidth(caption_);
+        x = alignment_ == taCenter ? r.left + (r.Width() - w) / 2 : r.right - w;
+    }
+    canvas.TextOut(x, r.top, caption_);
+}
+
+// ---------------------------------------------------------------- TImage, TBevel
+
+TImage::TImage(TWinControl* parent, const std::string& name) : TControl(parent, name) {}
+
+void TImage::SetPicture(const TPicture& picture) {
+    picture_.Assign(picture);
+    if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+    Changed(Prop::Picture);
+}
+
+void TImage::SetStretch(bool stretch) {
+    stretch_ = stretch;
+    Changed(Prop::Picture);
+}
+
+void TImage::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+}
+
+void TImage::Paint(TCanvas& canvas) {
+    if (picture_.Empty()) return;
+    const TRect r = BoundsRect();
+    if (stretch_) {
+        canvas.StretchDraw(r, picture_);
+        return;
+    }
+    int x = r.left, y = r.top;
+    if (center_) {
+        x += (r.Width() - picture_.Width()) / 2;
+        y += (r.Height() - picture_.Height()) / 2;
+    }
+    canvas.StretchDraw({x, y, x + picture_.Width(), y + picture_.Height()}, picture_);
+}
+
+TBevel::TBevel(TWinControl* parent, const std::string& name) : TControl(parent, name) {}
+
+void TBevel::Paint(TCanvas& canvas) {
+    const TRect r = BoundsRect();
+    const TColor shadow = clGray, light = clWhite;
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = TPenStyle::Solid;
+    auto line = [&](TColor c, int x1, int y1, int x2, int y2) {
+        canvas.Pen.Color = c;
+        canvas.MoveTo(x1, y1);
+        canvas.LineTo(x2, y2);
+    };
+    switch (shape_) {
+        case bsLeftLine:
+            line(shadow, r.left, r.top, r.left, r.bottom);
+            line(light, r.left + 1, r.top, r.left + 1, r.bottom);
+            break;
+        case bsTopLine:
+            line(shadow, r.left, r.top, r.right, r.top);
+            line(light, r.left, r.top + 1, r.right, r.top + 1);
+            break;
+        case bsFrame:
+        case bsBox:
+            line(shadow, r.left, r.top, r.right - 1, r.top);
+            line(shadow, r.left, r.top, r.left, r.bottom - 1);
+            line(shadow, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 2);
+            line(shadow, r.right - 2, r.top + 1, r.right - 2, r.bottom - 1);
+            line(light, r.left + 1, r.top + 1, r.right - 2, r.top + 1);
+            line(light, r.left + 1, r.top + 1, r.left + 1, r.bottom - 2);
+            line(light, r.left, r.bottom - 1, r.right, r.bottom - 1);
+            line(light, r.right - 1, r.top, r.right - 1, r.bottom);
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- buttons, check boxes, containers
+
+TButton::TButton(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+
+TCheckBox::TCheckBox(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {
+    parentColor_ = true;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (checked == checked_) return;
+    checked_ = checked;
+    Changed(Prop::Checked);
+    TControl::Click();
+}
+
+void TCheckBox::Click() { SetChecked(!checked_); }
+
+TGroupBox::TGroupBox(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {
+    parentColor_ = true;
+}
+
+TPanel::TPanel(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { parentColor_ = true; }
+
+// ---------------------------------------------------------------- lists
+
+void TListControl::SetItems(const std::vector<std::string>& items) {
+    items_ = items;
+    itemIndex_ = -1;
+    Changed(Prop::Items);
+}
+
+void TListControl::AddItem(const std::string& item) {
+    items_.push_back(item);
+    Changed(Prop::Items);
+}
+
+void TListControl::ClearItems() {
+    items_.clear();
+    itemIndex_ = -1;
+    Changed(Prop::Items);
+}
+
+TRadioGroup::TRadioGroup(TWinControl* parent, const std::string& name) : TListControl(parent, name) {
+    parentColor_ = true;
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    index = std::clamp(index, -1, ItemCount() - 1);
+    if (index == itemIndex_) return;
+    itemIndex_ = index;
+    Changed(Prop::ItemIndex);
+}
+
+void TRadioGroup::UserSelect(int index) {
+    if (index < 0 || index >= ItemCount()) return;
+    SetItemIndex(index);
+    Click();
+}
+
+TComboBox::TComboBox(TWinControl* parent, const std::string& name) : TListControl(parent, name) {
+    color_ = clWindow;
+}
+
+void TComboBox::SetItemIndex(int index) {
+    if (index < -1 || index >= ItemCount()) index = -1;
+    itemIndex_ = index;
+    caption_ = index >= 0 ? items_[static_cast<size_t>(index)] : std::string();
+    Changed(Prop::ItemIndex);
+}
+
+void TComboBox::SetText(const std::string& text) {
+    const auto it = std::find(items_.begin(), items_.end(), text);
+    if (it != items_.end()) {
+        SetItemIndex(static_cast<int>(it - items_.begin()));
+    } else if (style_ == csDropDown) {
+        itemIndex_ = -1;
+        caption_ = text;
+        Changed(Prop::Caption);
+    }
+}
+
+void TComboBox::UserSelect(int index) {
+    if (index < 0 || index >= ItemCount()) return;
+    SetItemIndex(index);
+    if (OnSelect)
+        OnSelect(this);
+    else if (OnChange)
+        OnChange(this);
+}
+
+void TComboBox::UserType(const std::string& text) {
+    if (style_ == csDropDownList) return;
+    const auto it = std::find(items_.begin(), items_.end(), text);
+    itemIndex_ = it != items_.end() ? static_cast<int>(it - items_.begin()) : -1;
+    caption_ = text;
+    Changed(Prop::Caption);
+    if (OnChange) OnChange(this);
+}
+
+// ---------------------------------------------------------------- edits
+
+TEdit::TEdit(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { color_ = clWindow; }
+
+void TEdit::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Changed(Prop::ReadOnly);
+}
+
+void TEdit::UserType(const std::string& text) {
+    if (readOnly_) return;
+    SetCaption(text);
+    if (OnChange) OnChange(this);
+}
+
+TMemo::TMemo(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { color_ = clWindow; }
+
+void TMemo::Append(const std::string& line) {
+    lines_.push_back(line);
+    Changed(Prop::Items);
+}
+
+void TMemo::Clear() {
+    lines_.clear();
+    topLine_ = 0;
+    Changed(Prop::Items);
+}
+
+void TMemo::ScrollToBottom() {
+    topLine_ = lines_.empty() ? 0 : static_cast<int>(lines_.size()) - 1;
+    Changed(Prop::Position);
+}
+
+// ---------------------------------------------------------------- numbers
+
+TUpDown::TUpDown(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+
+void TUpDown::SetMin(int v) {
+    min_ = v;
+    Changed(Prop::Range);
+    SetPosition(position_);
+}
+
+void TUpDown::SetMax(int v) {
+    max_ = v;
+    Changed(Prop::Range);
+    SetPosition(position_);
+}
+
+void TUpDown::SetPosition(int v) {
+    v = std::clamp(v, min_, std::max(min_, max_));
+    if (v != position_) {
+        position_ = v;
+        Changed(Prop::Position);
+    }
+    ShowPosition();
+}
+
+void TUpDown::SetAssociate(TEdit* edit) {
+    associate_ = edit;
+    ShowPosition();
+}
+
+void TUpDown::ShowPosition() {
+    if (associate_) associate_->SetText(IntToStr(position_));
+}
+
+void TUpDown::UserClick(TUDBtnType button) {
+    if (!enabled_) return;
+    SetPosition(position_ + (button == btNext ? increment_ : -increment_));
+    if (OnClick) OnClick(this, button);
+}
+
+void TUpDown::UserType(const std::string& text) {
+    int v = 0;
+    if (TryStrToInt(text, v) && v >= min_ && v <= max_ && text == IntToStr(v)) {
+        SetPosition(v);
+        return;
+    }
+    ShowPosition();  // not taken: the previous value stands
+}
+
+TScrollBar::TScrollBar(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+
+void TScrollBar::SetRange(int min, int max) {
+    min_ = min;
+    max_ = max;
+    Changed(Prop::Range);
+    SetPosition(position_);
+}
+
+void TScrollBar::SetPosition(int v) {
+    v = std::clamp(v, min_, std::max(min_, max_));
+    if (v == position_) return;
+    position_ = v;
+    Changed(Prop::Position);
+    if (OnChange) OnChange(this);
+}
+
+void TScrollBar::UserScroll(TScrollCode code, int trackPosition) {
+    int p = position_;
+    switch (code) {
+        case scLineUp: p -= smallChange_; break;
+        case scLineDown: p += smallChange_; break;
+        case scPageUp: p -= largeChange_; break;
+        case scPageDown: p += largeChange_; break;
+        case scPosition:
+        case scTrack: p = trackPosition; break;
+        case scTop: p = min_; break;
+        case scBottom: p = max_; break;
+        case scEndScroll: break;
+    }
+    p = std::clamp(p, min_, std::max(min_, max_));
+    if (OnScroll) OnScroll(this, code, p);
+    SetPosition(p);
+}
+
+TProgressBar::TProgressBar(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+
+void TProgressBar::SetMin(int v) {
+    min_ = v;
+    Changed(Prop::Range);
+    SetPosition(position_);
+}
+
+void TProgressBar::SetMax(int v) {
+    max_ = v;
+    Changed(Prop::Range);
+    SetPosition(position_);
+}
+
+void TProgressBar::SetPosition(int v) {
+    v = std::clamp(v, min_, std::max(min_, max_));
+    if (v == position_) return;
+    position_ = v;
+    Changed(Prop::Position);
+}
+
+// ---------------------------------------------------------------- pages
+
+TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& name, const std::string& caption)
+    : TWinControl(pageControl, name), pageControl_(pageControl) {
+    caption_ = caption;
+    parentColor_ = true;
+    pageIndex_ = pageControl->AddPage(this);
+}
+
+void TTabSheet::SetTabVisible(bool visible) {
+    tabVisible_ = visible;
+    pageControl_->Changed(Prop::TabVisible);
+}
+
+void TTabSheet::ShowingChanged(bool showing) {
+    if (showing && OnShow) OnShow(this);
+}
+
+TPageControl::TPageControl(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+
+int TPageControl::AddPage(TTabSheet* page) {
+    pages_.push_back(page);
+    page->SetBounds(PageRect().left, PageRect().top, PageRect().Width(), PageRect().Height());
+    const bool first = pages_.size() == 1;
+    page->visible_ = first;
+    if (first) activePage_ = 0;
+    return static_cast<int>(pages_.size()) - 1;
+}
+
+TRect TPageControl::PageRect() const {
+    // The tabs take a row of 24 pixels at the top; a frame of 4 pixels surrounds the page.
+    return {4, 28, std::max(4, Width() - 4), std::max(28, Height() - 4)};
+}
+
+void TPageControl::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+    const TRect r = PageRect();
+    for (TTabSheet* p : pages_) p->SetBounds(r.left, r.top, r.Width(), r.Height());
+}
+
+void TPageControl::SetActivePageIndex(int index) {
+    if (index < 0 || index >= PageCount() || index == activePage_) return;
+    activePage_ = index;
+    for (TTabSheet* p : pages_) {
+        p->visible_ = p->PageIndex() == index;
+        p->Changed(Prop::Visible);
+    }
+    Changed(Prop::ActivePage);
+    UpdateShowing();
+}
+
+// ---------------------------------------------------------------- colours
+
+TColorBox::TColorBox(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+
+void TColorBox::SetSelected(TColor color) {
+    if (color == selected_) return;
+    selected_ = color;
+    Changed(Prop::Color);
+}

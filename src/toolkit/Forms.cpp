@@ -1,0 +1,373 @@
+#include "Forms.h"
+
+#include <algorithm>
+
+#include "Os.h"
+
+TApplication* Application = nullptr;
+static TScreen screenInstance;
+TScreen* Screen = &screenInstance;
+
+namespace {
+Backend* backendInstance = nullptr;
+Os* osInstance = nullptr;
+}  // namespace
+
+Backend& backend() { return *backendInstance; }
+void SetBackend(Backend* instance) { backendInstance = instance; }
+Os& os() { return *osInstance; }
+void SetOs(Os* instance) { osInstance = instance; }
+
+// ---------------------------------------------------------------- TTimer
+
+TTimer::TTimer(const std::string& name, uint32_t interval, bool enabled)
+    : TComponent(name), interval_(interval), enabled_(enabled) {}
+
+TTimer::~TTimer() { backend().TimerDestroyed(this); }
+
+void TTimer::SetInterval(uint32_t interval) {
+    if (interval == interval_) return;
+    interval_ = interval;
+    backend().TimerChanged(this);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    backend().TimerChanged(this);
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+    OnTimer = std::move(handler);
+    backend().TimerChanged(this);
+}
+
+void TTimer::Fire() {
+    if (Running()) OnTimer(this);
+}
+
+// ---------------------------------------------------------------- menus
+
+TMenuItem::TMenuItem(TMenuItem* parentItem, const std::string& name, const std::string& caption)
+    : TComponent(name), parent_(parentItem), caption_(caption) {
+    if (parent_) parent_->items_.push_back(this);
+}
+
+void TMenuItem::Click() {
+    if (enabled_ && OnClick) OnClick(this);
+}
+
+void TPopupMenu::Popup(int x, int y) { backend().PopupMenu(this, x, y); }
+
+namespace {
+TMenuItem* FindItem(const TMenuItem& item, const std::string& name) {
+    for (TMenuItem* child : item.Items()) {
+        if (child->Name() == name) return child;
+        if (TMenuItem* found = FindItem(*child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+TMenuItem* TPopupMenu::Find(const std::string& name) { return FindItem(root_, name); }
+
+// ---------------------------------------------------------------- TForm
+
+TForm::TForm(const std::string& name) : TWinControl(nullptr, name) {
+    visible_ = false;
+    bounds_ = {0, 0, 320, 240};
+    font_ = TFont("Tahoma", -11);
+}
+
+TForm::~TForm() {
+    if (instanceRef_ && *instanceRef_ == this) *instanceRef_ = nullptr;
+    if (Application) Application->Unregister(this);
+}
+
+void TForm::DoCreate() {
+    if (OnCreate) OnCreate(this);
+}
+
+void TForm::DoDestroy() {
+    if (OnDestroy) OnDestroy(this);
+}
+
+void TForm::ApplyPosition() {
+    if (positioned_) return;
+    positioned_ = true;
+    if (position_ == poDesigned) return;
+    const int left = (Screen->Width() - Width()) / 2;
+    const int top = (Screen->Height() - Height()) / 2;
+    SetBounds(left, top, Width(), Height());
+}
+
+void TForm::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    if (visible) {
+        HandleNeeded();
+        ApplyPosition();
+        visible_ = true;
+        if (OnShow) OnShow(this);
+        if (!visible_) return;  // the show handler hid it again
+        if (peer_) peer_->Sync(Prop::Visible);
+    } else {
+        if (OnHide) OnHide(this);
+        visible_ = false;
+        if (peer_) peer_->Sync(Prop::Visible);
+    }
+    UpdateShowing();
+}
+
+void TForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TForm::BringToFront() {
+    if (peer_) peer_->BringToFront();
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close() {
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) return;
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+        case caHide: Hide(); break;
+        case caMinimize: SetWindowState(wsMinimized); break;
+        case caFree: Release(); break;
+        case caNone: break;
+    }
+}
+
+void TForm::Release() {
+    if (released_) return;
+    released_ = true;
+    backend().RequestIdle();
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    if (state == windowState_) return;
+    windowState_ = state;
+    if (peer_) peer_->Sync(Prop::WindowState);
+}
+
+void TForm::SetAlphaBlend(bool on) {
+    if (on == alphaBlend_) return;
+    alphaBlend_ = on;
+    if (peer_) peer_->Sync(Prop::Alpha);
+}
+
+void TForm::SetAlphaBlendValue(uint8_t alpha) {
+    if (alpha == alphaValue_) return;
+    alphaValue_ = alpha;
+    if (peer_) peer_->Sync(Prop::Alpha);
+}
+
+void TForm::SetTransparentColor(bool on, TColor color) {
+    transparentColor_ = on;
+    transparentColorValue_ = color;
+    if (peer_) peer_->Sync(Prop::Alpha);
+}
+
+void TForm::SetExtraExStyle(uint32_t exStyle) {
+    extraExStyle_ = exStyle;
+    if (peer_) peer_->Sync(Prop::ExStyle);
+}
+
+int TForm::ClientWidth() const {
+    const TRect f = backend().FrameExtents(this);
+    return Width() - f.left - f.right;
+}
+
+int TForm::ClientHeight() const {
+    const TRect f = backend().FrameExtents(this);
+    return Height() - f.top - f.bottom;
+}
+
+void TForm::SetClientSize(int width, int height) {
+    const TRect f = backend().FrameExtents(this);
+    SetBounds(Left(), Top(), width + f.left + f.right, height + f.top + f.bottom);
+}
+
+TCanvas& TForm::Canvas() {
+    if (!canvas_.Target() && peer_) canvas_.SetTarget(peer_->Canvas());
+    return canvas_;
+}
+
+void TForm::PaintTo(CanvasTarget* target) {
+    CanvasTarget* saved = canvas_.Target();
+    canvas_.SetTarget(target);
+    canvas_.Brush.Color = Color();
+    canvas_.Brush.Style = TBrushStyle::Solid;
+    canvas_.FillRect({0, 0, ClientWidth(), ClientHeight()});
+    if (OnPaint) OnPaint(this);
+    // The controls paint with their own pens and fonts; the form's drawing state is kept.
+    const TPen pen = canvas_.Pen;
+    const TBrush brush = canvas_.Brush;
+    const TFont font = canvas_.Font;
+    PaintControls(canvas_);
+    canvas_.Pen = pen;
+    canvas_.Brush = brush;
+    canvas_.Font = font;
+    canvas_.SetTarget(saved);
+}
+
+intptr_t TForm::Perform(unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    TMessage m{msg, wParam, lParam, 0};
+    if (HandleMessage(m)) return m.Result;
+    return peer_ ? peer_->DefaultMessage(msg, wParam, lParam) : 0;
+}
+
+bool TForm::HandleMessage(TMessage& m) {
+    switch (m.Msg) {
+        case wm::QueryEndSession:
+            m.Result = CloseQuery() ? 1 : 0;
+            return true;
+        case wm::EndSession:
+            // The session ends: the program ends as in a normal termination.
+            if (m.WParam != 0 && Application) Application->DestroyForms();
+            m.Result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TForm::ShowWindow(int command) {
+    HandleNeeded();
+    visible_ = command != SW_HIDE;
+    peer_->ShowWindow(command);
+    UpdateShowing();
+}
+
+bool TForm::AnimateWindow(uint32_t milliseconds, uint32_t flags) {
+    HandleNeeded();
+    const bool result = peer_->AnimateWindow(milliseconds, flags);
+    visible_ = (flags & AW_HIDE) == 0;
+    UpdateShowing();
+    return result;
+}
+
+bool TForm::RequestResize(int width, int height) {
+    bool resize = true;
+    if (OnCanResize) OnCanResize(this, width, height, resize);
+    if (resize) SetBounds(Left(), Top(), width, height);
+    return resize;
+}
+
+void TForm::CreateParams(TCreateParams& params) {
+    params.WinClassName = "T" + Name();
+    if (formStyle_ == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
+    if (borderStyle_ == bsToolWindow) params.ExStyle |= WS_EX_TOOLWINDOW;
+    if (Application && Application->MainForm() != this) params.WndParent = Application->Handle();
+}
+
+// ---------------------------------------------------------------- dialogs, screen
+
+bool TFontDialog::Execute() { return backend().ExecuteFontDialog(font_); }
+
+int TScreen::Width() const { return os().GetScreenSize().cx; }
+int TScreen::Height() const { return os().GetScreenSize().cy; }
+int TScreen::WorkAreaWidth() const { return os().GetWorkArea().Width(); }
+int TScreen::WorkAreaHeight() const { return os().GetWorkArea().Height(); }
+
+// ---------------------------------------------------------------- TApplication
+
+TApplication::TApplication() { Application = this; }
+
+TApplication::~TApplication() {
+    DestroyForms();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Register(TForm* form) {
+    forms_.push_back(form);
+    if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::Unregister(TForm* form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+TForm* TApplication::FindForm(const std::string& name) const {
+    for (TForm* f : forms_)
+        if (f->Name() == name) return f;
+    return nullptr;
+}
+
+void TApplication::Run() {
+    if (mainForm_) mainForm_->Show();
+    if (!terminated_) backend().Run();
+}
+
+void TApplication::Terminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    backend().Terminate();
+}
+
+void TApplication::ProcessMessages() {
+    backend().ProcessMessages();
+    FreeReleasedForms();
+}
+
+void TApplication::FreeReleasedForms() {
+    for (size_t i = 0; i < forms_.size();) {
+        TForm* f = forms_[i];
+        if (f->Released()) {
+            f->DoDestroy();
+            delete f;  // unregisters itself
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        TForm* f = forms_.back();
+        f->DoDestroy();
+        delete f;
+    }
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags, TForm* owner) {
+    return backend().MessageBox(owner, text, caption, flags);
+}
+
+int TApplication::MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons) {
+    static const char* const captions[] = {"警告", "错误", "信息", "确认"};
+    static const unsigned icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION};
+    return MessageBox(text, captions[type], buttons | icons[type]);
+}
+
+void TApplication::ShowMessage(const std::string& text) { MessageBox(text, Title, MB_OK); }
+
+void TApplication::Randomize() {
+    // The tick count, mixed with a count of the calls so that two seedings within one tick differ.
+    static uint32_t calls = 0;
+    RandSeed = os().GetTickCount() ^ (++calls * 0x9E3779B9u);
+}
+
+int TApplication::Random(int range) {
+    RandSeed = RandSeed * 0x08088405u + 1;
+    if (range <= 0) return 0;
+    return static_cast<int>((static_cast<uint64_t>(RandSeed) * static_cast<uint32_t>(range)) >> 32);
+}
+
+WindowHandle TApplication::Handle() { return backend().ApplicationHandle(); }
+void TApplication::ShowWindow(int command) { backend().ShowApplicationWindow(command); }
+void TApplication::SetExStyle(uint32_t exStyle) { backend().SetApplicationExStyle(exStyle); }

@@ -1,0 +1,283 @@
+// Forms, timers, menus, dialogs and the application object.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Controls.h"
+
+// ---------------------------------------------------------------- timer
+
+class TTimer : public TComponent {
+public:
+    explicit TTimer(const std::string& name, uint32_t interval = 1000, bool enabled = true);
+    ~TTimer() override;
+    uint32_t Interval() const { return interval_; }
+    bool Enabled() const { return enabled_; }
+    // Setting a value the timer already has changes nothing; a stopped timer that is started
+    // fires one full interval later; a new interval restarts the period of a running timer.
+    void SetInterval(uint32_t interval);
+    void SetEnabled(bool enabled);
+    // True while the timer counts (enabled, with an interval and a handler).
+    bool Running() const { return enabled_ && interval_ > 0 && static_cast<bool>(OnTimer); }
+    // Called by the backend when the period has run out.
+    void Fire();
+    // The handler; a timer without one does not run.
+    void SetOnTimer(TNotifyEvent handler);
+
+private:
+    TNotifyEvent OnTimer;
+    uint32_t interval_;
+    bool enabled_;
+};
+
+// ---------------------------------------------------------------- menus
+
+class TMenuItem : public TComponent {
+public:
+    TMenuItem(TMenuItem* parentItem, const std::string& name, const std::string& caption);
+    TMenuItem(const TMenuItem&) = delete;
+    TMenuItem& operator=(const TMenuItem&) = delete;
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption) { caption_ = caption; }
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked) { checked_ = checked; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool IsSeparator() const { return caption_ == "-"; }
+    const std::vector<TMenuItem*>& Items() const { return items_; }
+    TMenuItem* Parent() const { return parent_; }
+    // The user chose the item.
+    void Click();
+
+    TNotifyEvent OnClick;
+
+private:
+    TMenuItem* parent_;
+    std::string caption_;
+    bool checked_ = false, enabled_ = true, visible_ = true;
+    std::vector<TMenuItem*> items_;
+};
+
+class TPopupMenu : public TComponent {
+public:
+    explicit TPopupMenu(const std::string& name) : TComponent(name), root_(nullptr, name, "") {}
+    TMenuItem& Root() { return root_; }
+    const std::vector<TMenuItem*>& Items() const { return root_.Items(); }
+    // Shows the menu at a screen position and returns when it closes.
+    void Popup(int x, int y);
+    // The item with that component name, searched through the sub-menus.
+    TMenuItem* Find(const std::string& name);
+
+private:
+    TMenuItem root_;
+};
+
+// ---------------------------------------------------------------- forms
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPosition { poDesigned, poScreenCenter, poDesktopCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+using TCanResizeEvent = std::function<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
+
+// The parameters a form's window is made with.
+struct TCreateParams {
+    std::string WinClassName;
+    uint32_t Style = 0;
+    uint32_t ExStyle = 0;
+    WindowHandle WndParent = 0;
+};
+
+struct TMessage {
+    unsigned Msg = 0;
+    uintptr_t WParam = 0;
+    intptr_t LParam = 0;
+    intptr_t Result = 0;
+};
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(const std::string& name);
+    ~TForm() override;
+
+    // Called once the form is constructed and registered: runs the creation handler.
+    void DoCreate();
+    // Called just before the form is destroyed: runs the destruction handler.
+    void DoDestroy();
+
+    void SetVisible(bool visible) override;
+    void Show();  // visible and in front
+    void Close();  // close query, then the close action
+    void Release();  // freed once the current handler has returned
+    bool Released() const { return released_; }
+    void BringToFront();
+    bool CloseQuery();
+
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState state);
+
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style) { borderStyle_ = style; }
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle style) { formStyle_ = style; }
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+    bool BorderIconsSystemMenuOnly() const { return systemMenuOnly_; }
+    void SetBorderIconsSystemMenuOnly(bool only) { systemMenuOnly_ = only; }
+
+    // Layered window with constant alpha, or with a colour that is not drawn.
+    bool AlphaBlend() const { return alphaBlend_; }
+    uint8_t AlphaBlendValue() const { return alphaValue_; }
+    void SetAlphaBlend(bool on);
+    void SetAlphaBlendValue(uint8_t alpha);
+    bool TransparentColor() const { return transparentColor_; }
+    TColor TransparentColorValue() const { return transparentColorValue_; }
+    void SetTransparentColor(bool on, TColor color);
+    // Extended style bits added after the window exists (click-through and the like).
+    uint32_t ExtraExStyle() const { return extraExStyle_; }
+    void SetExtraExStyle(uint32_t exStyle);
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientSize(int width, int height);
+
+    TCanvas& Canvas();
+    // Paints the whole surface: the paint handler, then the controls without a window.
+    void PaintTo(CanvasTarget* target);
+
+    // Window messages of the program's own (tray, hotkey, power, second instance, log-off).
+    intptr_t Perform(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+    // Raw show command on the window, without the show and hide handlers.
+    void ShowWindow(int command);
+    bool AnimateWindow(uint32_t milliseconds, uint32_t flags);
+    // Sends the form a size request: the resize handler may refuse it.
+    bool RequestResize(int width, int height);
+
+    virtual void CreateParams(TCreateParams& params);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnPaint;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TCanResizeEvent OnCanResize;
+
+    // Where the global instance pointer lives, cleared when the form is destroyed.
+    void SetInstanceRef(TForm** ref) { instanceRef_ = ref; }
+
+protected:
+    // A message for the form; return true when handled, with the result in the message.
+    virtual bool HandleMessage(TMessage& message);
+    void ApplyPosition();
+
+private:
+    TBorderStyle borderStyle_ = bsSizeable;
+    TFormStyle formStyle_ = fsNormal;
+    TPosition position_ = poDesigned;
+    TWindowState windowState_ = wsNormal;
+    bool keyPreview_ = false;
+    bool systemMenuOnly_ = false;
+    bool alphaBlend_ = false;
+    uint8_t alphaValue_ = 255;
+    bool transparentColor_ = false;
+    TColor transparentColorValue_ = clWhite;
+    uint32_t extraExStyle_ = 0;
+    bool released_ = false;
+    bool positioned_ = false;
+    TCanvas canvas_;
+    TForm** instanceRef_ = nullptr;
+};
+
+// ---------------------------------------------------------------- dialogs
+
+class TFontDialog : public TComponent {
+public:
+    explicit TFontDialog(const std::string& name) : TComponent(name) {}
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
+    // Shows the dialog; a confirmed choice replaces the font.
+    bool Execute();
+
+private:
+    TFont font_;
+};
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+
+// ---------------------------------------------------------------- screen and application
+
+struct TScreen {
+    int Width() const;
+    int Height() const;
+    int WorkAreaWidth() const;
+    int WorkAreaHeight() const;
+};
+extern TScreen* Screen;
+
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+
+    // Makes a form, points the global instance at it and runs its creation handler.
+    // The first form made is the main form.
+    template <class T>
+    T* CreateForm(T*& ref) {
+        T* form = new T();
+        ref = form;
+        form->SetInstanceRef(reinterpret_cast<TForm**>(&ref));
+        Register(form);
+        form->DoCreate();
+        return form;
+    }
+
+    int FormCount() const { return static_cast<int>(forms_.size()); }
+    TForm* Forms(int index) const { return forms_.at(static_cast<size_t>(index)); }
+    TForm* FindForm(const std::string& name) const;
+    TForm* MainForm() const { return mainForm_; }
+
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void ProcessMessages();
+    // Frees the forms that were released.
+    void FreeReleasedForms();
+    // Destroys every form, the last created first (the end of the program).
+    void DestroyForms();
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags, TForm* owner = nullptr);
+    int MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons);
+    void ShowMessage(const std::string& text);
+
+    // The program's one random generator.
+    void Randomize();  // seeds from the clock
+    int Random(int range);  // uniform 0 .. range − 1 (0 for a range of 0 or less)
+    uint32_t RandSeed = 0;
+
+    WindowHandle Handle();
+    void ShowWindow(int command);
+    void SetExStyle(uint32_t exStyle);
+    std::string Title = "Quorvel";
+
+private:
+    void Register(TForm* form);
+    void Unregister(TForm* form);
+    friend class TForm;
+
+    std::vector<TForm*> forms_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+extern TApplication* Application;
