@@ -63,6 +63,14 @@ void TControl::SetEnabled(bool enabled) {
     Changed(Prop::Enabled);
 }
 
+void TControl::SetAlignClient(bool on) {
+    alignClient_ = on;
+    if (on && parent_) {
+        const TRect r = parent_->ClientRect();
+        SetBounds(r.left, r.top, r.Width(), r.Height());
+    }
+}
+
 bool TControl::Showing() const {
     for (const TControl* c = this; c; c = c->parent_)
         if (!c->visible_) return false;
@@ -152,6 +160,13 @@ void TWinControl::DestroyHandle() {
     for (TControl* c : children_)
         if (c->IsWindowed()) static_cast<TWinControl*>(c)->DestroyHandle();
     peer_.reset();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+    const TRect r = ClientRect();
+    for (TControl* c : children_)
+        if (c->AlignClient()) c->SetBounds(r.left, r.top, r.Width(), r.Height());
 }
 
 void TWinControl::Invalidate() {
@@ -522,6 +537,7 @@ void TUpDown::SetPosition(int v) {
 
 void TUpDown::SetAssociate(TEdit* edit) {
     associate_ = edit;
+    if (edit) SetBounds(edit->Left() + edit->Width(), edit->Top(), 17, edit->Height());
     ShowPosition();
 }
 
@@ -635,7 +651,7 @@ TRect TPageControl::PageRect() const {
 }
 
 void TPageControl::SetBounds(int left, int top, int width, int height) {
-    TControl::SetBounds(left, top, width, height);
+    TWinControl::SetBounds(left, top, width, height);
     const TRect r = PageRect();
     for (TTabSheet* p : pages_) p->SetBounds(r.left, r.top, r.Width(), r.Height());
 }

@@ -91,6 +91,9 @@ public:
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& hint) { hint_ = hint; }
+    // Fills the parent's client area, following its size.
+    bool AlignClient() const { return alignClient_; }
+    void SetAlignClient(bool on);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
 
@@ -131,6 +134,7 @@ protected:
     TCursor cursor_ = crDefault;
     std::string hint_;
     TPopupMenu* popupMenu_ = nullptr;
+    bool alignClient_ = false;
 };
 
 // A control with a window of its own, and a container of controls.
@@ -166,6 +170,9 @@ public:
 
     // Re-evaluates which controls are showing and runs the handlers of those that became visible.
     void UpdateShowing();
+    void SetBounds(int left, int top, int width, int height) override;
+    // The area children are placed in, in the control's own coordinates.
+    virtual TRect ClientRect() const { return {0, 0, Width(), Height()}; }
 
 protected:
     friend class TControl;
@@ -378,6 +385,7 @@ public:
     // Brought into the range; runs no handler.
     void SetPosition(int v);
     void SetIncrement(int v) { increment_ = v; }
+    // Joins the edit box, placing the arrows at its right edge.
     void SetAssociate(TEdit* edit);
     TEdit* Associate() const { return associate_; }
     // An arrow pressed by the user: moves by the increment within the range, then the click handler.

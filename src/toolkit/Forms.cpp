@@ -109,10 +109,12 @@ void TForm::SetVisible(bool visible) {
         visible_ = true;
         if (OnShow) OnShow(this);
         if (!visible_) return;  // the show handler hid it again
+        windowShown_ = true;
         if (peer_) peer_->Sync(Prop::Visible);
     } else {
         if (OnHide) OnHide(this);
         visible_ = false;
+        windowShown_ = false;
         if (peer_) peer_->Sync(Prop::Visible);
     }
     UpdateShowing();
@@ -246,17 +248,14 @@ bool TForm::HandleMessage(TMessage& m) {
 
 void TForm::ShowWindow(int command) {
     HandleNeeded();
-    visible_ = command != SW_HIDE;
+    windowShown_ = command != SW_HIDE;
     peer_->ShowWindow(command);
-    UpdateShowing();
 }
 
 bool TForm::AnimateWindow(uint32_t milliseconds, uint32_t flags) {
     HandleNeeded();
-    const bool result = peer_->AnimateWindow(milliseconds, flags);
-    visible_ = (flags & AW_HIDE) == 0;
-    UpdateShowing();
-    return result;
+    windowShown_ = (flags & AW_HIDE) == 0;
+    return peer_->AnimateWindow(milliseconds, flags);
 }
 
 bool TForm::RequestResize(int width, int height) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Controls.h"
+#include "Os.h"
 
 // ---------------------------------------------------------------- timer
 
@@ -149,6 +150,7 @@ public:
 
     int ClientWidth() const;
     int ClientHeight() const;
+    TRect ClientRect() const override { return {0, 0, ClientWidth(), ClientHeight()}; }
     void SetClientSize(int width, int height);
 
     TCanvas& Canvas();
@@ -157,8 +159,17 @@ public:
 
     // Window messages of the program's own (tray, hotkey, power, second instance, log-off).
     intptr_t Perform(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
-    // Raw show command on the window, without the show and hide handlers.
+    // Raw show command on the window, without the show and hide handlers; like the
+    // animation below it leaves the Visible property as it is.
     void ShowWindow(int command);
+    // Whether the window is on the screen now.
+    bool IsWindowVisible() const { return windowShown_; }
+    // Shown without taking the keyboard focus from the user's window.
+    bool ShowWithoutActivation() const { return noActivate_; }
+    void SetShowWithoutActivation(bool on) { noActivate_ = on; }
+    // The window is about to move in the z-order; a form may change where it goes
+    // (insertAfter: a window handle, or 1 for the bottom).
+    virtual void WindowPosChanging(WindowHandle& insertAfter) { (void)insertAfter; }
     bool AnimateWindow(uint32_t milliseconds, uint32_t flags);
     // Sends the form a size request: the resize handler may refuse it.
     bool RequestResize(int width, int height);
@@ -196,6 +207,8 @@ private:
     uint32_t extraExStyle_ = 0;
     bool released_ = false;
     bool positioned_ = false;
+    bool windowShown_ = false;
+    bool noActivate_ = false;
     TCanvas canvas_;
     TForm** instanceRef_ = nullptr;
 };

@@ -104,7 +104,7 @@ public:
     intptr_t DefaultMessage(unsigned, uintptr_t, intptr_t) override { return 0; }
 
     void Paint() {
-        if (!form_ || !dirty || !form_->Visible()) return;
+        if (!form_ || !dirty || !form_->IsWindowVisible()) return;
         dirty = false;
         lastPaint.ops.clear();
         direct.ops.clear();
@@ -256,7 +256,7 @@ void HeadlessBackend::Pump() {
     if (Application) Application->FreeReleasedForms();
     std::vector<HeadlessPeer*> toPaint;
     for (auto& [h, p] : peers_)
-        if (p->form_ && p->dirty && p->form_->Visible()) toPaint.push_back(p);
+        if (p->form_ && p->dirty && p->form_->IsWindowVisible()) toPaint.push_back(p);
     for (HeadlessPeer* p : toPaint) p->Paint();
 }
 

@@ -1,0 +1,185 @@
+// The main window's shell: welcome picture, tray icon, tray menu and the end of the program.
+#include "unitFrmMain.h"
+
+#include "about/uniAboutQV.h"
+#include "settings/uniSetup.h"
+
+TfrmMain* frmMain = nullptr;
+bool RestartRequested = false;
+
+namespace {
+constexpr uint32_t TrayIconId = 100;
+constexpr const char* TrayTip = "Quorvel休息软件";
+constexpr int PageScreenSaverAndPower = 2;
+constexpr int PageOther = 7;
+}  // namespace
+
+TfrmMain::TfrmMain() : TForm("frmMain") {
+    SetCaption("欢迎使用...");
+    SetBorderStyle(bsNone);
+    SetColor(clTeal);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poDesktopCenter);
+    SetCursor(crHandPoint);
+    SetClientSize(495, 301);
+
+    Image1.SetAlignClient(true);
+    Image1.SetStretch(true);
+    Image1.SetCenter(true);
+    Image1.Picture().LoadFromResource("WELCOME");
+
+    NDesktopDeco.SetChecked(true);
+    NShowSOT.SetChecked(true);
+
+    OnCreate = Bind(this, &TfrmMain::FormCreate);
+    OnShow = Bind(this, &TfrmMain::FormShow);
+    OnClose = Bind(this, &TfrmMain::FormClose);
+    OnDestroy = Bind(this, &TfrmMain::FormDestroy);
+    CloseAnimateTimer.SetOnTimer(Bind(this, &TfrmMain::CloseAnimateTimerTimer));
+    DetectPauseTimer.SetOnTimer(Bind(this, &TfrmMain::DetectPauseTimerTimer));
+    NAboutHelp.OnClick = Bind(this, &TfrmMain::NAboutHelpClick);
+    N5.OnClick = Bind(this, &TfrmMain::N5Click);
+    NDesktopDeco.OnClick = Bind(this, &TfrmMain::NDesktopDecoClick);
+    NShowSOT.OnClick = Bind(this, &TfrmMain::NShowSOTClick);
+    NSetupMeiHua.OnClick = Bind(this, &TfrmMain::NSetupMeiHuaClick);
+    NLetStandBy.OnClick = [this](TObject*) { LetSysStandBy(true); };
+    NLetSleep.OnClick = [this](TObject*) { LetSysSleep(true); };
+    NSysShutdownInterface.OnClick = Bind(this, &TfrmMain::NSysShutdownInterfaceClick);
+    NDisableSelfSCR.OnClick = Bind(this, &TfrmMain::NDisableSelfSCRClick);
+    NLaunchSelfSCR.OnClick = Bind(this, &TfrmMain::NLaunchSelfSCRClick);
+    NHintSmallWindow.OnClick = Bind(this, &TfrmMain::NHintSmallWindowClick);
+    NStat.OnClick = Bind(this, &TfrmMain::NStatClick);
+    NSetupPower.OnClick = Bind(this, &TfrmMain::NSetupPowerClick);
+    NSetupSCR.OnClick = Bind(this, &TfrmMain::NSetupPowerClick);
+    NBreakDemo.OnClick = Bind(this, &TfrmMain::NBreakDemoClick);
+    NBreakNow.OnClick = Bind(this, &TfrmMain::NBreakNowClick);
+    NSetup.OnClick = Bind(this, &TfrmMain::NSetupClick);
+    NExit.OnClick = Bind(this, &TfrmMain::NExitClick);
+}
+
+void TfrmMain::CreateParams(TCreateParams& params) {
+    TForm::CreateParams(params);
+    params.WinClassName = "VUV080808_1";
+}
+
+void TfrmMain::FormCreate(TObject*) {
+    SelfInitiatedPowerAction = false;
+    TrayIconData.cbSize = 88;
+    TrayIconData.hWnd = Handle();
+    TrayIconData.uID = TrayIconId;
+    TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    TrayIconData.uCallbackMessage = wm::TrayCallback;
+    TrayIconData.tip = TrayTip;
+    os().Shell_NotifyIcon(NIM_ADD, TrayIconData);
+
+    CycleNumber = 1;
+    BreakStage = 0;
+    NoticeReason = 0;
+    CompensationJustApplied = false;
+    RecordActivity(true, true, true, ActivityKind::ProgramStart, 0);
+    DemoBreakMode = false;
+    DemoHintMode = false;
+    ExtensionMinutes = 0;
+}
+
+void TfrmMain::FormShow(TObject*) { PlaceWelcomeWindow(); }
+
+void TfrmMain::PlaceWelcomeWindow() {
+    const int height = static_cast<int>(Round(Screen->Height() * 0.46484375));
+    const int width = static_cast<int>(Round(Screen->Width() * 0.5537109375));
+    SetBounds((Screen->WorkAreaWidth() - width) / 2, (Screen->WorkAreaHeight() - height) / 2, width, height);
+}
+
+void TfrmMain::FormClose(TObject*, TCloseAction& action) {
+    AnimateWindow(400, AW_BLEND | AW_HIDE);
+    action = caNone;
+    ShowWindow(SW_HIDE);
+    Application->ShowWindow(SW_HIDE);
+    // The program keeps no taskbar button while it sits in the tray.
+    Application->SetExStyle(WS_EX_TOOLWINDOW);
+}
+
+void TfrmMain::CloseAnimateTimerTimer(TObject*) {
+    Close();
+    CloseAnimateTimer.SetEnabled(false);
+}
+
+bool TfrmMain::HandleMessage(TMessage& m) {
+    switch (m.Msg) {
+        case wm::TrayCallback:
+            TrayCallback(m.LParam);
+            m.Result = 0;
+            return true;
+        case wm::PowerBroadcast:
+            PowerBroadcast(m);
+            return true;
+        case wm::SecondInstance:
+            ShowWindow(SW_SHOW);
+            CloseAnimateTimer.SetEnabled(true);
+            return true;
+        default:
+            return TForm::HandleMessage(m);
+    }
+}
+
+void TfrmMain::TrayCallback(intptr_t event) {
+    if (event == wm::RButtonUp) {
+        const TPoint p = os().GetCursorPos();
+        os().SetForegroundWindow(Application->Handle());
+        Application->ProcessMessages();
+        PopupMenu1.Popup(p.x, p.y);
+    } else if (event == wm::LButtonUp) {
+        FormShow(nullptr);
+        ShowWindow(SW_SHOW);
+        CloseAnimateTimer.SetEnabled(true);
+        Application->SetExStyle(WS_EX_TOOLWINDOW);
+    }
+}
+
+void TfrmMain::FormDestroy(TObject*) {
+    os().Shell_NotifyIcon(NIM_DELETE, TrayIconData);
+    os().SetScreenSaveActive(true, false);
+}
+
+bool TfrmMain::FormExists(const std::string& name) const { return Application->FindForm(name) != nullptr; }
+
+void TfrmMain::NAboutHelpClick(TObject*) {
+    frmAboutHelp->PageControl1.SetActivePageIndex(Application->Random(2));
+    frmAboutHelp->SetWindowState(wsNormal);
+    frmAboutHelp->Show();
+    frmAboutHelp->BringToFront();
+}
+
+void TfrmMain::ShowSetupOnPage(int page) {
+    frmSetup->PageControl1.SetActivePageIndex(page);
+    frmSetup->Show();
+    frmSetup->SetWindowState(wsNormal);
+}
+
+void TfrmMain::NSetupClick(TObject*) {
+    frmSetup->SetWindowState(wsNormal);
+    frmSetup->Show();
+}
+
+void TfrmMain::NSetupPowerClick(TObject*) { ShowSetupOnPage(PageScreenSaverAndPower); }
+void TfrmMain::NSetupMeiHuaClick(TObject*) { ShowSetupOnPage(PageOther); }
+void TfrmMain::N5Click(TObject*) { ShowSetupOnPage(PageOther); }
+
+void TfrmMain::NDesktopDecoClick(TObject*) { frmSetup->cbxShowDesktopDeco.SetChecked(!NDesktopDeco.Checked()); }
+void TfrmMain::NShowSOTClick(TObject*) { frmSetup->cbxShowSOT.SetChecked(!NShowSOT.Checked()); }
+
+void TfrmMain::NExitClick(TObject*) {
+    switch (frmSetup->cbxActionOnSelectTerminate.ItemIndex()) {
+        case 1:
+            // The new process starts only after this one's windows are gone, so that it
+            // does not find the old main window and end itself as a second instance.
+            RestartRequested = true;
+            Application->Terminate();
+            break;
+        case 2:
+            Application->Terminate();
+            break;
+        default:
+            break;
+    }
+}

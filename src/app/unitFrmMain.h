@@ -1,0 +1,205 @@
+// The main window: welcome picture, tray icon and menu, the break scheduler and the activity history.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolkit/Forms.h"
+#include "toolkit/Os.h"
+
+// ---------------------------------------------------------------- activity history
+
+// Codes of the events in the history.
+namespace ActivityKind {
+constexpr uint8_t ProgramStart = 0;
+constexpr uint8_t NewCycle = 1;
+constexpr uint8_t AnyBreak = 2;       // close selector: the last event of kind 11 or 12
+constexpr uint8_t NoRecord = 3;       // demonstrations record nothing
+constexpr uint8_t ExtensionRequest = 4;
+constexpr uint8_t IdleCredit = 5;
+constexpr uint8_t IdleReset = 6;
+constexpr uint8_t CreditReset = 7;
+constexpr uint8_t IdleStretch = 8;
+constexpr uint8_t PreBreakNotice = 9;
+constexpr uint8_t Countdown = 10;
+constexpr uint8_t ScheduledBreak = 11;
+constexpr uint8_t ManualBreak = 12;
+constexpr uint8_t AutoScreenSaver = 13;
+constexpr uint8_t ManualScreenSaver = 14;
+constexpr uint8_t DisplayOff = 15;
+constexpr uint8_t AnyPowerEvent = 16;  // close selector: the last event of a kind from 17 to 28
+constexpr uint8_t OutsideSuspend = 17;
+constexpr uint8_t OutsideSuspendFailed = 18;
+constexpr uint8_t AutoStandBy = 19;
+constexpr uint8_t AutoStandByFailed = 20;
+constexpr uint8_t ManualStandBy = 21;
+constexpr uint8_t ManualStandByFailed = 22;
+constexpr uint8_t AutoHibernate = 25;
+constexpr uint8_t AutoHibernateFailed = 26;
+constexpr uint8_t ManualHibernate = 27;
+constexpr uint8_t ManualHibernateFailed = 28;
+}  // namespace ActivityKind
+
+struct ActivityEvent {
+    uint8_t Kind = 0;
+    uint32_t StartTick = 0;
+    uint32_t EndTick = 0;  // 0 while open, or for events without an end
+    uint8_t Value = 0;     // minutes that belong to the event
+};
+using ActivityCycle = std::vector<ActivityEvent>;
+
+std::string ActivityKindText(uint8_t kind);
+// A duration in milliseconds as a date-time value, whole seconds only.
+TDateTime TicksToDateTime(uint32_t milliseconds);
+// The wall-clock date and time a tick-count value stands for.
+TDateTime TickToClock(uint32_t tick);
+// A date or time text without its last three characters (the seconds and their separator).
+std::string DropSeconds(const std::string& text);
+
+// ---------------------------------------------------------------- scheduler state of the process
+
+extern uint32_t LastInputSeen;        // last-input time seen at the previous check
+extern uint32_t LastActiveCheckTick;  // tick of the last active tick or timer restart
+extern uint16_t LastCompensation;     // idle credit last computed; 999 after an ordinary cycle start
+extern bool CompensationJustApplied;  // the next cycle start follows an idle credit
+extern bool SelfInitiatedPowerAction;
+// Set by the exit command's restart choice: start the program again once its windows are gone.
+extern bool RestartRequested;
+
+// ---------------------------------------------------------------- the window
+
+class TfrmMain : public TForm {
+public:
+    TfrmMain();
+
+    TImage Image1{this, "Image1"};
+    TPopupMenu PopupMenu1{"PopupMenu1"};
+    TMenuItem NAboutHelp{&PopupMenu1.Root(), "NAboutHelp", "关于帮助..."};
+    TMenuItem N7{&PopupMenu1.Root(), "N7", "-"};
+    TMenuItem N2{&PopupMenu1.Root(), "N2", "健康链接"};
+    TMenuItem NShowWeather{&N2, "NShowWeather", "天气预报"};
+    TMenuItem NHealthTuition{&N2, "NHealthTuition", "健康教程"};
+    TMenuItem NPCBaoJian{&N2, "NPCBaoJian", "电脑保健"};
+    TMenuItem NMyWeb{&N2, "NMyWeb", "Quorvel网站"};
+    TMenuItem NQuickLaunch{&PopupMenu1.Root(), "NQuickLaunch", "快速启动"};
+    TMenuItem NCalendar{&NQuickLaunch, "NCalendar", "万年历查询"};
+    TMenuItem NOpenNotePad{&NQuickLaunch, "NOpenNotePad", "打开记事本"};
+    TMenuItem NOpenCalculator{&NQuickLaunch, "NOpenCalculator", "打开计算器"};
+    TMenuItem N5{&NQuickLaunch, "N5", "查看快捷键"};
+    TMenuItem N3{&PopupMenu1.Root(), "N3", "屏幕美化"};
+    TMenuItem NDesktopDeco{&N3, "NDesktopDeco", "桌面状态"};
+    TMenuItem NShowSOT{&N3, "NShowSOT", "银屏倩影"};
+    TMenuItem NSetupMeiHua{&N3, "NSetupMeiHua", "设 置..."};
+    TMenuItem N1{&PopupMenu1.Root(), "N1", "电源管理"};
+    TMenuItem NLetStandBy{&N1, "NLetStandBy", "立即系统待机"};
+    TMenuItem NLetSleep{&N1, "NLetSleep", "立即系统休眠"};
+    TMenuItem NSysShutdownInterface{&N1, "NSysShutdownInterface", "系统关机介面"};
+    TMenuItem NSetupPower{&N1, "NSetupPower", "设 置..."};
+    TMenuItem NScreenSaver{&PopupMenu1.Root(), "NScreenSaver", "屏幕保护"};
+    TMenuItem NDisableSelfSCR{&NScreenSaver, "NDisableSelfSCR", "已启用,点击禁用"};
+    TMenuItem NLaunchSelfSCR{&NScreenSaver, "NLaunchSelfSCR", "立即启动"};
+    TMenuItem NSetupSCR{&NScreenSaver, "NSetupSCR", "设 置..."};
+    TMenuItem NBreakDemo{&PopupMenu1.Root(), "NBreakDemo", "休息演示"};
+    TMenuItem NBreakNow{&PopupMenu1.Root(), "NBreakNow", "立即休息"};
+    TMenuItem N6{&PopupMenu1.Root(), "N6", "-"};
+    TMenuItem NHintSmallWindow{&PopupMenu1.Root(), "NHintSmallWindow", "最新提示..."};
+    TMenuItem NStat{&PopupMenu1.Root(), "NStat", "统    计..."};
+    TMenuItem NSetup{&PopupMenu1.Root(), "NSetup", "设    置..."};
+    TMenuItem N9{&PopupMenu1.Root(), "N9", "-"};
+    TMenuItem NExit{&PopupMenu1.Root(), "NExit", "退    出"};
+    TTimer CloseAnimateTimer{"CloseAnimateTimer", 4000, false};
+    TTimer DetectPauseTimer{"DetectPauseTimer", 60000, false};
+
+    // Scheduler state.
+    uint8_t WorkedMinutes = 0;
+    uint8_t CycleMinutes = 0;
+    uint32_t CycleStartTick = 0;
+    uint16_t IdleMinutes = 0;
+    uint8_t BreakStage = 0;    // 0 working, 1 countdown open, 2 break open
+    uint8_t NoticeReason = 0;  // 0 next break, 1 minutes left, 2 chime, 3 and 4 one-shot reminders
+    bool DemoBreakMode = false;
+    bool DemoHintMode = false;
+    uint8_t ExtensionMinutes = 0;
+    uint8_t CycleNumber = 0;
+
+    std::vector<ActivityCycle> History;
+    NotifyIconData TrayIconData;
+
+    // Shell.
+    void CreateParams(TCreateParams& params) override;
+    void FormCreate(TObject* sender);
+    void FormShow(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void FormDestroy(TObject* sender);
+    void CloseAnimateTimerTimer(TObject* sender);
+    void PlaceWelcomeWindow();
+    bool FormExists(const std::string& name) const;
+    void NAboutHelpClick(TObject* sender);
+    void NExitClick(TObject* sender);
+    void NSetupClick(TObject* sender);
+    void NSetupPowerClick(TObject* sender);
+    void NSetupMeiHuaClick(TObject* sender);
+    void N5Click(TObject* sender);
+    void NDesktopDecoClick(TObject* sender);
+    void NShowSOTClick(TObject* sender);
+    void ShowDesktopDeco(bool show);
+    void ShowSceneOnTop(bool show);
+
+    // Scheduler.
+    void DetectPauseTimerTimer(TObject* sender);
+    void BreakTimerTimer();
+    void BreakNow(uint8_t window, uint8_t kind);
+    void DemoBreak();
+    void DemoHint();
+    void NBreakNowClick(TObject* sender);
+    void NBreakDemoClick(TObject* sender);
+    void StartCycle(uint8_t minutes);
+    void RestartMinuteTimer();
+    uint8_t MinutesLeft() const;
+    TDateTime BreakDueTime() const;
+    uint8_t CompensateIdle(bool reset, uint8_t minutes);
+    int IdleCompensation(uint16_t idle) const;
+    uint16_t MissedMinutes();
+    bool NoInputSinceLastCheck();
+    void ShowOneShotReminder(uint8_t reason);
+    void ToggleDesktop();
+    void NHintSmallWindowClick(TObject* sender);
+    void NStatClick(TObject* sender);
+
+    // Power.
+    void ShutdownDisplayer();
+    void LetSysStandBy(bool manual);
+    void LetSysSleep(bool manual);
+    bool EnabledDebugPrivilege(bool enable);
+    uint16_t LastSuspendSeconds() const;
+    void NSysShutdownInterfaceClick(TObject* sender);
+
+    // Screensaver.
+    void NLaunchSelfSCRClick(TObject* sender);
+    void NDisableSelfSCRClick(TObject* sender);
+    bool ScreenSaverRunning() const;
+    bool ProcessWithExtensionRunning(const std::string& extension) const;
+    void LaunchScreenSaverItem(int index, bool automatic);
+    void ShowPopNotice(TColor labelColor, TColor windowColor, const std::string& text);
+
+    // Activity history.
+    void RecordActivity(bool newCycle, bool newEvent, bool useTickCount, uint8_t kind, uint8_t value);
+    int FindLastEvent(size_t cycle, uint8_t kind) const;  // −1 for none
+    // Formats one event as a line of text, appends it to the statistics window's list when that is open,
+    // and returns it.
+    std::string AppendHistoryLine(uint8_t kind, uint32_t startTick, uint32_t endTick, uint8_t value);
+
+protected:
+    bool HandleMessage(TMessage& message) override;
+
+private:
+    void ShowSetupOnPage(int page);
+    void TrayCallback(intptr_t event);
+    void OpenCornerNotice();
+    void OpenCentreReminder();
+    void PowerBroadcast(TMessage& message);
+    void SuspendSystem(bool hibernate, bool manual);
+};
+
+extern TfrmMain* frmMain;

@@ -1,0 +1,75 @@
+// The activity history of the main window and its time helpers.
+#include "stats/uniStat.h"
+#include "toolkit/SysUtils.h"
+#include "unitFrmMain.h"
+
+std::string ActivityKindText(uint8_t kind) {
+    static const char* const texts[] = {
+        "程序开始运行", "开始新的休息周期", "", "", "申请延长工作时间", "空闲补时",
+        "空闲超时,休息重新计时", "空闲超时,休息重新计时", "开始空闲时间", "休息前提醒", "休息倒计时",
+        "计划内强制休息", "手动强制休息", "自动启动屏幕保护", "手动启动屏幕保护", "关闭显示器", "",
+        "外部待机", "外部待机,失败", "系统自动待机", "系统自动待机,失败", "手动待机", "手动待机,失败",
+        "外部休眠", "外部休眠,失败", "系统休眠", "系统休眠,失败", "手动休眠", "手动休眠,失败",
+    };
+    return kind < std::size(texts) ? texts[kind] : "";
+}
+
+TDateTime TicksToDateTime(uint32_t milliseconds) {
+    const uint32_t days = milliseconds / 86400000;
+    const uint32_t seconds = milliseconds % 86400000 / 1000;
+    return days + (seconds / 3600) / 24.0 + (seconds / 60 % 60) / 1440.0 + (seconds % 60) / (24.0 * 3600);
+}
+
+TDateTime TickToClock(uint32_t tick) {
+    const uint32_t now = os().GetTickCount();
+    if (now > tick) return os().Now() - TicksToDateTime(now - tick);
+    return os().Now() + TicksToDateTime(tick - now);
+}
+
+std::string DropSeconds(const std::string& text) {
+    const size_t length = Utf8Length(text);
+    return Utf8Left(text, length >= 3 ? length - 3 : 0);
+}
+
+void TfrmMain::RecordActivity(bool newCycle, bool newEvent, bool useTickCount, uint8_t kind, uint8_t value) {
+    uint32_t time = 0;
+    if (useTickCount)
+        time = os().GetTickCount();
+    else
+        os().GetLastInputInfo(time);
+    if (newCycle) History.emplace_back();
+    ActivityCycle& cycle = History.back();
+    if (newEvent) {
+        cycle.push_back({kind, time, 0, value});
+        return;
+    }
+    const int index = FindLastEvent(History.size() - 1, kind);
+    if (index < 0) return;
+    ActivityEvent& event = cycle[static_cast<size_t>(index)];
+    event.EndTick = kind == ActivityKind::IdleStretch ? event.StartTick + IdleMinutes * 60000u : time;
+}
+
+int TfrmMain::FindLastEvent(size_t cycle, uint8_t kind) const {
+    const ActivityCycle& events = History.at(cycle);
+    for (size_t i = events.size(); i-- > 0;) {
+        const uint8_t k = events[i].Kind;
+        const bool match = kind == ActivityKind::AnyPowerEvent ? k >= ActivityKind::OutsideSuspend && k <= 28
+                           : kind == ActivityKind::AnyBreak
+                               ? k == ActivityKind::ScheduledBreak || k == ActivityKind::ManualBreak
+                               : k == kind;
+        if (match) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string TfrmMain::AppendHistoryLine(uint8_t kind, uint32_t startTick, uint32_t endTick, uint8_t value) {
+    std::string tail;
+    if (endTick != 0)
+        tail = " 至 " + DropSeconds(DateTimeToStr(TickToClock(endTick))) + ", 约" +
+               DropSeconds(TimeToStr(TicksToDateTime(endTick - startTick)));
+    else if (value != 0)
+        tail = ", 约" + IntToStr(value) + " 分钟";
+    const std::string line = ActivityKindText(kind) + ": " + DropSeconds(DateTimeToStr(TickToClock(startTick))) + tail;
+    if (frmStat) frmStat->Memo1.Append(line);
+    return line;
+}

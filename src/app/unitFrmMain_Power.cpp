@@ -1,0 +1,92 @@
+// Display off, standby and hibernation, and the system's power broadcasts.
+#include "breakscreen/Transparent_Window.h"
+#include "settings/uniSetup.h"
+#include "unitFrmMain.h"
+
+bool SelfInitiatedPowerAction = false;
+
+namespace {
+
+constexpr uintptr_t PBT_APMQUERYSUSPEND = 0, PBT_APMQUERYSUSPENDFAILED = 2, PBT_APMRESUMESUSPEND = 7;
+constexpr intptr_t MonitorOff = 2;
+
+struct SuspendTexts {
+    const char* question;
+    uint8_t manualKind, autoKind, manualFailed, autoFailed;
+};
+constexpr SuspendTexts StandBy{"系统正准备待机,要继续吗?", ActivityKind::ManualStandBy, ActivityKind::AutoStandBy,
+                               ActivityKind::ManualStandByFailed, ActivityKind::AutoStandByFailed};
+constexpr SuspendTexts Hibernate{"系统正准备休眠,要继续吗?", ActivityKind::ManualHibernate,
+                                 ActivityKind::AutoHibernate, ActivityKind::ManualHibernateFailed,
+                                 ActivityKind::AutoHibernateFailed};
+
+bool AskYesNo(const std::string& question) {
+    return Application->MessageBox(question, "Quorvel提示", MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) == IDYES;
+}
+
+}  // namespace
+
+void TfrmMain::ShutdownDisplayer() {
+    RecordActivity(false, true, true, ActivityKind::DisplayOff, 0);
+    os().SendMessage(Application->Handle(), wm::SysCommand, SC_MONITORPOWER, MonitorOff);
+}
+
+void TfrmMain::LetSysStandBy(bool manual) { SuspendSystem(false, manual); }
+void TfrmMain::LetSysSleep(bool manual) { SuspendSystem(true, manual); }
+
+void TfrmMain::SuspendSystem(bool hibernate, bool manual) {
+    const SuspendTexts& t = hibernate ? Hibernate : StandBy;
+    if (manual && !AskYesNo(t.question)) return;
+    RecordActivity(false, true, true, manual ? t.manualKind : t.autoKind, 0);
+    bool done = false;
+    if (EnabledDebugPrivilege(true)) {
+        SelfInitiatedPowerAction = true;
+        done = os().SetSystemPowerState(!hibernate, true);
+    }
+    if (!done) {
+        RecordActivity(false, true, true, manual ? t.manualFailed : t.autoFailed, 0);
+        SelfInitiatedPowerAction = false;
+    }
+}
+
+bool TfrmMain::EnabledDebugPrivilege(bool enable) { return os().AdjustTokenPrivileges(enable); }
+
+uint16_t TfrmMain::LastSuspendSeconds() const {
+    const int index = FindLastEvent(History.size() - 1, ActivityKind::AnyPowerEvent);
+    if (index < 0) return 0;
+    const ActivityEvent& e = History.back()[static_cast<size_t>(index)];
+    return static_cast<uint16_t>((e.EndTick - e.StartTick) / 1000);
+}
+
+void TfrmMain::NSysShutdownInterfaceClick(TObject*) { os().InvokeShellApplication("ShutDownWindows"); }
+
+void TfrmMain::PowerBroadcast(TMessage& m) {
+    m.Result = 1;
+    switch (m.WParam) {
+        case PBT_APMQUERYSUSPEND:
+            if (SelfInitiatedPowerAction) return;
+            if (BreakStage == 0 && !frmSetup->cbxHarwareIsLaptop.Checked() && !AskYesNo("系统正准备挂机,要继续吗?")) {
+                m.Result = BROADCAST_QUERY_DENY;
+                return;
+            }
+            RecordActivity(false, true, true, ActivityKind::OutsideSuspend, 0);
+            return;
+        case PBT_APMQUERYSUSPENDFAILED:
+            if (!SelfInitiatedPowerAction) RecordActivity(false, true, true, ActivityKind::OutsideSuspendFailed, 0);
+            return;
+        case PBT_APMRESUMESUSPEND:
+            SelfInitiatedPowerAction = false;
+            RecordActivity(false, false, true, ActivityKind::AnyPowerEvent, 0);
+            if (BreakStage == 1) {
+                frmSetup->cbxActionOnSelectTerminate.SetItemIndex(1);
+                NExitClick(nullptr);
+            } else if (BreakStage == 2 && TWForm &&
+                       FindLastEvent(History.size() - 1, ActivityKind::AnyPowerEvent) >= 0) {
+                // The time spent asleep counts as break time.
+                TWForm->ProgressBar1.SetPosition(TWForm->ProgressBar1.Position() - LastSuspendSeconds());
+            }
+            return;
+        default:
+            return;
+    }
+}

@@ -1,0 +1,263 @@
+// Peers on the system's standard controls.
+#include "Peers.h"
+#include "Win32Backend.h"
+
+namespace {
+
+template <class T>
+T* As(TWinControl* control) {
+    return static_cast<T*>(control);
+}
+
+// The up-down arrows joined to an edit box, if any.
+TUpDown* UpDownOf(TEdit* edit) {
+    if (!edit->Parent()) return nullptr;
+    for (TControl* c : edit->Parent()->Controls())
+        if (auto* upDown = dynamic_cast<TUpDown*>(c); upDown && upDown->Associate() == edit) return upDown;
+    return nullptr;
+}
+
+std::string ColorName(TColor color) {
+    static const std::pair<TColor, const char*> names[] = {
+        {clBlack, "黑色"},  {clMaroon, "栗色"},   {clGreen, "绿色"}, {clOlive, "橄榄色"}, {clNavy, "藏青色"},
+        {clPurple, "紫色"}, {clTeal, "青色"},     {clGray, "灰色"},  {clSilver, "银色"},  {clRed, "红色"},
+        {clLime, "亮绿色"}, {clYellow, "黄色"},   {clBlue, "蓝色"},  {clFuchsia, "紫红色"}, {clAqua, "浅蓝色"},
+        {clWhite, "白色"},  {clCream, "乳白色"},
+    };
+    for (const auto& [value, name] : names)
+        if (value == color) return name;
+    return "自定义";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- buttons
+
+void ButtonPeer::Create() {
+    CreateControl(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | (As<TButton>(control_)->Flat() ? BS_FLAT : 0));
+}
+
+bool ButtonPeer::Command(int code) {
+    if (code != BN_CLICKED) return false;
+    control_->Click();
+    return true;
+}
+
+void CheckBoxPeer::Create() { CreateControl(L"BUTTON", BS_CHECKBOX | WS_TABSTOP); }
+
+bool CheckBoxPeer::Command(int code) {
+    if (code != BN_CLICKED) return false;
+    control_->Click();  // the toolkit flips the state and shows it through Sync
+    return true;
+}
+
+void CheckBoxPeer::SyncKind(Prop what) {
+    if (what == Prop::Checked) Send(BM_SETCHECK, As<TCheckBox>(control_)->Checked() ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// ---------------------------------------------------------------- edits
+
+void EditPeer::Create() {
+    const bool flat = As<TEdit>(control_)->Flat();
+    CreateControl(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | (flat ? WS_BORDER : 0), flat ? 0 : WS_EX_CLIENTEDGE);
+}
+
+bool EditPeer::Command(int code) {
+    if (code != EN_CHANGE) return false;
+    if (!SettingText()) As<TEdit>(control_)->UserType(GetText());
+    return true;
+}
+
+LRESULT EditPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_LBUTTONUP: {
+            const LRESULT result = Win32Peer::WndProc(hwnd, msg, wParam, lParam);
+            control_->Click();
+            return result;
+        }
+        case WM_KILLFOCUS: PassTextToUpDown(); break;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) PassTextToUpDown();
+            break;
+        case WM_CHAR:
+            if (wParam == '\r') return 0;  // a one-line box takes no line break
+            break;
+        default: break;
+    }
+    return Win32Peer::WndProc(hwnd, msg, wParam, lParam);
+}
+
+void EditPeer::PassTextToUpDown() {
+    if (TUpDown* upDown = UpDownOf(As<TEdit>(control_))) upDown->UserType(GetText());
+}
+
+void EditPeer::SyncKind(Prop what) {
+    if (what == Prop::ReadOnly) Send(EM_SETREADONLY, As<TEdit>(control_)->ReadOnly());
+}
+
+void MemoPeer::Create() { CreateControl(L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE); }
+
+void MemoPeer::SyncKind(Prop what) {
+    auto* memo = As<TMemo>(control_);
+    switch (what) {
+        case Prop::Items: {
+            std::string text;
+            for (const std::string& line : memo->Lines()) text += (text.empty() ? "" : "\r\n") + line;
+            SetText(text);
+            break;
+        }
+        case Prop::Position: Send(WM_VSCROLL, memo->TopLine() > 0 ? SB_BOTTOM : SB_TOP); break;
+        case Prop::ReadOnly: Send(EM_SETREADONLY, memo->ReadOnly()); break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------- lists
+
+void ComboBoxPeer::Create() {
+    const bool list = As<TComboBox>(control_)->Style() == csDropDownList;
+    CreateControl(L"COMBOBOX", (list ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) | WS_VSCROLL | WS_TABSTOP);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    if (!list && GetComboBoxInfo(hwnd_, &info)) AdoptPart(info.hwndItem);  // keys typed go to the edit field
+}
+
+bool ComboBoxPeer::Command(int code) {
+    auto* box = As<TComboBox>(control_);
+    switch (code) {
+        case CBN_SELCHANGE: box->UserSelect(static_cast<int>(Send(CB_GETCURSEL))); return true;
+        case CBN_EDITCHANGE: box->UserType(GetText()); return true;
+        default: return false;
+    }
+}
+
+void ComboBoxPeer::SyncKind(Prop what) {
+    auto* box = As<TComboBox>(control_);
+    switch (what) {
+        case Prop::Items:
+            Send(CB_RESETCONTENT);
+            for (const std::string& item : box->Items())
+                Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+            SyncKind(Prop::ItemIndex);
+            break;
+        case Prop::ItemIndex:
+            Send(CB_SETCURSEL, static_cast<WPARAM>(box->ItemIndex()));
+            if (box->ItemIndex() < 0 && box->Style() == csDropDown) SetText(box->Text());
+            break;
+        default: break;
+    }
+}
+
+void ColorBoxPeer::Create() {
+    CreateControl(L"COMBOBOX", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP);
+    const int height = control_->Height() - 6;
+    if (height > 0) Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
+}
+
+void ColorBoxPeer::SyncKind(Prop what) {
+    if (what != Prop::Color) return;
+    Send(CB_RESETCONTENT);
+    Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(ColorName(As<TColorBox>(control_)->Selected())).c_str()));
+    Send(CB_SETCURSEL, 0);
+}
+
+bool ColorBoxPeer::DrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.itemID == static_cast<UINT>(-1)) return true;
+    const bool selected = (item.itemState & ODS_SELECTED) && !(item.itemState & ODS_COMBOBOXEDIT);
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : disabled ? COLOR_BTNFACE : COLOR_WINDOW));
+    const int side = r.bottom - r.top - 4;
+    RECT swatch{r.left + 2, r.top + 2, r.left + 2 + side, r.bottom - 2};
+    FillRect(dc, &swatch, backend_.Cache().Brush(As<TColorBox>(control_)->Selected()));
+    FrameRect(dc, &swatch, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const std::string name = ColorName(As<TColorBox>(control_)->Selected());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    RECT text{swatch.right + 4, r.top, r.right, r.bottom};
+    DrawTextW(dc, Widen(name).c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    return true;
+}
+
+// ---------------------------------------------------------------- numbers
+
+void UpDownPeer::Create() { CreateControl(UPDOWN_CLASSW, 0); }
+
+bool UpDownPeer::Notify(const NMHDR& header, LRESULT& result) {
+    if (header.code != UDN_DELTAPOS) return false;
+    const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
+    As<TUpDown>(control_)->UserClick(change.iDelta > 0 ? btNext : btPrev);
+    result = 1;  // the toolkit owns the position: the control's own change is cancelled
+    return true;
+}
+
+void UpDownPeer::SyncKind(Prop what) {
+    auto* upDown = As<TUpDown>(control_);
+    if (what == Prop::Range) Send(UDM_SETRANGE32, static_cast<WPARAM>(upDown->Min()), upDown->Max());
+    if (what == Prop::Position) Send(UDM_SETPOS32, 0, upDown->Position());
+}
+
+void ScrollBarPeer::Create() { CreateControl(L"SCROLLBAR", SBS_HORZ | WS_TABSTOP); }
+
+bool ScrollBarPeer::Scroll(int code) {
+    if (code < SB_LINELEFT || code > SB_ENDSCROLL) return false;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(hwnd_, SB_CTL, &info);
+    As<TScrollBar>(control_)->UserScroll(static_cast<TScrollCode>(code), info.nTrackPos);
+    return true;
+}
+
+void ScrollBarPeer::SyncKind(Prop what) {
+    auto* bar = As<TScrollBar>(control_);
+    if (what == Prop::Range) SetScrollRange(hwnd_, SB_CTL, bar->Min(), bar->Max(), TRUE);
+    if (what == Prop::Position) SetScrollPos(hwnd_, SB_CTL, bar->Position(), TRUE);
+}
+
+void ProgressBarPeer::Create() { CreateControl(PROGRESS_CLASSW, 0); }
+
+void ProgressBarPeer::SyncKind(Prop what) {
+    auto* bar = As<TProgressBar>(control_);
+    if (what == Prop::Range) Send(PBM_SETRANGE32, static_cast<WPARAM>(bar->Min()), bar->Max());
+    if (what == Prop::Position) Send(PBM_SETPOS, static_cast<WPARAM>(bar->Position()));
+}
+
+// ---------------------------------------------------------------- pages
+
+void PageControlPeer::Create() { CreateControl(WC_TABCONTROLW, WS_CLIPCHILDREN | WS_TABSTOP); }
+
+bool PageControlPeer::Notify(const NMHDR& header, LRESULT& result) {
+    if (header.code != TCN_SELCHANGE) return false;
+    const int tab = static_cast<int>(Send(TCM_GETCURSEL));
+    auto* pages = As<TPageControl>(control_);
+    if (tab >= 0 && tab < static_cast<int>(tabPages_.size())) {
+        pages->SetActivePageIndex(tabPages_[static_cast<size_t>(tab)]);
+        if (pages->OnChange) pages->OnChange(pages);
+    }
+    result = 0;
+    return true;
+}
+
+void PageControlPeer::SyncKind(Prop what) {
+    if (what == Prop::TabVisible) ShowTabs();
+    if (what != Prop::TabVisible && what != Prop::ActivePage) return;
+    const auto it = std::find(tabPages_.begin(), tabPages_.end(), As<TPageControl>(control_)->ActivePageIndex());
+    Send(TCM_SETCURSEL, it == tabPages_.end() ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(it - tabPages_.begin()));
+}
+
+void PageControlPeer::ShowTabs() {
+    auto* pages = As<TPageControl>(control_);
+    Send(TCM_DELETEALLITEMS);
+    tabPages_.clear();
+    for (int i = 0; i < pages->PageCount(); ++i) {
+        if (!pages->Pages(i)->TabVisible()) continue;
+        std::wstring caption = Widen(pages->Pages(i)->Caption());
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption.data();
+        Send(TCM_INSERTITEMW, tabPages_.size(), reinterpret_cast<LPARAM>(&item));
+        tabPages_.push_back(i);
+    }
+}

@@ -1,0 +1,170 @@
+// The peer of a form: a top-level window of the class the form names.
+#include "Peers.h"
+#include "Win32Backend.h"
+
+std::pair<DWORD, DWORD> FormPeer::BorderStyles(const TForm* form) {
+    switch (form->BorderStyle()) {
+        case bsNone: return {WS_POPUP, 0};
+        case bsSingle: return {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0};  // the caption brings the fixed frame
+        case bsSizeable:
+            return {form->BorderIconsSystemMenuOnly() ? WS_CAPTION | WS_SYSMENU | WS_THICKFRAME : WS_OVERLAPPEDWINDOW, 0};
+        case bsDialog: return {WS_CAPTION | WS_SYSMENU | WS_DLGFRAME, WS_EX_DLGMODALFRAME};
+        case bsToolWindow: return {WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW};
+    }
+    return {WS_POPUP, 0};
+}
+
+void FormPeer::Create() {
+    TCreateParams params;
+    std::tie(params.Style, params.ExStyle) = BorderStyles(form_);
+    form_->CreateParams(params);
+    const std::wstring className = Widen(params.WinClassName);
+    backend_.RegisterFormClass(className);
+    createdExStyle_ = params.ExStyle;
+    const TRect b = form_->BoundsRect();
+    CreateWindowExW(params.ExStyle, className.c_str(), Widen(form_->Caption()).c_str(), params.Style | WS_CLIPCHILDREN,
+                    b.left, b.top, b.Width(), b.Height(), ToHwnd(params.WndParent), nullptr, GetModuleHandleW(nullptr),
+                    this);
+    backend_.Remember(hwnd_, this);
+}
+
+LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_CLOSE:
+            form_->Close();  // the form decides what closing means
+            return 0;
+        case WM_SIZING: return Sizing(wParam, *reinterpret_cast<RECT*>(lParam));
+        case WM_WINDOWPOSCHANGED: TakeBounds(); break;
+        case WM_SYSCOMMAND: {
+            const LRESULT result = CallDefault(hwnd, msg, wParam, lParam);
+            const WPARAM command = wParam & 0xFFF0;
+            if (command == SC_MINIMIZE || command == SC_RESTORE || command == SC_MAXIMIZE) TakeWindowState();
+            return result;
+        }
+        case WM_ENDSESSION: {
+            const bool ending = wParam != 0;
+            const LRESULT result = form_->Perform(msg, wParam, lParam);
+            // The toolkit has destroyed every form, this peer with them: the process ends here.
+            if (ending) ExitProcess(0);
+            return result;
+        }
+        default: break;
+    }
+    return ContainerPeer::WndProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT FormPeer::CallDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // While the window is being made the form does not know its peer yet.
+    if (form_->Peer() == this) return form_->Perform(msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void FormPeer::PaintContent(HDC, GdiTarget& target) { form_->PaintTo(&target); }
+
+// ---------------------------------------------------------------- from the window to the form
+
+void FormPeer::TakeBounds() {
+    if (form_->Peer() != this || IsIconic(hwnd_)) return;
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    form_->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);  // nothing happens when they agree
+}
+
+void FormPeer::TakeWindowState() {
+    if (form_->Peer() != this) return;
+    form_->SetWindowState(IsIconic(hwnd_) ? wsMinimized : IsZoomed(hwnd_) ? wsMaximized : wsNormal);
+}
+
+LRESULT FormPeer::Sizing(WPARAM edge, RECT& proposed) {
+    if (!form_->OnCanResize) return TRUE;
+    int width = proposed.right - proposed.left, height = proposed.bottom - proposed.top;
+    bool resize = true;
+    form_->OnCanResize(form_, width, height, resize);
+    if (!resize) {
+        GetWindowRect(hwnd_, &proposed);  // refused: the old size stays
+        return TRUE;
+    }
+    // The handler may have changed the size: the dragged edges follow it.
+    if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+        proposed.left = proposed.right - width;
+    else
+        proposed.right = proposed.left + width;
+    if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+        proposed.top = proposed.bottom - height;
+    else
+        proposed.bottom = proposed.top + height;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- from the form to the window
+
+void FormPeer::SyncBounds() {
+    const TRect b = form_->BoundsRect();
+    const RECT wanted{b.left, b.top, b.right, b.bottom};
+    if (IsIconic(hwnd_) || IsZoomed(hwnd_)) {
+        // The bounds are those of the normal window, shown again on restoring.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        GetWindowPlacement(hwnd_, &placement);
+        placement.rcNormalPosition = wanted;
+        SetWindowPlacement(hwnd_, &placement);
+        return;
+    }
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    if (EqualRect(&r, &wanted)) return;
+    MoveWindow(hwnd_, b.left, b.top, b.Width(), b.Height(), TRUE);
+}
+
+void FormPeer::SyncVisible() {
+    if (!form_->Visible()) {
+        ::ShowWindow(hwnd_, SW_HIDE);
+        return;
+    }
+    switch (form_->WindowState()) {
+        case wsMaximized: ::ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
+        case wsMinimized: ::ShowWindow(hwnd_, SW_SHOWMINIMIZED); break;
+        case wsNormal: ::ShowWindow(hwnd_, SW_SHOWNORMAL); break;
+    }
+}
+
+void FormPeer::SyncKind(Prop what) {
+    switch (what) {
+        case Prop::WindowState: ApplyWindowState(); break;
+        case Prop::Alpha:
+        case Prop::ExStyle: ApplyExStyle(); break;
+        default: break;
+    }
+}
+
+void FormPeer::ApplyWindowState() {
+    if (!IsWindowVisible(hwnd_)) return;  // the state shows when the form does
+    switch (form_->WindowState()) {
+        case wsMinimized:
+            if (!IsIconic(hwnd_)) ::ShowWindow(hwnd_, SW_MINIMIZE);
+            break;
+        case wsMaximized:
+            if (!IsZoomed(hwnd_)) ::ShowWindow(hwnd_, SW_MAXIMIZE);
+            break;
+        case wsNormal:
+            if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ::ShowWindow(hwnd_, SW_RESTORE);
+            break;
+    }
+}
+
+void FormPeer::ApplyExStyle() {
+    const uint32_t extra = form_->ExtraExStyle();
+    const bool layered = form_->AlphaBlend() || form_->TransparentColor() || ((createdExStyle_ | extra) & WS_EX_LAYERED);
+    const auto current = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+    const DWORD wanted = (current & ~(appliedExtra_ | WS_EX_LAYERED)) | createdExStyle_ | extra | (layered ? WS_EX_LAYERED : 0);
+    appliedExtra_ = extra;
+    if (wanted != current) {
+        SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(wanted));
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    if (!layered) return;
+    DWORD flags = (form_->AlphaBlend() ? LWA_ALPHA : 0) | (form_->TransparentColor() ? LWA_COLORKEY : 0);
+    if (flags == 0) flags = LWA_ALPHA;  // layered by the extra style alone: fully opaque
+    const BYTE alpha = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
+    SetLayeredWindowAttributes(hwnd_, ToColorRef(form_->TransparentColorValue()), alpha, flags);
+}

@@ -1,0 +1,319 @@
+#include "Win32Os.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A registry key under HKEY_LOCAL_MACHINE, opened with full access and closed when it goes.
+class RegKey {
+public:
+    RegKey(const std::string& path, bool create) {
+        const std::wstring name = Widen(path);
+        const LONG result = create ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                     nullptr, &key_, nullptr)
+                                   : RegOpenKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_ALL_ACCESS, &key_);
+        if (result != ERROR_SUCCESS) key_ = nullptr;
+    }
+    ~RegKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+    explicit operator bool() const { return key_ != nullptr; }
+    HKEY get() const { return key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+struct HandleCloser {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+UniqueHandle OpenFile(const std::string& name, DWORD access, DWORD disposition) {
+    HANDLE h = CreateFileW(Widen(name).c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    return UniqueHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
+}
+
+// The outcome of a failed file call, from the system's error code.
+FileResult LastFileError() {
+    const int code = static_cast<int>(GetLastError());
+    return {code, "I/O error " + IntToStr(code)};
+}
+
+template <class F>
+std::string DirectoryOf(F call) {
+    wchar_t buffer[128] = L"";
+    call(buffer, 128);
+    return Narrow(buffer);
+}
+
+}  // namespace
+
+Win32Os::~Win32Os() {
+    if (trayIcon_) DestroyIcon(trayIcon_);
+}
+
+// ---------------------------------------------------------------- time and input
+
+uint32_t Win32Os::GetTickCount() { return ::GetTickCount(); }
+
+bool Win32Os::GetLastInputInfo(uint32_t& time) {
+    LASTINPUTINFO info{sizeof(info), 0};
+    if (!::GetLastInputInfo(&info)) return false;
+    time = info.dwTime;
+    return true;
+}
+
+TDateTime Win32Os::Now() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return EncodeDateTime({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds});
+}
+
+void Win32Os::Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+// ---------------------------------------------------------------- screen
+
+TSize Win32Os::GetScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+TRect Win32Os::GetWorkArea() {
+    RECT r{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+TPoint Win32Os::GetCursorPos() {
+    POINT p{};
+    ::GetCursorPos(&p);
+    return {p.x, p.y};
+}
+
+TColor Win32Os::GetSysColor(int index) { return static_cast<TColor>(::GetSysColor(index)); }
+
+// ---------------------------------------------------------------- windows and messages
+
+WindowHandle Win32Os::FindWindow(const std::string* className, const std::string* title) {
+    const std::wstring c = className ? Widen(*className) : std::wstring();
+    const std::wstring t = title ? Widen(*title) : std::wstring();
+    return FromHwnd(FindWindowW(className ? c.c_str() : nullptr, title ? t.c_str() : nullptr));
+}
+
+bool Win32Os::PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    return PostMessageW(ToHwnd(window), msg, wParam, lParam) != FALSE;
+}
+
+intptr_t Win32Os::SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    return SendMessageW(ToHwnd(window), msg, wParam, lParam);
+}
+
+WindowHandle Win32Os::GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
+
+void Win32Os::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
+
+// ---------------------------------------------------------------- notification area
+
+bool Win32Os::Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) {
+    if (!trayIcon_)
+        trayIcon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    nid.hWnd = ToHwnd(data.hWnd);
+    nid.uID = data.uID;
+    nid.uFlags = data.uFlags;
+    nid.uCallbackMessage = data.uCallbackMessage;
+    nid.hIcon = trayIcon_;
+    const std::wstring tip = Widen(data.tip).substr(0, 63);
+    tip.copy(nid.szTip, tip.size());
+    return Shell_NotifyIconW(message, &nid) != FALSE;
+}
+
+// ---------------------------------------------------------------- atoms and hotkeys
+
+uint16_t Win32Os::GlobalAddAtom(const std::string& name) { return GlobalAddAtomW(Widen(name).c_str()); }
+
+void Win32Os::GlobalDeleteAtom(uint16_t atom) { ::GlobalDeleteAtom(atom); }
+
+bool Win32Os::RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) {
+    return ::RegisterHotKey(ToHwnd(window), id, modifiers, key) != FALSE;
+}
+
+bool Win32Os::UnregisterHotKey(WindowHandle window, int id) { return ::UnregisterHotKey(ToHwnd(window), id) != FALSE; }
+
+// ---------------------------------------------------------------- power
+
+bool Win32Os::AdjustTokenPrivileges(bool enable) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+    TOKEN_PRIVILEGES privileges{};
+    static_assert(sizeof(privileges) == 16);
+    LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &privileges.Privileges[0].Luid);
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
+    ::AdjustTokenPrivileges(token, FALSE, &privileges, sizeof(privileges), nullptr, nullptr);
+    const bool result = GetLastError() == 0;
+    CloseHandle(token);
+    return result;
+}
+
+bool Win32Os::SetSystemPowerState(bool suspend, bool force) { return ::SetSystemPowerState(suspend, force) != FALSE; }
+
+// ---------------------------------------------------------------- shell
+
+void Win32Os::ShellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
+                           const std::string& parameters, const std::string& directory, int show) {
+    const std::wstring v = Widen(verb), f = Widen(file), p = Widen(parameters), d = Widen(directory);
+    ShellExecuteW(ToHwnd(owner), v.empty() ? nullptr : v.c_str(), f.c_str(), p.empty() ? nullptr : p.c_str(),
+                  d.empty() ? nullptr : d.c_str(), show);
+}
+
+void Win32Os::InvokeShellApplication(const std::string& method) {
+    CLSID clsid;
+    if (FAILED(CLSIDFromProgID(L"Shell.Application", &clsid))) return;
+    IDispatch* shell = nullptr;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                reinterpret_cast<void**>(&shell))))
+        return;
+    std::wstring name = Widen(method);
+    LPOLESTR names[] = {name.data()};
+    DISPID id = 0;
+    if (SUCCEEDED(shell->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
+        DISPPARAMS none{nullptr, nullptr, 0, 0};
+        shell->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+    }
+    shell->Release();
+}
+
+// ---------------------------------------------------------------- processes
+
+std::vector<std::string> Win32Os::ProcessList() {
+    std::vector<std::string> names;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return names;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        names.push_back(Narrow(entry.szExeFile));
+    CloseHandle(snapshot);
+    return names;
+}
+
+// ---------------------------------------------------------------- registry
+
+bool Win32Os::RegCreateKeyEx(const std::string& path) { return static_cast<bool>(RegKey(path, true)); }
+
+bool Win32Os::RegOpenKeyEx(const std::string& path) { return static_cast<bool>(RegKey(path, false)); }
+
+bool Win32Os::RegQueryValueEx(const std::string& path, const std::string& name, std::string& value) {
+    const RegKey key(path, false);
+    if (!key) return false;
+    const std::wstring valueName = Widen(name);
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return false;
+    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+    size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
+        ERROR_SUCCESS)
+        return false;
+    value = Narrow(text.c_str());
+    return true;
+}
+
+bool Win32Os::RegSetValueEx(const std::string& path, const std::string& name, const std::string& value) {
+    const RegKey key(path, true);
+    if (!key) return false;
+    const std::wstring text = Widen(value);
+    const DWORD size = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
+    return RegSetValueExW(key.get(), Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          size) == ERROR_SUCCESS;
+}
+
+bool Win32Os::RegDeleteValue(const std::string& path, const std::string& name) {
+    const RegKey key(path, false);
+    return key && RegDeleteValueW(key.get(), Widen(name).c_str()) == ERROR_SUCCESS;
+}
+
+// ---------------------------------------------------------------- screen saver, input
+
+void Win32Os::SetScreenSaveActive(bool active, bool updateProfile) {
+    SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, active, nullptr,
+                          updateProfile ? SPIF_UPDATEINIFILE | SPIF_SENDCHANGE : 0);
+}
+
+bool Win32Os::BlockInput(bool block) { return ::BlockInput(block) != FALSE; }
+
+int Win32Os::ShowCursor(bool show) { return ::ShowCursor(show); }
+
+void Win32Os::keybd_event(int virtualKey, bool keyUp) {
+    ::keybd_event(static_cast<BYTE>(virtualKey), 0, keyUp ? KEYEVENTF_KEYUP : 0, 0);
+}
+
+// ---------------------------------------------------------------- directories and files
+
+std::string Win32Os::GetWindowsDirectory() { return DirectoryOf(GetWindowsDirectoryW); }
+
+std::string Win32Os::GetSystemDirectory() { return DirectoryOf(GetSystemDirectoryW); }
+
+std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(Widen(directory + "\\" + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(Narrow(found.cFileName));
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::string Win32Os::GetModuleFileName() {
+    wchar_t buffer[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return Narrow(buffer);
+}
+
+bool Win32Os::FileExists(const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(Widen(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+FileResult Win32Os::ReadFile(const std::string& name, std::string& content) {
+    const UniqueHandle file = OpenFile(name, GENERIC_READ, OPEN_EXISTING);
+    if (!file) return LastFileError();
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    do {
+        if (!::ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr)) return LastFileError();
+        bytes.append(buffer, got);
+    } while (got > 0);
+    content = std::move(bytes);
+    return {};
+}
+
+FileResult Win32Os::WriteFile(const std::string& name, const std::string& content) {
+    const UniqueHandle file = OpenFile(name, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!file) return LastFileError();
+    size_t done = 0;
+    while (done < content.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file.get(), content.data() + done, chunk, &written, nullptr)) return LastFileError();
+        done += written;
+    }
+    if (!FlushFileBuffers(file.get())) return LastFileError();
+    return {};
+}
+
+FileResult Win32Os::MoveFileEx(const std::string& source, const std::string& target) {
+    if (!MoveFileExW(Widen(source).c_str(), Widen(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return LastFileError();
+    return {};
+}
+
+void Win32Os::DeleteFile(const std::string& name) { DeleteFileW(Widen(name).c_str()); }

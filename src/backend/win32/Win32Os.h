@@ -1,0 +1,66 @@
+// The system services of the program on Windows: each method makes the Win32 call it is named after.
+#pragma once
+
+#include "Win32Api.h"
+
+class Win32Os : public Os {
+public:
+    ~Win32Os() override;
+
+    uint32_t GetTickCount() override;
+    bool GetLastInputInfo(uint32_t& time) override;
+    TDateTime Now() override;
+    void Sleep(uint32_t milliseconds) override;
+
+    TSize GetScreenSize() override;
+    TRect GetWorkArea() override;
+    TPoint GetCursorPos() override;
+    TColor GetSysColor(int index) override;
+
+    WindowHandle FindWindow(const std::string* className, const std::string* title) override;
+    bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    WindowHandle GetDesktopWindow() override;
+    void SetForegroundWindow(WindowHandle window) override;
+
+    bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) override;
+
+    uint16_t GlobalAddAtom(const std::string& name) override;
+    void GlobalDeleteAtom(uint16_t atom) override;
+    bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
+    bool UnregisterHotKey(WindowHandle window, int id) override;
+
+    bool AdjustTokenPrivileges(bool enable) override;
+    bool SetSystemPowerState(bool suspend, bool force) override;
+
+    void ShellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
+                      const std::string& parameters, const std::string& directory, int show) override;
+    void InvokeShellApplication(const std::string& method) override;
+
+    std::vector<std::string> ProcessList() override;
+
+    bool RegCreateKeyEx(const std::string& path) override;
+    bool RegOpenKeyEx(const std::string& path) override;
+    bool RegQueryValueEx(const std::string& path, const std::string& name, std::string& value) override;
+    bool RegSetValueEx(const std::string& path, const std::string& name, const std::string& value) override;
+    bool RegDeleteValue(const std::string& path, const std::string& name) override;
+
+    void SetScreenSaveActive(bool active, bool updateProfile) override;
+
+    bool BlockInput(bool block) override;
+    int ShowCursor(bool show) override;
+    void keybd_event(int virtualKey, bool keyUp) override;
+
+    std::string GetWindowsDirectory() override;
+    std::string GetSystemDirectory() override;
+    std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
+    std::string GetModuleFileName() override;
+    bool FileExists(const std::string& name) override;
+    FileResult ReadFile(const std::string& name, std::string& content) override;
+    FileResult WriteFile(const std::string& name, const std::string& content) override;
+    FileResult MoveFileEx(const std::string& source, const std::string& target) override;
+    void DeleteFile(const std::string& name) override;
+
+private:
+    HICON trayIcon_ = nullptr;
+};

@@ -1,0 +1,219 @@
+#include "Peers.h"
+#include "Win32Backend.h"
+
+namespace {
+
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR peer) {
+    auto* self = reinterpret_cast<Win32Peer*>(peer);
+    if (msg == WM_NCDESTROY) {
+        self->Lost(hwnd);
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    return self->WndProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* peer = static_cast<Win32Peer*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+        peer->AttachOwn(hwnd);
+    }
+    auto* peer = reinterpret_cast<Win32Peer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!peer) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        peer->Lost(hwnd);
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    return peer->WndProc(hwnd, msg, wParam, lParam);
+}
+
+TShiftState CurrentShiftState() {
+    TShiftState shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    return shift;
+}
+
+// ---------------------------------------------------------------- life of the window
+
+Win32Peer::~Win32Peer() {
+    if (!hwnd_) return;
+    HWND hwnd = hwnd_;
+    Detach();  // no message of the dying window reaches the control any more
+    DestroyWindow(hwnd);
+}
+
+void Win32Peer::Detach() {
+    for (HWND part : parts_) {
+        RemoveWindowSubclass(part, ControlProc, 0);
+        backend_.Forget(part);
+    }
+    parts_.clear();
+    if (subclassed_)
+        RemoveWindowSubclass(hwnd_, ControlProc, 0);
+    else
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    backend_.Forget(hwnd_);
+    hwnd_ = nullptr;
+}
+
+void Win32Peer::Lost(HWND hwnd) {
+    if (hwnd == hwnd_) {
+        Detach();
+        return;
+    }
+    RemoveWindowSubclass(hwnd, ControlProc, 0);
+    backend_.Forget(hwnd);
+    std::erase(parts_, hwnd);
+}
+
+HWND Win32Peer::ParentHwnd() const {
+    TWinControl* parent = control_->Parent();
+    return parent && parent->Peer() ? ToHwnd(parent->Peer()->Handle()) : nullptr;
+}
+
+namespace {
+DWORD StateStyle(const TControl* control) {
+    return (control->Visible() ? WS_VISIBLE : 0) | (control->Enabled() ? 0 : WS_DISABLED);
+}
+HMENU ChildId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+}  // namespace
+
+void Win32Peer::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle) {
+    const TRect b = control_->BoundsRect();
+    hwnd_ = CreateWindowExW(exStyle | WS_EX_NOPARENTNOTIFY, className, Widen(control_->Caption()).c_str(),
+                            style | WS_CHILD | WS_CLIPSIBLINGS | StateStyle(control_), b.left, b.top, b.Width(),
+                            b.Height() + ExtraHeight(), ParentHwnd(), ChildId(backend_.NextControlId()),
+                            GetModuleHandleW(nullptr), nullptr);
+    subclassed_ = true;
+    SetWindowSubclass(hwnd_, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    backend_.Remember(hwnd_, this);
+}
+
+void Win32Peer::CreateContainer() {
+    const TRect b = control_->BoundsRect();
+    CreateWindowExW(WS_EX_NOPARENTNOTIFY | WS_EX_CONTROLPARENT, Win32Backend::ContainerClass,
+                    Widen(control_->Caption()).c_str(),
+                    WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | StateStyle(control_), b.left, b.top, b.Width(),
+                    b.Height(), ParentHwnd(), ChildId(backend_.NextControlId()), GetModuleHandleW(nullptr), this);
+    backend_.Remember(hwnd_, this);
+}
+
+void Win32Peer::AdoptPart(HWND part) {
+    if (!part) return;
+    SetWindowSubclass(part, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    parts_.push_back(part);
+    backend_.Remember(part, this);
+}
+
+// ---------------------------------------------------------------- state
+
+void Win32Peer::Sync(Prop what) {
+    if (!hwnd_) return;
+    switch (what) {
+        case Prop::Bounds: SyncBounds(); break;
+        case Prop::Visible: SyncVisible(); break;
+        case Prop::Enabled: EnableWindow(hwnd_, control_->Enabled()); break;
+        case Prop::Caption:
+            SetText(control_->Caption());
+            Invalidate();
+            break;
+        case Prop::Font:
+            Send(WM_SETFONT, reinterpret_cast<WPARAM>(backend_.Cache().Font(control_->Font())), TRUE);
+            Invalidate();
+            break;
+        case Prop::Color: Invalidate(); break;
+        default: break;
+    }
+    SyncKind(what);
+}
+
+void Win32Peer::SyncBounds() {
+    const TRect b = control_->BoundsRect();
+    MoveWindow(hwnd_, b.left, b.top, b.Width(), b.Height() + ExtraHeight(), TRUE);
+}
+
+void Win32Peer::SyncVisible() { ::ShowWindow(hwnd_, control_->Visible() ? SW_SHOWNA : SW_HIDE); }
+
+void Win32Peer::SetText(const std::string& text) {
+    if (GetText() == text) return;
+    settingText_ = true;
+    SetWindowTextW(hwnd_, Widen(text).c_str());
+    settingText_ = false;
+}
+
+std::string Win32Peer::GetText(HWND hwnd) const {
+    if (!hwnd) hwnd = hwnd_;
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    const int length = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(length));
+    return Narrow(text);
+}
+
+HBRUSH Win32Peer::CtlColor(HDC dc) {
+    SetTextColor(dc, ToColorRef(control_->Font().Color()));
+    SetBkColor(dc, ToColorRef(control_->Color()));
+    return backend_.Cache().Brush(control_->Color());
+}
+
+// ---------------------------------------------------------------- window calls
+
+void Win32Peer::Invalidate() {
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32Peer::Update() {
+    if (!hwnd_) return;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    UpdateWindow(hwnd_);
+}
+
+void Win32Peer::ShowWindow(int command) { ::ShowWindow(hwnd_, command); }
+
+void Win32Peer::BringToFront() { SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+bool Win32Peer::AnimateWindow(uint32_t milliseconds, uint32_t flags) {
+    return ::AnimateWindow(hwnd_, milliseconds, flags) != FALSE;
+}
+
+CanvasTarget* Win32Peer::Canvas() {
+    // Kept as long as the peer: the form's canvas holds on to it.
+    if (!direct_) direct_ = std::make_unique<WindowDcTarget>(hwnd_, backend_.Cache());
+    return direct_.get();
+}
+
+intptr_t Win32Peer::DefaultMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- messages
+
+LRESULT Win32Peer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            control_->KeyDown(static_cast<uint16_t>(wParam), CurrentShiftState());
+            break;
+        case WM_CONTEXTMENU:
+            if (control_->PopupMenu()) {
+                ShowPopupMenu(control_->PopupMenu(), lParam);
+                return 0;
+            }
+            break;
+        default: break;
+    }
+    return CallDefault(hwnd, msg, wParam, lParam);
+}
+
+LRESULT Win32Peer::CallDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return subclassed_ ? DefSubclassProc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void Win32Peer::ShowPopupMenu(TPopupMenu* menu, LPARAM screenPoint) {
+    POINT p{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
+    if (screenPoint == -1) GetCursorPos(&p);  // from the keyboard
+    menu->Popup(p.x, p.y);
+}

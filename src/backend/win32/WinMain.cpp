@@ -1,0 +1,47 @@
+// The program's entry on Windows: COM, the common controls, the locale's formats, the backend.
+#include "Win32Api.h"
+
+#include "DatePictures.h"
+#include "Win32Backend.h"
+#include "Win32Os.h"
+#include "app/Program.h"
+
+namespace {
+
+std::string LocalePicture(LCTYPE type) {
+    wchar_t buffer[80] = L"";
+    return GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 80) ? Narrow(buffer) : std::string();
+}
+
+void ReadFormatSettings() {
+    const std::string date = LocalePicture(LOCALE_SSHORTDATE);
+    const std::string time = LocalePicture(LOCALE_STIMEFORMAT);
+    if (!date.empty()) FormatSettings.ShortDateFormat = PatternFromPicture(date);
+    if (!time.empty()) FormatSettings.LongTimeFormat = PatternFromPicture(time);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    OleInitialize(nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
+                                                        ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    ReadFormatSettings();
+    int exitCode = 0;
+    {
+        Win32Os system;
+        Win32Backend windows;
+        SetOs(&system);
+        SetBackend(&windows);
+        {
+            TApplication application;
+            application.Randomize();
+            exitCode = QuorvelMain();
+        }  // the forms go before the backend that holds their windows
+        SetBackend(nullptr);
+        SetOs(nullptr);
+    }
+    OleUninitialize();
+    return exitCode;
+}

@@ -1,0 +1,84 @@
+// The break window: covers the screen for the length of a break, in the chosen mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "toolkit/Forms.h"
+
+extern bool BreakCanClose;     // set just before each close the window starts itself
+extern uint8_t ShownSeconds;   // countdown ticks since the window was created or brought back
+
+class TTWForm : public TForm {
+public:
+    TTWForm();
+    TProgressBar ProgressBar1{this, "ProgressBar1"};
+    TLabel lblBreakRemainSec{this, "lblBreakRemainSec"};
+    TLabel lblCurrentMode{this, "lblCurrentMode"};
+    TLabel lblSlogan{this, "lblSlogan"};
+    TImage imgShutDownIcon{this, "imgShutDownIcon"};
+    TImage imgUrgentExitIcon{this, "imgUrgentExitIcon"};
+    TComboBox cbbRemindAgainAt{this, "cbbRemindAgainAt"};
+    TEdit edtExitPsw{this, "edtExitPsw"};
+    TTimer CreateAnimateTimer{"CreateAnimateTimer", 1, false};
+    TTimer TrackingTimer{"TrackingTimer", 1000, false};
+    TTimer InterfereControlTimer{"InterfereControlTimer", 1000, false};
+
+    int32_t UnlockAddend1 = 0;
+    int32_t UnlockAddend2 = 0;
+    int32_t UnlockAnswer = 0;
+    std::string UnlockQuestion;
+
+    void CreateParams(TCreateParams& params) override;
+    void FormCreate(TObject* sender);
+    void FormShow(TObject* sender);
+    void FadeInFinished();
+    void TrackingTimerTimer(TObject* sender);
+    void FormClick(TObject* sender);
+    void FormKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+    void imgUrgentExitIconClick(TObject* sender);
+    void cbbRemindAgainAtSelect(TObject* sender);
+    void edtExitPswClick(TObject* sender);
+    void InterfereControlTimerTimer(TObject* sender);
+    void imgShutDownIconClick(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void FormCloseQuery(TObject* sender, bool& canClose);
+    void FormDestroy(TObject* sender);
+
+    // Backgrounds, fade-in and slogan.
+    void SetBreakInterface();
+    void FormPaint(TObject* sender);
+    void CreateAnimateTimerTimer(TObject* sender);
+    void lblSloganClick(TObject* sender);
+    void DrawColorRaster();
+    void DrawBlinds();
+    void DrawSpotlight(int origin);
+    void DrawRays(int x, int y, int xStep, int yStep);
+    void DrawDiagonalMesh();
+    void DrawSquareGrid();
+    void DrawWaves(int sources);
+    void DrawRipples(int x, int y, int step);
+    void DrawBubbles();
+
+    int Remaining() const { return ProgressBar1.Position(); }
+    int Background() const { return background_; }
+    TPoint MessagePosition() const;
+
+protected:
+    bool HandleMessage(TMessage& message) override;
+
+private:
+    void ChooseBackground();
+    void LayOut();
+    void PlaceSlogan();
+    void Postpone(int item);
+    void DrawMessage(const std::string& text);
+    void ReleaseLocks();
+    void FinishRealBreak();
+    TColor DarkRandomColor();
+    int background_ = -1;
+    bool cursorHidden_ = false;
+    bool inputBlocked_ = false;
+};
+
+extern TTWForm* TWForm;

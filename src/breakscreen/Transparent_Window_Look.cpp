@@ -1,0 +1,195 @@
+// The break window's look: fourteen backgrounds, the fade-in and the slogan line.
+#include <algorithm>
+#include <cmath>
+
+#include "Transparent_Window.h"
+#include "settings/uniSetup.h"
+#include "toolkit/SysUtils.h"
+
+namespace {
+enum Background { Black = 0, PlainColour = 1, Raster, Blinds, CentreLight, Mesh, Grid, OneWave, ManyWaves, Bubbles };
+constexpr int SpotlightFirst = 10, LastBackground = 13;
+}  // namespace
+
+void TTWForm::ChooseBackground() {
+    TComboBox& choice = frmSetup->cbbBreakInterface;
+    // The last background (light from the bottom) is never drawn at random.
+    if (frmSetup->cbxRandomInterface.Checked()) choice.SetItemIndex(Application->Random(choice.ItemCount() - 1));
+    background_ = choice.ItemIndex();
+    if (background_ == Black || background_ == PlainColour) SetBreakInterface();
+}
+
+TColor TTWForm::DarkRandomColor() {
+    const int r = Application->Random(75), g = Application->Random(75), b = Application->Random(75);
+    return RGB(r, g, b);
+}
+
+void TTWForm::SetBreakInterface() {
+    switch (background_) {
+        case Black: SetColor(clBlack); break;
+        case PlainColour: {
+            const int r = Application->Random(50), g = Application->Random(50), b = Application->Random(50);
+            SetColor(RGB(r, g, b));
+            break;
+        }
+        case Raster: DrawColorRaster(); break;
+        case Blinds: DrawBlinds(); break;
+        case CentreLight: DrawSpotlight(4); break;
+        case Mesh: DrawDiagonalMesh(); break;
+        case Grid: DrawSquareGrid(); break;
+        case OneWave: DrawWaves(1); break;
+        case ManyWaves: DrawWaves(3); break;
+        case Bubbles: DrawBubbles(); break;
+        default:
+            if (background_ >= SpotlightFirst && background_ <= LastBackground)
+                DrawSpotlight(background_ - SpotlightFirst);
+            break;
+    }
+}
+
+void TTWForm::FormPaint(TObject*) {
+    if (background_ >= Raster) SetBreakInterface();
+}
+
+namespace {
+void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
+    c.MoveTo(x1, y1);
+    c.LineTo(x2, y2);
+}
+}  // namespace
+
+void TTWForm::DrawColorRaster() {
+    Application->Randomize();
+    TCanvas& c = Canvas();
+    c.Pen.Width = 1;
+    for (int x = 2; x < Width(); x += 8) {
+        const int r = Application->Random(255), g = Application->Random(255), b = Application->Random(255);
+        c.Pen.Color = RGB(r, g, b);
+        Line(c, x, 0, x, Height());
+    }
+}
+
+void TTWForm::DrawBlinds() {
+    Application->Randomize();
+    TCanvas& c = Canvas();
+    c.Pen.Width = 1;
+    c.Pen.Color = DarkRandomColor();
+    for (int y = 2; y < Height(); y += 8) Line(c, 0, y, Width(), y);
+}
+
+void TTWForm::DrawSpotlight(int origin) {
+    Application->Randomize();
+    TCanvas& c = Canvas();
+    c.Brush.Style = TBrushStyle::Clear;
+    const int W = Width(), H = Height();
+    const TPoint origins[] = {{10, H / 2}, {W - 10, H / 2}, {W / 2, 10}, {W / 2, H - 10}, {W / 2, H / 2}};
+    c.Pen.Width = 1;
+    c.Pen.Color = DarkRandomColor();
+    DrawRays(origins[origin].x, origins[origin].y, 16, 18);
+}
+
+void TTWForm::DrawRays(int x, int y, int xStep, int yStep) {
+    TCanvas& c = Canvas();
+    const int W = Width(), H = Height();
+    for (int tx = 0; tx <= W; tx += xStep) {
+        Line(c, x, y, tx, 0);
+        Line(c, x, y, tx, H);
+    }
+    for (int ty = 0; ty <= H; ty += yStep) {
+        Line(c, x, y, 0, ty);
+        Line(c, x, y, W, ty);
+    }
+}
+
+void TTWForm::DrawDiagonalMesh() {
+    Application->Randomize();
+    TCanvas& c = Canvas();
+    const int W = Width();
+    c.Pen.Width = 1;
+    c.Pen.Color = DarkRandomColor();
+    // A lattice at 45 degrees over a square of side W anchored at the top left.
+    for (int s = 0; s <= W; s += 10) {
+        Line(c, s, 0, W, W - s);
+        Line(c, 0, s, W - s, W);
+        Line(c, W - s, 0, 0, W - s);
+        Line(c, W, s, s, W);
+    }
+}
+
+void TTWForm::DrawSquareGrid() {
+    Application->Randomize();
+    TCanvas& c = Canvas();
+    const int W = Width(), H = Height();
+    c.Pen.Width = 1;
+    c.Pen.Color = DarkRandomColor();
+    for (int s = 2; s <= W; s += 8) {
+        Line(c, s, 0, s, H);
+        if (s <= H) Line(c, 0, s, W, s);
+    }
+}
+
+void TTWForm::DrawWaves(int sources) {
+    Application->Randomize();
+    TCanvas& c = Canvas();
+    c.Brush.Style = TBrushStyle::Clear;
+    c.Pen.Width = 1;
+    for (int i = 1; i <= sources; ++i) {
+        const int m = 30 * i;
+        const int r = Application->Random(m) + 15, g = Application->Random(m) + 15, b = Application->Random(m) + 15;
+        c.Pen.Color = RGB(r, g, b);
+        const int x = Application->Random(Width());
+        const int y = Application->Random(Height());
+        DrawRipples(x, y, 8 * i * i);
+    }
+}
+
+void TTWForm::DrawRipples(int x, int y, int step) {
+    TCanvas& c = Canvas();
+    const double dx = std::max(x, Width() - x), dy = std::max(y, Height() - y);
+    const int reach = static_cast<int>(Round(std::sqrt(dx * dx + dy * dy)));
+    for (int r = 2; r <= reach; r += step) c.Ellipse(x - r, y - r, x + r, y + r);
+}
+
+void TTWForm::DrawBubbles() {
+    Application->Randomize();
+    TCanvas& c = Canvas();
+    c.Brush.Style = TBrushStyle::Clear;
+    c.Pen.Width = 1;
+    for (int i = 0; i < 160; ++i) {
+        c.Pen.Color = DarkRandomColor();
+        const int x = Application->Random(Width());
+        const int y = Application->Random(Height());
+        const int r = Application->Random(40) + 6;
+        c.Ellipse(x - r, y - r, x + r, y + r);
+    }
+}
+
+void TTWForm::CreateAnimateTimerTimer(TObject*) {
+    const int step = 37 - frmSetup->UpdFadeInStep.Position();
+    if (frmSetup->updTransparency.Position() - step < AlphaBlendValue()) {
+        FadeInFinished();
+        return;
+    }
+    SetAlphaBlendValue(static_cast<uint8_t>(AlphaBlendValue() + step));
+    if (frmSetup->cbxUseMoiseEffect.Checked()) {
+        // Steps of random length: the fade comes in waves.
+        Application->Randomize();
+        CreateAnimateTimer.SetInterval(static_cast<uint32_t>(151 - frmSetup->updFadeInSpeed.Position() +
+                                                             Application->Random(frmSetup->updMoiseStrenth.Position())));
+    }
+}
+
+void TTWForm::PlaceSlogan() {
+    const std::vector<std::string>& lines = frmSetup->cbbSlogan.Items();
+    lblSlogan.Font() = frmSetup->FontDialog1.Font();
+    lblSlogan.SetCaption(lines.empty() ? std::string() : lines[static_cast<size_t>(Application->Random(
+                                                             static_cast<int>(lines.size())))]);
+    lblSlogan.SetBounds((Width() - lblSlogan.Width()) / 2, (Height() - lblSlogan.Height()) / 2, lblSlogan.Width(),
+                        lblSlogan.Height());
+    lblSlogan.SetVisible(frmSetup->cbxShowSlogan.Checked());
+}
+
+void TTWForm::lblSloganClick(TObject*) {
+    lblSlogan.SetVisible(!lblSlogan.Visible());
+    frmSetup->cbxShowSlogan.SetChecked(lblSlogan.Visible());
+}

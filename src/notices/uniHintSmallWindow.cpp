@@ -1,0 +1,93 @@
+#include "uniHintSmallWindow.h"
+
+#include "app/unitFrmMain.h"
+#include "settings/uniSetup.h"
+#include "toolkit/SysUtils.h"
+
+TfrmHintSmallWindow* frmHintSmallWindow = nullptr;
+
+TfrmHintSmallWindow::TfrmHintSmallWindow() : TForm("frmHintSmallWindow") {
+    SetCaption("HintSmallWindowForm");
+    SetBorderStyle(bsNone);
+    SetClientSize(119, 106);
+    SetAlphaBlend(true);
+    SetAlphaBlendValue(250);
+    SetShowWithoutActivation(true);
+    Font() = TFont("宋体", -12);
+    OnCreate = Bind(this, &TfrmHintSmallWindow::FormCreate);
+    OnShow = Bind(this, &TfrmHintSmallWindow::FormShow);
+    OnPaint = Bind(this, &TfrmHintSmallWindow::FormPaint);
+    OnClick = Bind(this, &TfrmHintSmallWindow::FormClick);
+    OnClose = Bind(this, &TfrmHintSmallWindow::FormClose);
+    Timer1.SetOnTimer(Bind(this, &TfrmHintSmallWindow::Timer1Timer));
+}
+
+void TfrmHintSmallWindow::CreateParams(TCreateParams& params) {
+    TForm::CreateParams(params);
+    params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    params.WndParent = os().GetDesktopWindow();
+    const uint8_t reason = frmMain->NoticeReason;
+    if (reason <= 1)
+        SetColor(frmSetup->clbHintSmallWindowColorMain.Selected());
+    else if (reason == 2)
+        SetColor(frmSetup->clbRemindHourWindowColorMain.Selected());
+    else
+        SetColor(frmSetup->clbRemindOnceWindowColorMain.Selected());
+}
+
+void TfrmHintSmallWindow::FormCreate(TObject*) {
+    frmSetup->cbbZoomRate2Select(nullptr);
+    if (frmSetup->cbbZoomRate2.ItemIndex() != 0) {
+        const double f = ZoomFactor(frmSetup->ScrollBar2.Position());
+        const int height = ZoomValue(Height(), f);
+        const int width = ZoomValue(Width(), f);
+        SetBounds(Left(), Top(), width, height);
+    }
+    SetBounds(Screen->WorkAreaWidth() - Width(), Screen->WorkAreaHeight() - Height(), Width(), Height());
+    AnimateWindow(2500, AW_VER_NEGATIVE);
+}
+
+void TfrmHintSmallWindow::FormShow(TObject*) {
+    const uint8_t reason = frmMain->NoticeReason;
+    Title = reason <= 1 ? "Quorvel休息提示" : "Quorvel定时提示";
+    static const char* const captions[] = {"下次休息时间", "离休息还剩下", "现在时间是："};
+    Caption2 = reason <= 2 ? captions[reason] : "提醒时间已到";
+    if (reason == 0)
+        Value = TimeToStr(frmMain->BreakDueTime());
+    else if (reason == 1)
+        Value = IntToStr(frmMain->MinutesLeft()) + " 分钟";
+    else
+        Value = FormatDateTime("hh:mm:00", os().Now());
+    DrawLines();
+    Timer1.SetEnabled(true);
+}
+
+// The lines are drawn when the notice is shown and again whenever the window repaints.
+void TfrmHintSmallWindow::FormPaint(TObject*) {
+    if (!Title.empty()) DrawLines();
+}
+
+void TfrmHintSmallWindow::DrawLines() {
+    const double f = ZoomFactor(frmSetup->ScrollBar2.Position());
+    const int a = frmSetup->updFontAdjust2.Position();
+    TCanvas& c = Canvas();
+    auto line = [&](const std::string& text, int size, TColor color, TColor background, int y) {
+        c.Font = Font();
+        c.Font.SetSize(size);
+        c.Font.SetColor(color);
+        c.Brush.Style = TBrushStyle::Solid;
+        c.Brush.Color = background;
+        c.TextOut((Width() - c.TextWidth(text)) / 2, y, text);
+        return c.TextHeight(text);
+    };
+    int y = ZoomValue(20, f);
+    y += line(Title, 10 + a, clWindowText, clYellow, y) + ZoomValue(12, f);
+    y += line(Caption2, 9 + a, clWindowText, Color(), y) + ZoomValue(10, f);
+    line(Value, 16 + a, clRed, Color(), y);
+}
+
+void TfrmHintSmallWindow::FormClick(TObject*) { frmMain->NStatClick(nullptr); }
+
+void TfrmHintSmallWindow::Timer1Timer(TObject*) { Close(); }
+
+void TfrmHintSmallWindow::FormClose(TObject*, TCloseAction& action) { action = caFree; }

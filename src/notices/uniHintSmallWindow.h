@@ -1,0 +1,26 @@
+// The corner notice: next break time, minutes left, chimes and reminders, for ten seconds.
+#pragma once
+
+#include "toolkit/Forms.h"
+
+class TfrmHintSmallWindow : public TForm {
+public:
+    TfrmHintSmallWindow();
+    TTimer Timer1{"Timer1", 10000, false};
+
+    void CreateParams(TCreateParams& params) override;
+    void FormCreate(TObject* sender);
+    void FormShow(TObject* sender);
+    void FormPaint(TObject* sender);
+    void FormClick(TObject* sender);
+    void Timer1Timer(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+
+    // The three lines as shown, fixed when the notice is shown.
+    std::string Title, Caption2, Value;
+
+private:
+    void DrawLines();
+};
+
+extern TfrmHintSmallWindow* frmHintSmallWindow;

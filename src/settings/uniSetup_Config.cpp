@@ -1,0 +1,159 @@
+// The configuration file qv10cfg: nine text lines, the saved settings in a fixed order.
+#include <functional>
+
+#include "toolkit/SysUtils.h"
+#include "uniSetup.h"
+
+namespace {
+
+// "请勿擅自更改数据，由此造成的软件运行错误，后果自负！" in code page 936.
+const char WarningLine[] =
+    "\xC7\xEB\xCE\xF0\xC9\xC3\xD7\xD4\xB8\xFC\xB8\xC4\xCA\xFD\xBE\xDD\xA3\xAC\xD3\xC9\xB4\xCB\xD4\xEC\xB3\xC9\xB5\xC4"
+    "\xC8\xED\xBC\xFE\xD4\xCB\xD0\xD0\xB4\xED\xCE\xF3\xA3\xAC\xBA\xF3\xB9\xFB\xD7\xD4\xB8\xBA\xA3\xA1";
+constexpr int ValueLines = 8;
+constexpr size_t MaxLineLength = 255;
+const char* const TempSuffix = ".tmp";
+
+// One saved value: its line, how it is written and how a read value is applied.
+struct ConfigEntry {
+    int line;
+    std::function<std::string(TfrmSetup&)> write;
+    std::function<void(TfrmSetup&, const std::string&)> read;
+};
+
+ConfigEntry Number(int line, TUpDown TfrmSetup::*number) {
+    return {line, [=](TfrmSetup& f) { return IntToStr(static_cast<int16_t>((f.*number).Position())); },
+            [=](TfrmSetup& f, const std::string& v) { (f.*number).SetPosition(StrToInt(v)); }};
+}
+
+ConfigEntry Switch(int line, TCheckBox TfrmSetup::*box) {
+    return {line, [=](TfrmSetup& f) { return std::string((f.*box).Checked() ? "TRUE" : "FALSE"); },
+            [=](TfrmSetup& f, const std::string& v) { (f.*box).SetChecked(LowerCase(v) == "true"); }};
+}
+
+ConfigEntry Choice(int line, TComboBox TfrmSetup::*box) {
+    return {line, [=](TfrmSetup& f) { return IntToStr((f.*box).ItemIndex()); },
+            [=](TfrmSetup& f, const std::string& v) { (f.*box).SetItemIndex(StrToInt(v)); }};
+}
+
+const std::vector<ConfigEntry>& ConfigEntries() {
+    static const std::vector<ConfigEntry> entries = {
+        Choice(0, &TfrmSetup::cbxBreakPlanPreSet),
+        {1, [](TfrmSetup& f) { return IntToStr(f.rbxSelectBreakMode.ItemIndex()); },
+         [](TfrmSetup& f, const std::string& v) { f.rbxSelectBreakMode.SetItemIndex(StrToInt(v)); }},
+        {1, [](TfrmSetup& f) { return IntToStr(f.scbInterfereIntensity.Position()); },
+         [](TfrmSetup& f, const std::string& v) { f.scbInterfereIntensity.SetPosition(StrToInt(v)); }},
+        Number(2, &TfrmSetup::updSCR),
+        {2, [](TfrmSetup& f) { return IntToStr(f.cbbSCRSavers.ItemIndex()); },
+         [](TfrmSetup& f, const std::string& v) {
+             f.cbbSCRSavers.SetItemIndex(StrToInt(v));
+             f.cbbSCRSaversChange(nullptr);
+         }},
+        Switch(2, &TfrmSetup::cbxEnableShutDownDisplayer),
+        Number(2, &TfrmSetup::updShutDownDisplayer),
+        Switch(2, &TfrmSetup::cbxEnableSuspend),
+        Number(2, &TfrmSetup::updLetSuspend),
+        Switch(2, &TfrmSetup::cbxRandomSCR),
+        Choice(2, &TfrmSetup::cbbStandByOrSleep),
+        Switch(3, &TfrmSetup::cbxRemindOnHalfHour),
+        Choice(4, &TfrmSetup::cbbBreakInterface),
+        Switch(4, &TfrmSetup::cbxRandomInterface),
+        Switch(4, &TfrmSetup::cbxShowSlogan),
+        {4, [](TfrmSetup& f) { return IntToStr(f.FontDialog1.Font().Size()); },
+         [](TfrmSetup& f, const std::string& v) { f.FontDialog1.Font().SetSize(StrToInt(v)); }},
+        Choice(4, &TfrmSetup::cbbSlogan),
+        Number(4, &TfrmSetup::updFadeInSpeed),
+        Number(4, &TfrmSetup::UpdFadeInStep),
+        Number(4, &TfrmSetup::updTransparency),
+        Number(4, &TfrmSetup::updMoiseStrenth),
+        Number(5, &TfrmSetup::updFontAdjust1),
+        Number(5, &TfrmSetup::updFontAdjust2),
+        Number(6, &TfrmSetup::updFontAdjustOfRemindCenterWindow),
+        Switch(7, &TfrmSetup::cbxShowSOT),
+        Switch(7, &TfrmSetup::cbxHarwareIsLaptop),
+    };
+    return entries;
+}
+
+// The values of a value line: each is the text after a blank, up to the next blank.
+std::vector<std::string> SplitValues(std::string line) {
+    if (line.size() > MaxLineLength) line.resize(MaxLineLength);
+    std::vector<std::string> values;
+    size_t blank = line.find(' ');
+    while (blank != std::string::npos) {
+        const size_t next = line.find(' ', blank + 1);
+        values.push_back(line.substr(blank + 1, next == std::string::npos ? std::string::npos : next - blank - 1));
+        blank = next;
+    }
+    return values;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+void ShowError(TForm* owner, const std::string& text) {
+    Application->MessageBox(text, "Quorvel提示", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL, owner);
+}
+
+}  // namespace
+
+std::string TfrmSetup::ConfigText() {
+    std::string text = std::string(WarningLine) + "\r\n";
+    for (int line = 0; line < ValueLines; ++line) {
+        text += "[" + IntToStr(line) + "]";
+        for (const ConfigEntry& e : ConfigEntries())
+            if (e.line == line) text += " " + e.write(*this);
+        text += "\r\n";
+    }
+    return text;
+}
+
+void TfrmSetup::SaveConfig() {
+    // The new content goes to a file beside the old one, which it replaces only once it is
+    // complete: a failure or a crash while writing leaves the previous settings intact.
+    const std::string temp = std::string(ConfigFileName) + TempSuffix;
+    FileResult result = os().WriteFile(temp, ConfigText());
+    if (result.ok()) result = os().MoveFileEx(temp, ConfigFileName);
+    if (result.ok()) return;
+    os().DeleteFile(temp);
+    ShowError(this, std::string("无法保存设置文件 ") + ConfigFileName + "：" + result.error);
+}
+
+void TfrmSetup::LoadConfig() {
+    if (!os().FileExists(ConfigFileName)) return;
+    std::string content;
+    const FileResult result = os().ReadFile(ConfigFileName, content);
+    if (!result.ok()) {
+        ShowError(this, std::string("无法读取设置文件 ") + ConfigFileName + "：" + result.error);
+        return;
+    }
+    const std::vector<std::string> lines = SplitLines(content);
+    try {
+        // Line 1 is the warning; a file that ends early leaves the rest at their defaults.
+        for (int line = 0; line < ValueLines && static_cast<size_t>(line) + 1 < lines.size(); ++line)
+            ApplyConfigLine(line, SplitValues(lines[static_cast<size_t>(line) + 1]));
+    } catch (const EConvertError& e) {
+        ShowError(this, std::string("设置文件 ") + ConfigFileName + " 中的数值有误：" + e.what());
+    }
+}
+
+void TfrmSetup::ApplyConfigLine(int line, const std::vector<std::string>& values) {
+    size_t position = 0;
+    for (const ConfigEntry& e : ConfigEntries()) {
+        if (e.line != line) continue;
+        // A line with fewer values leaves the settings it does not hold at their defaults.
+        if (position == values.size()) return;
+        e.read(*this, values[position++]);
+    }
+}

@@ -1,0 +1,100 @@
+#include "uniStat.h"
+
+#include <cmath>
+
+#include "app/unitFrmMain.h"
+#include "toolkit/Layout.h"
+#include "toolkit/SysUtils.h"
+
+TfrmStat* frmStat = nullptr;
+
+namespace {
+// A caption and its value, side by side.
+void PlaceFigure(TLabel& caption, TLabel& value, int left, int valueLeft, int top, const std::string& text,
+                 const std::string& initial) {
+    caption.Font() = TFont("Tahoma", -13);
+    value.Font() = TFont("Tahoma", -13, clGreen);
+    PlaceLabel(caption, left, top, text);
+    PlaceLabel(value, valueLeft, top, initial);
+}
+
+std::string DaysAndTime(TDateTime duration) {
+    return IntToStr(WholeDays(duration)) + "天 " + DropSeconds(TimeToStr(duration));
+}
+}  // namespace
+
+int WholeDays(TDateTime duration) { return static_cast<int>(std::floor(duration)); }
+
+TfrmStat::TfrmStat() : TForm("frmStat") {
+    SetCaption("休息统计(参考)");
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    Font() = TFont("Tahoma", -11);
+    SetClientSize(626, 519);
+    PlaceFigure(Label14, lblPCStart, 64, 176, 40, "开机时间：", "0:00:00");
+    PlaceFigure(Label15, lblPCTimeUsed, 312, 456, 40, "开机运行总时间：", "0:00:00");
+    PlaceFigure(Label1, lblAppStartTime, 64, 176, 72, "程序启动时间：", "0:00:00");
+    PlaceFigure(Label5, lblAppTimeUsed, 312, 456, 72, "程序运行总时间：", "0:00:00");
+    PlaceFigure(Label4, lblScheduleBreakPrev, 64, 176, 104, "上次休息时间：", "0:00:00");
+    PlaceFigure(Label3, lblScheduleBreakNext, 312, 456, 104, "下次计划休息时间：", "0:00:00");
+    PlaceFigure(Label2, lblBreakCount, 64, 176, 136, "总休息次数：", "0");
+    Label6.Font() = TFont("Tahoma", -11, clWindowText, fsBold);
+    PlaceLabel(Label6, 64, 184, "历史记录：");
+    PlaceButton(btnRefresh, 480, 184, 75, 25, "刷新");
+    Memo1.SetBounds(64, 216, 497, 257);
+    Memo1.SetReadOnly(true);
+    OnShow = Bind(this, &TfrmStat::FormShow);
+    OnKeyDown = Bind(this, &TfrmStat::FormKeyDown);
+    OnClose = Bind(this, &TfrmStat::FormClose);
+    btnRefresh.OnClick = Bind(this, &TfrmStat::btnRefreshClick);
+    RefreshTimer.SetOnTimer(Bind(this, &TfrmStat::RefreshTimerTimer));
+}
+
+void TfrmStat::RefreshFigures() {
+    const uint32_t t = os().GetTickCount();
+    const auto& history = frmMain->History;
+    const uint32_t s = history.front().front().StartTick;
+    lblPCTimeUsed.SetCaption(DaysAndTime(TicksToDateTime(t)));
+    lblPCStart.SetCaption(DropSeconds(DateTimeToStr(TickToClock(0))));
+    lblAppStartTime.SetCaption(DropSeconds(DateTimeToStr(TickToClock(s))));
+    lblAppTimeUsed.SetCaption(DaysAndTime(TicksToDateTime(t - s)));
+    lblBreakCount.SetCaption(IntToStr(static_cast<uint8_t>(frmMain->CycleNumber - 1)));
+    // The cycle before the current one ended with the last completed break.
+    const int event = history.size() >= 2 ? frmMain->FindLastEvent(history.size() - 2, ActivityKind::AnyBreak) : -1;
+    if (frmMain->CycleNumber == 1 || event < 0)
+        lblScheduleBreakPrev.SetCaption("无");
+    else
+        lblScheduleBreakPrev.SetCaption(DropSeconds(
+            DateTimeToStr(TickToClock(history[history.size() - 2][static_cast<size_t>(event)].StartTick))));
+    lblScheduleBreakNext.SetCaption(DropSeconds(TimeToStr(frmMain->BreakDueTime())));
+}
+
+void TfrmStat::FillHistory() {
+    Memo1.Clear();
+    for (const ActivityCycle& cycle : frmMain->History)
+        for (const ActivityEvent& e : cycle) frmMain->AppendHistoryLine(e.Kind, e.StartTick, e.EndTick, e.Value);
+    Memo1.ScrollToBottom();
+}
+
+void TfrmStat::FormShow(TObject*) {
+    RefreshFigures();
+    FillHistory();
+    RefreshTimer.SetEnabled(true);
+}
+
+void TfrmStat::FormKeyDown(TObject*, uint16_t& key, TShiftState) {
+    if (key == VK_ESCAPE) Close();
+}
+
+void TfrmStat::FormClose(TObject*, TCloseAction& action) {
+    RefreshTimer.SetEnabled(false);
+    action = caFree;
+}
+
+void TfrmStat::RefreshTimerTimer(TObject*) { RefreshFigures(); }
+
+void TfrmStat::btnRefreshClick(TObject*) {
+    RefreshFigures();
+    FillHistory();
+}
