@@ -1,0 +1,111 @@
+// The activity history and its time helpers.
+#include "ProgramFixture.h"
+#include "toolkit/SysUtils.h"
+
+namespace {
+
+using History = ProgramTest;
+
+TEST_F(History, TheFirstCycleStartsWithTheProgram) {
+    Start();
+    ASSERT_EQ(frmMain->History.size(), 1u);
+    ASSERT_EQ(CurrentCycle().size(), 1u);
+    EXPECT_EQ(CurrentCycle()[0].Kind, ActivityKind::ProgramStart);
+    EXPECT_EQ(CurrentCycle()[0].StartTick, sys.os.startTick);
+    EXPECT_EQ(frmMain->CycleNumber, 1);
+}
+
+TEST_F(History, RecordingAndClosingEvents) {
+    Start();
+    TfrmMain& m = *frmMain;
+    m.DetectPauseTimer.SetEnabled(false);  // only this test's events
+    sys.os.lastInput = sys.os.GetTickCount() - 90000;
+    m.RecordActivity(false, true, false, ActivityKind::IdleStretch, 0);
+    EXPECT_EQ(CurrentCycle().back().StartTick, sys.os.lastInput) << "an idle stretch starts at the last input";
+    Idle(9);
+    m.IdleMinutes = 7;
+    m.RecordActivity(false, false, true, ActivityKind::IdleStretch, 0);
+    EXPECT_EQ(CurrentCycle().back().EndTick, CurrentCycle().back().StartTick + 7 * 60000u)
+        << "its end follows the counted minutes, not the closing tick";
+
+    m.RecordActivity(false, true, true, ActivityKind::ManualBreak, 0);
+    m.RecordActivity(false, true, true, ActivityKind::ExtensionRequest, 2);
+    Idle(1);
+    m.RecordActivity(false, false, true, ActivityKind::AnyBreak, 0);
+    EXPECT_EQ(CurrentCycle()[2].EndTick, sys.os.GetTickCount()) << "selector 2 closes the break";
+    EXPECT_EQ(CurrentCycle()[3].EndTick, 0u);
+
+    const size_t before = CurrentCycle().size();
+    m.RecordActivity(false, false, true, ActivityKind::AnyPowerEvent, 0);  // none in this cycle
+    EXPECT_EQ(CurrentCycle().size(), before);
+    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyPowerEvent), -1);
+
+    m.RecordActivity(true, true, true, ActivityKind::NewCycle, 0);
+    EXPECT_EQ(m.History.size(), 2u);
+    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyBreak), 2);
+}
+
+TEST_F(History, SelectorsMatchTheirGroups) {
+    Start();
+    TfrmMain& m = *frmMain;
+    for (uint8_t kind : {ActivityKind::ScheduledBreak, ActivityKind::OutsideSuspend, ActivityKind::ManualHibernateFailed,
+                         ActivityKind::DisplayOff})
+        m.RecordActivity(false, true, true, kind, 0);
+    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyBreak), 1);
+    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyPowerEvent), 3);
+    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::DisplayOff), 4);
+}
+
+TEST(ActivityKinds, Texts) {
+    EXPECT_EQ(ActivityKindText(0), "程序开始运行");
+    EXPECT_EQ(ActivityKindText(6), "空闲超时,休息重新计时");
+    EXPECT_EQ(ActivityKindText(7), ActivityKindText(6));
+    EXPECT_EQ(ActivityKindText(12), "手动强制休息");
+    EXPECT_EQ(ActivityKindText(28), "手动休眠,失败");
+    for (uint8_t none : {2, 3, 16, 29, 200}) EXPECT_EQ(ActivityKindText(none), "") << int(none);
+}
+
+TEST(TimeHelpers, DurationsKeepWholeSecondsAndWholeDays) {
+    const uint32_t ms = 86400000u + 3600000u + 60000u + 1000u + 500u;
+    EXPECT_DOUBLE_EQ(TicksToDateTime(ms), 1 + 1 / 24.0 + 1 / 1440.0 + 1 / 86400.0);
+    EXPECT_DOUBLE_EQ(TicksToDateTime(999), 0.0);
+    FormatSettings.LongTimeFormat = "H:mm:ss";
+    EXPECT_EQ(DropSeconds(TimeToStr(TicksToDateTime(65 * 60000))), "1:05");
+    EXPECT_EQ(DropSeconds(TimeToStr(TicksToDateTime(25 * 3600000u))), "1:00") << "the time of day only";
+    EXPECT_EQ(DropSeconds("12:34:56"), "12:34");
+    EXPECT_EQ(DropSeconds("ab"), "");
+}
+
+TEST_F(History, TickToClockAcrossTheWrapOfTheTickCount) {
+    sys.os.startTick = 0xFFFFFFFFu - 30000;  // 30 seconds before the wrap
+    Start();
+    Idle(1);  // now past the wrap
+    const uint32_t beforeWrap = 0xFFFFFFFFu - 10000;
+    EXPECT_GT(TickToClock(beforeWrap), sys.os.Now()) << "a tick from before the wrap reads as a future time";
+    const uint32_t past = sys.os.GetTickCount() - 10000;
+    EXPECT_NEAR((sys.os.Now() - TickToClock(past)) * 86400, 10, 1e-6);
+}
+
+TEST_F(History, LinesOfTheStatisticsList) {
+    FormatSettings.ShortDateFormat = "yyyy-M-d";
+    FormatSettings.LongTimeFormat = "H:mm:ss";
+    Start();  // 2026-12-15 9:00:00
+    TfrmMain& m = *frmMain;
+    const uint32_t t0 = sys.os.GetTickCount();
+    Idle(90);  // 10:30
+    struct Case {
+        uint8_t kind;
+        uint32_t start, end;
+        uint8_t value;
+        std::string line;
+    };
+    const Case cases[] = {
+        {0, t0, 0, 0, "程序开始运行: 2026-12-15 9:00"},
+        {4, t0 + 600000, 0, 3, "申请延长工作时间: 2026-12-15 9:10, 约3 分钟"},
+        {11, t0, t0 + 65 * 60000, 0, "计划内强制休息: 2026-12-15 9:00 至 2026-12-15 10:05, 约1:05"},
+        {7, t0, 0, 0, "空闲超时,休息重新计时: 2026-12-15 9:00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(m.AppendHistoryLine(c.kind, c.start, c.end, c.value), c.line);
+}
+
+}  // namespace

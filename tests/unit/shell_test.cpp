@@ -1,0 +1,184 @@
+// Start-up, single instance, the welcome window, the tray icon and menu, and the end.
+#include "about/uniAboutQV.h"
+#include "ProgramFixture.h"
+
+namespace {
+
+using Shell = ProgramTest;
+
+TEST_F(Shell, StartUpCreatesTheWindowsInOrderWithTheTrayIcon) {
+    Start();
+    ASSERT_EQ(Application->FormCount() >= 3, true);
+    EXPECT_EQ(Application->Forms(0), frmMain);
+    EXPECT_EQ(Application->Forms(1), frmAboutHelp);
+    EXPECT_EQ(Application->Forms(2), frmSetup);
+    EXPECT_EQ(sys.backend.CreateParamsOf(frmMain).WinClassName, "VUV080808_1");
+    ASSERT_EQ(sys.os.trayIcons.count(100), 1u);
+    const NotifyIconData& icon = sys.os.trayIcons.at(100);
+    EXPECT_EQ(icon.cbSize, 88u);
+    EXPECT_EQ(icon.hWnd, frmMain->Handle());
+    EXPECT_EQ(icon.uFlags, 7u);
+    EXPECT_EQ(icon.uCallbackMessage, 0x0401u);
+    EXPECT_EQ(icon.tip, "Quorvel休息软件");
+    EXPECT_FALSE(frmSetup->Visible());
+    EXPECT_FALSE(frmAboutHelp->Visible());
+    EXPECT_EQ(MessageBoxesWith("欢迎您使用Quorvel。。。"), 1u);
+}
+
+TEST_F(Shell, WelcomeWindowShowsForFourSecondsCentredInTheWorkArea) {
+    struct Case {
+        TSize screen;
+        TRect workArea;
+        TRect expected;
+    };
+    const Case cases[] = {
+        {{1024, 768}, {0, 0, 1024, 768}, {228, 205, 228 + 567, 205 + 357}},
+        {{1024, 768}, {0, 0, 1024, 738}, {228, 190, 228 + 567, 190 + 357}},
+        {{1920, 1080}, {0, 0, 1920, 1080}, {428, 289, 428 + 1063, 289 + 502}},
+    };
+    for (const Case& c : cases) {
+        HeadlessSystem local;
+        TApplication localApp;
+        local.os.screen = c.screen;
+        local.os.workArea = c.workArea;
+        ASSERT_TRUE(CreateProgramWindows());
+        Application->Run();
+        EXPECT_EQ(frmMain->BoundsRect(), c.expected);
+        EXPECT_TRUE(frmMain->IsWindowVisible());
+        local.backend.Advance(3999);
+        EXPECT_TRUE(frmMain->IsWindowVisible());
+        local.backend.Advance(1);
+        EXPECT_FALSE(frmMain->IsWindowVisible()) << "hidden four seconds after start-up";
+        EXPECT_NE(std::find(local.backend.windowCalls.begin(), local.backend.windowCalls.end(),
+                            "frmMain.AnimateWindow(400," + std::to_string(AW_BLEND | AW_HIDE) + ")"),
+                  local.backend.windowCalls.end());
+        EXPECT_FALSE(frmMain->CloseAnimateTimer.Enabled());
+        EXPECT_NE(frmMain, nullptr) << "closing only hides the main window";
+        localApp.DestroyForms();
+    }
+}
+
+TEST_F(Shell, TrayClicks) {
+    Start();
+    Advance(5000);
+    sys.os.cursor = {1010, 755};
+    frmMain->Perform(0x0401, 100, 0x0205);  // right button released
+    EXPECT_EQ(sys.backend.popups, (std::vector<std::string>{"PopupMenu1@1010,755"}));
+    EXPECT_EQ(sys.backend.foreground, Application->Handle());
+    EXPECT_FALSE(frmMain->IsWindowVisible());
+
+    frmMain->SetBounds(0, 0, 10, 10);
+    frmMain->Perform(0x0401, 100, 0x0202);  // left button released
+    EXPECT_TRUE(frmMain->IsWindowVisible());
+    EXPECT_EQ(frmMain->Width(), 567) << "placed anew";
+    Advance(4000);
+    EXPECT_FALSE(frmMain->IsWindowVisible());
+
+    frmMain->Perform(0x0401, 100, 0x0200);  // a mouse move does nothing
+    EXPECT_FALSE(frmMain->IsWindowVisible());
+    EXPECT_EQ(sys.backend.popups.size(), 1u);
+}
+
+TEST_F(Shell, ASecondStartWakesTheFirstInstead) {
+    Start();
+    Advance(5000);
+    frmMain->SetBounds(5, 6, 567, 357);
+    const int forms = Application->FormCount();
+    const size_t icons = sys.os.CountCalls("Shell_NotifyIcon(0");
+    EXPECT_FALSE(CreateProgramWindows());
+    EXPECT_EQ(Application->FormCount(), forms);
+    EXPECT_EQ(sys.os.CountCalls("Shell_NotifyIcon(0"), icons) << "no second tray icon";
+    sys.backend.Pump();
+    EXPECT_TRUE(frmMain->IsWindowVisible());
+    EXPECT_EQ(frmMain->Left(), 5) << "shown where it was";
+    Advance(4000);
+    EXPECT_FALSE(frmMain->IsWindowVisible());
+}
+
+TEST_F(Shell, TheMenuHoldsEveryItem) {
+    Start();
+    std::vector<std::string> lines;
+    std::function<void(const TMenuItem&, const std::string&)> walk = [&](const TMenuItem& item,
+                                                                         const std::string& indent) {
+        for (const TMenuItem* child : item.Items()) {
+            lines.push_back(indent + child->Caption() + (child->Checked() ? " [x]" : ""));
+            walk(*child, indent + "- ");
+        }
+    };
+    walk(frmMain->PopupMenu1.Root(), "");
+    const std::vector<std::string> expected = {
+        "关于帮助...", "-", "健康链接", "- 天气预报", "- 健康教程", "- 电脑保健", "- Quorvel网站", "快速启动",
+        "- 万年历查询", "- 打开记事本", "- 打开计算器", "- 查看快捷键", "屏幕美化", "- 桌面状态 [x]",
+        "- 银屏倩影 [x]", "- 设 置...", "电源管理", "- 立即系统待机", "- 立即系统休眠", "- 系统关机介面",
+        "- 设 置...", "屏幕保护", "- 已启用,点击禁用", "- 立即启动", "- 设 置...", "休息演示", "立即休息", "-",
+        "最新提示...", "统    计...", "设    置...", "-", "退    出"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(Shell, MenuCommandsOpenTheSettingsOnTheirPage) {
+    Start();
+    struct Case {
+        const char* item;
+        int page;
+    };
+    for (const Case c : {Case{"NSetupPower", 2}, Case{"NSetupSCR", 2}, Case{"NSetupMeiHua", 7}, Case{"N5", 7}}) {
+        frmSetup->Hide();
+        frmSetup->PageControl1.SetActivePageIndex(0);
+        frmMain->PopupMenu1.Find(c.item)->Click();
+        EXPECT_TRUE(frmSetup->Visible()) << c.item;
+        EXPECT_EQ(frmSetup->PageControl1.ActivePageIndex(), c.page) << c.item;
+    }
+    frmSetup->Hide();
+    frmSetup->PageControl1.SetActivePageIndex(4);
+    frmMain->NSetup.Click();
+    EXPECT_EQ(frmSetup->PageControl1.ActivePageIndex(), 4) << "the page last shown";
+
+    frmMain->NAboutHelp.Click();
+    EXPECT_TRUE(frmAboutHelp->Visible());
+    EXPECT_EQ(frmAboutHelp->Caption(), "关于帮助!");
+}
+
+TEST_F(Shell, ExitCommandFollowsTheSetting) {
+    Start();
+    frmMain->NExit.Click();  // "不做什么"
+    EXPECT_FALSE(Application->Terminated());
+
+    frmSetup->cbxActionOnSelectTerminate.SetItemIndex(1);  // "重启程序"
+    frmMain->NExit.Click();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(sys.os.Called("ShellExecute(OPEN")) << "not while the old main window exists";
+    EndProgram();
+    EXPECT_EQ(Application->FormCount(), 0);
+    EXPECT_EQ(sys.os.CallTexts("ShellExecute(OPEN").size(), 1u);
+    EXPECT_TRUE(sys.os.Called("ShellExecute(OPEN,C:\\Program Files\\Quorvel\\quorvel.exe,,,1)"));
+}
+
+TEST_F(Shell, EndingRemovesTheTrayIconAndRestoresTheScreenSaver) {
+    Start();
+    EXPECT_FALSE(sys.os.screenSaveActive);
+    frmSetup->cbxActionOnSelectTerminate.SetItemIndex(2);
+    frmMain->NExit.Click();
+    EXPECT_TRUE(Application->Terminated());
+    EndProgram();
+    EXPECT_TRUE(sys.os.trayIcons.empty());
+    EXPECT_TRUE(sys.os.screenSaveActive);
+    EXPECT_FALSE(sys.os.Called("ShellExecute(OPEN"));
+}
+
+TEST_F(Shell, ALogOffEndsTheProgramLikeATermination) {
+    Start();
+    EXPECT_EQ(frmMain->Perform(0x0011), 1) << "the log-off query is allowed";
+    frmMain->Perform(0x0016, 1);
+    EXPECT_EQ(Application->FormCount(), 0);
+    EXPECT_TRUE(sys.os.trayIcons.empty());
+    EXPECT_TRUE(sys.os.FileExists("qv10cfg")) << "the settings are saved";
+}
+
+TEST_F(Shell, FormExistsComparesNamesExactly) {
+    Start();
+    EXPECT_TRUE(frmMain->FormExists("frmSetup"));
+    EXPECT_FALSE(frmMain->FormExists("frmsetup"));
+    EXPECT_FALSE(frmMain->FormExists("frmStat"));
+}
+
+}  // namespace

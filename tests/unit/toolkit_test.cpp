@@ -1,0 +1,268 @@
+// The rules of the toolkit that the forms rely on.
+#include <gtest/gtest.h>
+
+#include "backend/headless/Headless.h"
+#include "toolkit/Forms.h"
+#include "toolkit/Layout.h"
+
+namespace {
+
+class ToolkitTest : public ::testing::Test {
+protected:
+    HeadlessSystem sys;
+    TApplication app;
+};
+
+class TestForm : public TForm {
+public:
+    TestForm() : TForm("frmTest") {}
+    TCheckBox box{this, "box"};
+    TScrollBar bar{this, "bar"};
+    TComboBox combo{this, "combo"};
+    TRadioGroup radio{this, "radio"};
+    TEdit edit{this, "edit"};
+    TUpDown upDown{this, "upDown"};
+    TProgressBar progress{this, "progress"};
+    TLabel label{this, "label"};
+    TTimer timer{"timer", 1000, false};
+};
+
+TEST_F(ToolkitTest, HandlersRunOnlyWhenTheStateChanges) {
+    TestForm* f = nullptr;
+    app.CreateForm(f);
+    int boxClicks = 0, barChanges = 0, comboChanges = 0, radioClicks = 0, upDownClicks = 0;
+    f->box.OnClick = [&](TObject*) { ++boxClicks; };
+    f->bar.OnChange = [&](TObject*) { ++barChanges; };
+    f->combo.OnChange = [&](TObject*) { ++comboChanges; };
+    f->radio.OnClick = [&](TObject*) { ++radioClicks; };
+    f->upDown.OnClick = [&](TObject*, TUDBtnType) { ++upDownClicks; };
+    f->combo.SetItems({"a", "b"});
+    f->radio.SetItems({"x", "y"});
+
+    f->box.SetChecked(false);  // already off
+    f->box.SetChecked(true);
+    f->box.SetChecked(true);
+    f->box.Click();  // the user's click flips it
+    EXPECT_EQ(boxClicks, 2);
+    EXPECT_FALSE(f->box.Checked());
+
+    f->bar.SetRange(0, 10);
+    f->bar.SetPosition(0);
+    f->bar.SetPosition(5);
+    f->bar.SetPosition(5);
+    EXPECT_EQ(barChanges, 1);
+
+    f->combo.SetItemIndex(1);
+    f->radio.SetItemIndex(1);
+    f->upDown.SetPosition(3);
+    EXPECT_EQ(comboChanges + radioClicks + upDownClicks, 0) << "setting an index or a number from code runs nothing";
+}
+
+TEST_F(ToolkitTest, ValuesStayInTheirRanges) {
+    TestForm* f = nullptr;
+    app.CreateForm(f);
+    PlaceNumber(f->edit, f->upDown, 0, 0, 30, 60, 40);
+    f->upDown.SetPosition(99);
+    EXPECT_EQ(f->upDown.Position(), 60);
+    EXPECT_EQ(f->edit.Text(), "60");
+    f->upDown.SetPosition(-5);
+    EXPECT_EQ(f->upDown.Position(), 30);
+
+    // Typed text is taken only as a whole number inside the range.
+    for (const char* typed : {"abc", "", "61", "4.5", "045"}) {
+        f->upDown.UserType(typed);
+        EXPECT_EQ(f->upDown.Position(), 30) << typed;
+        EXPECT_EQ(f->edit.Text(), "30") << typed;
+    }
+    f->upDown.UserType("45");
+    EXPECT_EQ(f->upDown.Position(), 45);
+
+    f->upDown.SetMax(40);
+    EXPECT_EQ(f->upDown.Position(), 40) << "a lower maximum brings the value down";
+
+    f->combo.SetItems({"a", "b", "c"});
+    f->combo.SetItemIndex(2);
+    f->combo.SetItemIndex(7);
+    EXPECT_EQ(f->combo.ItemIndex(), -1);
+    EXPECT_EQ(f->combo.Text(), "");
+
+    f->radio.SetItems({"0", "1", "2", "3"});
+    f->radio.SetItemIndex(5);
+    EXPECT_EQ(f->radio.ItemIndex(), 3);
+    f->radio.SetItemIndex(-9);
+    EXPECT_EQ(f->radio.ItemIndex(), -1);
+
+    f->progress.SetMax(100);
+    f->progress.SetPosition(150);
+    EXPECT_EQ(f->progress.Position(), 100);
+    f->progress.SetPosition(-3);
+    EXPECT_EQ(f->progress.Position(), 0);
+}
+
+TEST_F(ToolkitTest, UserChoicesRunTheirHandlers) {
+    TestForm* f = nullptr;
+    app.CreateForm(f);
+    std::vector<std::string> seen;
+    f->combo.SetItems({"a", "b"});
+    f->combo.OnChange = [&](TObject*) { seen.push_back("change " + f->combo.Text()); };
+    f->combo.UserSelect(1);
+    f->combo.UserType("zz");
+    EXPECT_EQ(f->combo.ItemIndex(), -1) << "typed text that names no entry selects none";
+    f->combo.OnSelect = [&](TObject*) { seen.push_back("select"); };
+    f->combo.UserSelect(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"change b", "change zz", "select"}));
+
+    int scrolls = 0, changes = 0;
+    PlaceSlider(f->bar, 0, 0, 100, 15, 45, 30, 15, 15);
+    f->bar.OnScroll = [&](TObject*, TScrollCode, int&) { ++scrolls; };
+    f->bar.OnChange = [&](TObject*) { ++changes; };
+    f->bar.UserScroll(scLineDown);
+    f->bar.UserScroll(scLineDown);
+    EXPECT_EQ(f->bar.Position(), 45);
+    EXPECT_EQ(scrolls, 2);
+    EXPECT_EQ(changes, 1) << "the second move found the bar at its end";
+
+    PlaceNumber(f->edit, f->upDown, 0, 0, 0, 2, 1);
+    f->upDown.UserClick(btNext);
+    f->upDown.UserClick(btNext);
+    EXPECT_EQ(f->upDown.Position(), 2);
+    f->upDown.SetEnabled(false);
+    f->upDown.UserClick(btPrev);
+    EXPECT_EQ(f->upDown.Position(), 2) << "disabled arrows do nothing";
+}
+
+TEST_F(ToolkitTest, TimerPeriods) {
+    TestForm* f = nullptr;
+    app.CreateForm(f);
+    std::vector<uint64_t> fired;
+    f->timer.SetOnTimer([&](TObject*) { fired.push_back(sys.os.elapsed); });
+    sys.backend.Advance(5000);
+    EXPECT_TRUE(fired.empty()) << "a disabled timer stays silent";
+
+    f->timer.SetEnabled(true);  // at 5000: first tick one full interval later
+    sys.backend.Advance(2500);
+    f->timer.SetEnabled(true);  // already running: nothing changes
+    f->timer.SetInterval(1000);
+    sys.backend.Advance(1000);
+    EXPECT_EQ(fired, (std::vector<uint64_t>{6000, 7000, 8000}));
+
+    f->timer.SetInterval(3000);  // at 8500: the period starts again
+    sys.backend.Advance(4000);
+    EXPECT_EQ(fired.back(), 11500u);
+    f->timer.SetEnabled(false);
+    sys.backend.Advance(10000);
+    EXPECT_EQ(fired.size(), 4u);
+}
+
+TEST_F(ToolkitTest, TimersFireInOrderOverManyMinutes) {
+    TTimer minute("minute", 60000, true), second("second", 1000, true);
+    std::vector<std::string> order;
+    minute.SetOnTimer([&](TObject*) { order.push_back("m"); });
+    second.SetOnTimer([&](TObject*) {
+        if (sys.os.elapsed % 60000 == 0) order.push_back("s");
+    });
+    sys.backend.AdvanceMinutes(3);
+    // Both due at each full minute: the one started first fires first.
+    EXPECT_EQ(order, (std::vector<std::string>{"m", "s", "m", "s", "m", "s"}));
+}
+
+class ClosingForm : public TForm {
+public:
+    ClosingForm() : TForm("frmClosing") {}
+    TTimer timer{"timer", 100, true};
+};
+
+TEST_F(ToolkitTest, CloseQueryAndCloseActions) {
+    ClosingForm* f = nullptr;
+    app.CreateForm(f);  // the first form is the main form
+    ClosingForm* g = nullptr;
+    app.CreateForm(g);
+    g->Show();
+    bool allow = false;
+    TCloseAction action = caHide;
+    g->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
+    g->OnClose = [&](TObject*, TCloseAction& a) { a = action; };
+
+    g->Close();
+    EXPECT_TRUE(g->Visible()) << "a refused close leaves the window";
+    allow = true;
+    action = caNone;
+    g->Close();
+    EXPECT_TRUE(g->Visible());
+    action = caMinimize;
+    g->Close();
+    EXPECT_EQ(g->WindowState(), wsMinimized);
+    action = caHide;
+    g->Close();
+    EXPECT_FALSE(g->Visible());
+    EXPECT_FALSE(sys.backend.terminated);
+
+    // A form that frees itself from inside its own timer handler is destroyed after it returns,
+    // and its global pointer is cleared.
+    bool destroyed = false;
+    g->OnDestroy = [&](TObject*) { destroyed = true; };
+    action = caFree;
+    g->timer.SetOnTimer([&](TObject*) {
+        g->Close();
+        EXPECT_NE(app.FindForm("frmClosing"), nullptr);
+    });
+    sys.backend.Advance(100);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(g, nullptr);
+    EXPECT_EQ(app.FormCount(), 1);
+
+    f->Close();  // closing the main form ends the program
+    EXPECT_TRUE(sys.backend.terminated);
+}
+
+TEST_F(ToolkitTest, KeyPreviewAndClicksOnControlsWithoutWindows) {
+    TestForm* f = nullptr;
+    app.CreateForm(f);
+    std::vector<std::string> seen;
+    f->SetKeyPreview(true);
+    f->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+        seen.push_back("form " + std::to_string(key));
+        if (key == 27) key = 0;
+    };
+    f->edit.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { seen.push_back("edit " + std::to_string(key)); };
+    f->edit.KeyDown(65);
+    f->edit.KeyDown(27);
+    EXPECT_EQ(seen, (std::vector<std::string>{"form 65", "edit 65", "form 27"}));
+
+    seen.clear();
+    f->label.SetBounds(10, 10, 50, 20);
+    f->label.SetAutoSize(false);
+    f->label.OnClick = [&](TObject*) { seen.push_back("label"); };
+    f->OnClick = [&](TObject*) { seen.push_back("form"); };
+    f->HandleMouseDown(mbLeft, 0, 20, 15);
+    f->HandleMouseUp(mbLeft, 0, 20, 15);
+    f->HandleMouseDown(mbLeft, 0, 200, 150);
+    f->HandleMouseUp(mbLeft, 0, 200, 150);
+    f->label.SetVisible(false);
+    f->HandleMouseDown(mbLeft, 0, 20, 15);
+    f->HandleMouseUp(mbLeft, 0, 20, 15);
+    EXPECT_EQ(seen, (std::vector<std::string>{"label", "form", "form"}));
+}
+
+TEST_F(ToolkitTest, ChildrenFollowTheFontOfTheirParentUntilGivenTheirOwn) {
+    TestForm* f = nullptr;
+    app.CreateForm(f);
+    f->label.Font().SetColor(clRed);
+    f->Font() = TFont("宋体", -11);
+    EXPECT_EQ(f->box.Font().Name(), "宋体");
+    EXPECT_EQ(f->label.Font().Name(), "Tahoma") << "a label with a font of its own keeps it";
+    TFont font("宋体", -32);
+    EXPECT_EQ(font.Size(), 24);
+    font.SetSize(10);
+    EXPECT_EQ(font.Height(), -13);
+}
+
+TEST_F(ToolkitTest, RandomNumbersAreUniformAndInRange) {
+    app.RandSeed = 12345;
+    std::vector<int> counts(6, 0);
+    for (int i = 0; i < 60000; ++i) ++counts.at(static_cast<size_t>(app.Random(6)));
+    for (int c : counts) EXPECT_NEAR(c, 10000, 500);
+    EXPECT_EQ(app.Random(0), 0);
+}
+
+}  // namespace
