@@ -214,8 +214,9 @@ bool Win32Backend::ExecuteFontDialog(TFont& font) {
     cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
     cf.rgbColors = ToColorRef(font.Color());
     if (!ChooseFontW(&cf)) return false;
-    const unsigned style = (lf.lfWeight >= FW_BOLD ? fsBold : 0) | (lf.lfItalic ? fsItalic : 0) |
-                           (lf.lfUnderline ? fsUnderline : 0) | (lf.lfStrikeOut ? fsStrikeOut : 0);
+    const auto bit = [](bool on, TFontStyle style) { return on ? static_cast<unsigned>(style) : 0u; };
+    const unsigned style = bit(lf.lfWeight >= FW_BOLD, fsBold) | bit(lf.lfItalic, fsItalic) |
+                           bit(lf.lfUnderline, fsUnderline) | bit(lf.lfStrikeOut, fsStrikeOut);
     TFont chosen(Narrow(lf.lfFaceName), lf.lfHeight, static_cast<TColor>(cf.rgbColors), style);
     chosen.SetCharset(lf.lfCharSet);
     font = chosen;
