@@ -1,0 +1,256 @@
+// The configuration file and the screensaver catalogue.
+#include "ProgramFixture.h"
+
+namespace {
+
+const std::string Warning =
+    "\xC7\xEB\xCE\xF0\xC9\xC3\xD7\xD4\xB8\xFC\xB8\xC4\xCA\xFD\xBE\xDD\xA3\xAC\xD3\xC9\xB4\xCB\xD4\xEC\xB3\xC9\xB5\xC4"
+    "\xC8\xED\xBC\xFE\xD4\xCB\xD0\xD0\xB4\xED\xCE\xF3\xA3\xAC\xBA\xF3\xB9\xFB\xD7\xD4\xB8\xBA\xA3\xA1";
+
+std::string File(const std::vector<std::string>& valueLines) {
+    std::string text = Warning + "\r\n";
+    for (const std::string& line : valueLines) text += line + "\r\n";
+    return text;
+}
+
+const std::vector<std::string> DefaultLines = {
+    "[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE", "[4] 0 FALSE TRUE 24 3 32 12 200 112",
+    "[5] 0 0", "[6] 0", "[7] TRUE FALSE"};
+
+class Config : public ProgramTest {
+protected:
+    std::string Saved() {
+        frmSetup->cbxActionOnSelectTerminate.SetItemIndex(2);
+        frmMain->NExit.Click();
+        EndProgram();
+        return sys.os.files.count("qv10cfg") ? sys.os.files.at("qv10cfg") : std::string("(none)");
+    }
+};
+
+TEST_F(Config, WithoutAFileTheDefaultsAreWrittenByteForByte) {
+    Start();
+    EXPECT_EQ(Warning.size(), 52u);
+    EXPECT_EQ(Saved(), File(DefaultLines));
+    EXPECT_EQ(sys.os.files.count("qv10cfg.tmp"), 0u);
+}
+
+// What a read file gives, as the settings it leaves.
+struct ReadCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::function<void(TfrmSetup&)> check;
+    bool error = false;
+};
+
+TEST_F(Config, ReadingAFile) {
+    const ReadCase cases[] = {
+        {"replaced tags", {"a 4", "b 2 45", "c 7 0 FALSE 22 FALSE 40 TRUE 1", "d TRUE", "e 9 TRUE FALSE 30 5 40 20 150 50",
+                           "f 3 -4", "g -2", "h FALSE TRUE"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.cbxBreakPlanPreSet.ItemIndex(), 4);
+             EXPECT_EQ(s.PlanInForce().BreakInterval, 40);
+             EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 2);
+             EXPECT_EQ(s.scbInterfereIntensity.Position(), 45);
+             EXPECT_EQ(s.lblInterfereIntensity.Caption(), "45秒");
+             EXPECT_EQ(s.updSCR.Position(), 7);
+             EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 0);
+             EXPECT_EQ(s.cbbSCRSaversName.ItemIndex(), 0) << "the display list follows";
+             EXPECT_FALSE(s.cbxEnableShutDownDisplayer.Checked());
+             EXPECT_EQ(s.updShutDownDisplayer.Position(), 22);
+             EXPECT_EQ(s.updLetSuspend.Position(), 40);
+             EXPECT_TRUE(s.cbxRandomSCR.Checked());
+             EXPECT_EQ(s.cbbStandByOrSleep.ItemIndex(), 1);
+             EXPECT_TRUE(s.cbxRemindOnHalfHour.Checked());
+             EXPECT_EQ(s.cbbBreakInterface.ItemIndex(), 9);
+             EXPECT_FALSE(s.cbxShowSlogan.Checked());
+             EXPECT_EQ(s.FontDialog1.Font().Size(), 30);
+             EXPECT_EQ(s.cbbSlogan.ItemIndex(), 5);
+             EXPECT_EQ(s.updFadeInSpeed.Position(), 40);
+             EXPECT_EQ(s.UpdFadeInStep.Position(), 20);
+             EXPECT_EQ(s.updTransparency.Position(), 150);
+             EXPECT_EQ(s.updMoiseStrenth.Position(), 50);
+             EXPECT_EQ(s.updFontAdjust1.Position(), 3);
+             EXPECT_EQ(s.updFontAdjust2.Position(), -4);
+             EXPECT_EQ(s.updFontAdjustOfRemindCenterWindow.Position(), -2);
+             EXPECT_FALSE(s.cbxShowSOT.Checked());
+             EXPECT_TRUE(s.cbxHarwareIsLaptop.Checked());
+         }},
+        {"swapped lines", {"[0] 2", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[1] 3 30"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 2);
+             EXPECT_EQ(s.scbInterfereIntensity.Position(), 15) << "1 brought to the bound";
+             EXPECT_EQ(s.updSCR.Position(), 3);
+             EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), -1) << "30 names no entry";
+             EXPECT_TRUE(s.cbxEnableShutDownDisplayer.Checked()) << "the short line leaves the rest";
+         }},
+        {"lower-case booleans", {"[0] 2", "[1] 1 30", "[2] 2 1 true 10 true 30 false 0", "[3] FALSE",
+                                 "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] 0", "[7] true false"},
+         [](TfrmSetup& s) {
+             EXPECT_TRUE(s.cbxShowSOT.Checked());
+             EXPECT_FALSE(s.cbxHarwareIsLaptop.Checked());
+         }},
+        {"yes and no", {"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+                        "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] 0", "[7] yes no"},
+         [](TfrmSetup& s) {
+             EXPECT_FALSE(s.cbxShowSOT.Checked());
+             EXPECT_FALSE(s.cbxHarwareIsLaptop.Checked());
+             EXPECT_FALSE(frmMain->NShowSOT.Checked());
+         }},
+        {"mode beyond the list", {"[0] 2", "[1] 5 30"},
+         [](TfrmSetup& s) { EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 3); }},
+        {"minutes beyond the range", {"[0] 2", "[1] 1 30", "[2] 99 1 TRUE 10 TRUE 30 FALSE 0"},
+         [](TfrmSetup& s) { EXPECT_EQ(s.updSCR.Position(), 20); }},
+        {"extra values", {"[0] 1 4 4", "[1] 0 15 7 7", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0 9 9"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.cbxBreakPlanPreSet.ItemIndex(), 1);
+             EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 0);
+             EXPECT_EQ(s.cbbStandByOrSleep.ItemIndex(), 0);
+         }},
+        {"a bad number in the middle", {"[0] 3", "[1] 0 45", "[2] 4 0 FALSE 10x TRUE 50 TRUE 1", "[3] TRUE"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.cbxBreakPlanPreSet.ItemIndex(), 3);
+             EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 0);
+             EXPECT_EQ(s.updSCR.Position(), 4);
+             EXPECT_FALSE(s.cbxEnableShutDownDisplayer.Checked()) << "values before it stand";
+             EXPECT_EQ(s.updShutDownDisplayer.Position(), 10);
+             EXPECT_EQ(s.updLetSuspend.Position(), 30) << "the rest keep their defaults";
+             EXPECT_FALSE(s.cbxRemindOnHalfHour.Checked());
+         },
+         true},
+        {"an empty value", {"[0] 2", "[1] 1 30", "[2] 6  TRUE 10"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.updSCR.Position(), 6);
+             EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 1);
+         },
+         true},
+        {"a plan that does not exist", {"[0] 9"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.cbxBreakPlanPreSet.ItemIndex(), 2);
+             EXPECT_EQ(s.ActivePlanIndex, 2);
+             EXPECT_EQ(frmMain->CycleMinutes, 49);
+             EXPECT_TRUE(frmMain->DetectPauseTimer.Enabled());
+         }},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSystem local;
+        TApplication localApp;
+        local.os.files["qv10cfg"] = File(c.lines);
+        ASSERT_TRUE(CreateProgramWindows());
+        c.check(*frmSetup);
+        size_t errors = 0;
+        for (const MessageBoxCall& b : local.backend.messageBoxes) errors += (b.flags & MB_ICONERROR) != 0;
+        EXPECT_EQ(errors, c.error ? 1u : 0u);
+        EXPECT_EQ(frmSetup->PlanInForce().BreakInterval - 1, frmMain->CycleMinutes) << "a plan is in force";
+        localApp.DestroyForms();
+    }
+}
+
+TEST_F(Config, SavedSwitchesRunTheirHandlersOnceAtStartUp) {
+    sys.os.files["qv10cfg"] = File({"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+                                    "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] 0", "[7] FALSE TRUE"});
+    Start();
+    EXPECT_EQ(MessageBoxesWith("请您确保正确选择！台式机请不要勾选。"), 1u);
+    EXPECT_FALSE(frmMain->NShowSOT.Checked());
+    EXPECT_FALSE(FormOpen("SOTForm"));
+    EXPECT_TRUE(FormOpen("frmDesktopDeco"));
+}
+
+TEST_F(Config, ChangedSettingsAreWrittenBack) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    s.cbxBreakPlanPreSet.UserSelect(5);
+    s.rbxSelectBreakMode.UserSelect(3);
+    s.scbInterfereIntensity.UserScroll(scPageUp);
+    s.updSCR.UserClick(btNext);
+    s.cbbSCRSaversName.UserSelect(0);
+    s.cbxEnableSuspend.Click();
+    s.cbbStandByOrSleep.UserSelect(1);
+    s.cbxRemindOnHalfHour.Click();
+    s.cbbBreakInterface.UserSelect(13);
+    s.cbbSlogan.UserSelect(9);
+    s.updFontAdjust1.SetPosition(-3);
+    s.cbxShowSOT.Click();
+    s.cbxHarwareIsLaptop.Click();
+    EXPECT_EQ(Saved(), File({"[0] 5", "[1] 3 15", "[2] 3 0 TRUE 10 FALSE 30 FALSE 1", "[3] TRUE",
+                             "[4] 13 FALSE TRUE 24 9 32 12 200 112", "[5] -3 0", "[6] 0", "[7] FALSE TRUE"}));
+}
+
+TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
+    const std::string old = File({"[0] 4", "[1] 2 45", "[2] 5 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+                                  "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] 0", "[7] TRUE FALSE"});
+    for (const bool failMove : {false, true}) {
+        SCOPED_TRACE(failMove ? "the replace fails" : "the write stops half-way");
+        HeadlessSystem local;
+        TApplication localApp;
+        local.os.files["qv10cfg"] = old;
+        ASSERT_TRUE(CreateProgramWindows());
+        frmSetup->updSCR.SetPosition(9);
+        (failMove ? local.os.failMoves : local.os.failWrites) = true;
+        localApp.DestroyForms();
+        EXPECT_EQ(local.os.files.at("qv10cfg"), old);
+        EXPECT_EQ(local.os.files.count("qv10cfg.tmp"), 0u);
+        ASSERT_FALSE(local.backend.messageBoxes.empty());
+        EXPECT_NE(local.backend.messageBoxes.back().flags & MB_ICONERROR, 0u);
+        EXPECT_NE(local.backend.messageBoxes.back().text.find("qv10cfg"), std::string::npos);
+    }
+}
+
+TEST_F(Config, AnUnreadableFileIsReportedAndTheDefaultsStand) {
+    sys.os.files["qv10cfg"] = File({"[0] 4"});
+    sys.os.unreadableFiles.insert("qv10cfg");
+    Start();
+    ASSERT_GE(sys.backend.messageBoxes.size(), 1u);
+    EXPECT_NE(sys.backend.messageBoxes.front().flags & MB_ICONERROR, 0u);
+    EXPECT_EQ(frmSetup->cbxBreakPlanPreSet.ItemIndex(), 2);
+}
+
+// ---------------------------------------------------------------- the screensaver catalogue
+
+TEST_F(Config, TheCatalogueListsTheSystemsScreenSavers) {
+    sys.os.directories["C:\\WINDOWS\\system32"] = {"logon.scr", "scrnsave.scr", "ss3dfo.scr", "ssbezier.scr",
+                                                    "ssflwbox.scr", "ssmyst.scr", "ssmarque.scr", "ssmypics.scr",
+                                                    "sspipes.scr", "ssstars.scr", "sstext3d.scr", "readme.txt"};
+    Start();
+    TfrmSetup& s = *frmSetup;
+    EXPECT_EQ(s.lblSCR_total.Caption(), "12");
+    const std::vector<std::string> names = {"(无)", "<Quorvel屏幕保护演示>", "WINDOWS XP", "空白", "三维飞行物",
+                                            "贝塞尔曲线", "三维花盒", "变幻线", "字幕", "图片收藏幻片", "三维管道",
+                                            "飞越星空", "三维文字"};
+    EXPECT_EQ(s.cbbSCRSaversName.Items(), names);
+    EXPECT_EQ(s.cbbSCRSavers.Items()[2], "C:\\WINDOWS\\system32\\logon.scr");
+    EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 1);
+
+    s.cbbSCRSaversName.UserSelect(4);
+    EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 4);
+    s.btnSCRPreview.Click();
+    EXPECT_TRUE(sys.os.Called("ShellExecute(open,C:\\WINDOWS\\system32\\ss3dfo.scr,\"%1\" /S,,1)"));
+    s.btnSCRSetup.Click();
+    EXPECT_TRUE(sys.os.Called("ShellExecute(config,C:\\WINDOWS\\system32\\ss3dfo.scr,\"%1\",,1)"));
+
+    s.cbbSCRSaversName.UserSelect(1);
+    s.btnSCRSetup.Click();
+    EXPECT_EQ(sys.backend.messageBoxes.back().text, "此屏幕保护程序没有可供设置的选项。");
+    EXPECT_EQ(sys.backend.messageBoxes.back().caption, "Quorvel屏保提示");
+    const size_t boxes = sys.backend.messageBoxes.size(), shells = sys.os.CountCalls("ShellExecute");
+    s.cbbSCRSaversName.UserSelect(0);
+    s.btnSCRSetup.Click();
+    s.btnSCRPreview.Click();
+    s.LaunchSCR(200);
+    EXPECT_EQ(sys.backend.messageBoxes.size(), boxes);
+    EXPECT_EQ(sys.os.CountCalls("ShellExecute"), shells) << "no entry, nothing started";
+}
+
+TEST_F(Config, NamesOfScreenSaverFilesAndFilesInBothDirectories) {
+    sys.os.directories["C:\\WINDOWS"] = {"MyShow.scr", "Logon.SCR"};
+    sys.os.directories["C:\\WINDOWS\\system32"] = {"Logon.SCR"};
+    Start();
+    TfrmSetup& s = *frmSetup;
+    EXPECT_EQ(s.cbbSCRSaversName.Items(),
+              (std::vector<std::string>{"(无)", "<Quorvel屏幕保护演示>", "myshow", "WINDOWS XP", "WINDOWS XP"}));
+    EXPECT_EQ(s.cbbSCRSavers.Items()[3], "C:\\WINDOWS\\Logon.SCR");
+    EXPECT_EQ(s.cbbSCRSavers.Items()[4], "C:\\WINDOWS\\system32\\Logon.SCR");
+    EXPECT_EQ(s.lblSCR_total.Caption(), "4");
+}
+
+}  // namespace
