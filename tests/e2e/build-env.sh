@@ -1,0 +1,53 @@
+# Sourced by test.sh and run.sh: the Debian packages Quorvel needs, installed when missing, and
+# the two CMake builds. The caller sets QV_ROOT (the repository) and QV_BUILD (the build folder).
+
+# What building and running quorvel.exe under Wine needs.
+QV_RUN_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    wine wine64 xvfb fonts-wqy-zenhei imagemagick)
+# What the unit tests and the end-to-end suite need besides.
+QV_TEST_PACKAGES=("${QV_RUN_PACKAGES[@]}" g++ libgtest-dev googletest xdotool xcompmgr)
+
+qv_installed() {
+    [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]
+}
+
+# Installs the packages given that are not installed yet, quietly; apt's output goes to a log.
+qv_install_missing() {
+    local package missing=() sudo=() log=$QV_BUILD/logs/apt.log
+    for package in "$@"; do
+        qv_installed "$package" || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+    [[ $EUID -eq 0 ]] || sudo=(sudo)
+    mkdir -p "$(dirname "$log")"
+    echo "installing ${missing[*]} (log: $log)"
+    if ! { "${sudo[@]}" apt-get -qq update &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -qq -y install "${missing[@]}"; } >>"$log" 2>&1; then
+        echo "apt-get failed; end of $log:"
+        tail -n 20 "$log"
+        return 1
+    fi
+}
+
+# qv_build NAME DIR [cmake options...]: configures and builds into DIR, with the output in
+# $QV_BUILD/logs/NAME.log; prints the end of it when the build fails.
+qv_build() {
+    local name=$1 dir=$2 log=$QV_BUILD/logs/$1.log
+    shift 2
+    mkdir -p "$(dirname "$log")"
+    if { cmake -S "$QV_ROOT" -B "$dir" "$@" && cmake --build "$dir" -j2; } >"$log" 2>&1; then
+        echo "build $name: ok"
+    else
+        echo "build $name: FAILED; end of $log:"
+        tail -n 40 "$log"
+        return 1
+    fi
+}
+
+qv_build_windows() {
+    qv_build windows "$QV_BUILD/win" -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/mingw-w64-x86_64.cmake"
+}
+
+qv_build_native() {
+    qv_build native "$QV_BUILD/native"
+}

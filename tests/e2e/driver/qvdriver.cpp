@@ -1,0 +1,331 @@
+// qvdriver: the end-to-end tests' hands and eyes inside Wine. It finds Quorvel's windows,
+// reads them and sends them messages. One command per run, given as arguments; the answer
+// goes to stdout in UTF-8, the exit code is 0 on success and 1 on failure.
+//
+// A target is a window handle (hex "0x..." or decimal), "class:NAME" or "title:TEXT"
+// (a top-level window of that class or title, a visible one when there are several).
+#include <windows.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <cwchar>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::wstring>;
+
+// A command that could not do its job; main prints the reason and exits with 1.
+struct Failure {
+    std::wstring why;
+};
+
+const DWORD kPollMs = 50;
+const UINT kSendTimeoutMs = 5000;
+
+std::string Utf8(const std::wstring& text) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+// Raw bytes, so that a line ends with "\n" alone whatever the C runtime's text mode does.
+void Print(const std::wstring& line) {
+    std::string bytes = Utf8(line + L"\n");
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), DWORD(bytes.size()), &written, nullptr);
+}
+
+std::wstring Hex(unsigned long long value) {
+    wchar_t buffer[24];
+    std::swprintf(buffer, 24, L"0x%llx", value);
+    return buffer;
+}
+
+// Decimal, or hex with "0x"; a leading minus sign is allowed.
+long long Number(const std::wstring& text) {
+    bool negative = !text.empty() && text[0] == L'-';
+    std::wstring digits = negative ? text.substr(1) : text;
+    bool hex = digits.size() > 2 && digits[0] == L'0' && (digits[1] == L'x' || digits[1] == L'X');
+    wchar_t* end = nullptr;
+    unsigned long long value = std::wcstoull(digits.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
+    if (digits.empty() || *end != L'\0') throw Failure{L"not a number: " + text};
+    return negative ? -(long long)value : (long long)value;
+}
+
+const wchar_t* OrNull(const std::wstring& text) { return text == L"-" ? nullptr : text.c_str(); }
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[256] = L"";
+    GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+// WM_GETTEXT works for other processes' controls too, where GetWindowText returns "".
+std::wstring TextOf(HWND hwnd) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length)) return L"";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), (LPARAM)text.data(), SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::wstring RectFields(const RECT& r) {
+    return L"rect=" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," + std::to_wstring(r.right) +
+           L"," + std::to_wstring(r.bottom) + L"\tsize=" + std::to_wstring(r.right - r.left) + L"x" +
+           std::to_wstring(r.bottom - r.top);
+}
+
+// One line per window: tab-separated key=value fields, class and title last.
+std::wstring Describe(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    return L"hwnd=" + Hex((ULONG_PTR)hwnd) + L"\tpid=" + std::to_wstring(pid) +
+           L"\tvisible=" + (IsWindowVisible(hwnd) ? L"1" : L"0") + L"\t" + RectFields(r) +
+           L"\texstyle=" + Hex((DWORD)GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) +
+           L"\tclass=" + ClassOf(hwnd) + L"\ttitle=" + TextOf(hwnd);
+}
+
+std::vector<HWND> TopLevelWindows() {
+    std::vector<HWND> windows;
+    EnumWindows([](HWND hwnd, LPARAM list) {
+        ((std::vector<HWND>*)list)->push_back(hwnd);
+        return TRUE;
+    }, (LPARAM)&windows);
+    return windows;
+}
+
+std::vector<HWND> ChildWindows(HWND parent) {
+    std::vector<HWND> windows;
+    EnumChildWindows(parent, [](HWND hwnd, LPARAM list) {
+        ((std::vector<HWND>*)list)->push_back(hwnd);
+        return TRUE;
+    }, (LPARAM)&windows);
+    return windows;
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool ByName(const std::wstring& target) {
+    return StartsWith(target, L"class:") || StartsWith(target, L"title:");
+}
+
+// Every window the target names: the handle itself, or the top-level windows of that class or title.
+std::vector<HWND> Matching(const std::wstring& target) {
+    if (!ByName(target)) return {(HWND)(ULONG_PTR)Number(target)};
+    bool byClass = StartsWith(target, L"class:");
+    std::wstring wanted = target.substr(6);
+    std::vector<HWND> found;
+    for (HWND hwnd : TopLevelWindows())
+        if ((byClass ? ClassOf(hwnd) : TextOf(hwnd)) == wanted) found.push_back(hwnd);
+    return found;
+}
+
+bool AnyVisible(const std::wstring& target) {
+    for (HWND hwnd : Matching(target))
+        if (IsWindow(hwnd) && IsWindowVisible(hwnd)) return true;
+    return false;
+}
+
+// The window a target names, a visible one first; fails when there is none.
+HWND Resolve(const std::wstring& target) {
+    std::vector<HWND> found = Matching(target);
+    for (HWND hwnd : found)
+        if (IsWindowVisible(hwnd)) return hwnd;
+    if (found.empty() || !IsWindow(found[0])) throw Failure{L"no window " + target};
+    return found[0];
+}
+
+// Calls done every 50 ms until it answers true or the time is up; reports the time taken.
+bool Poll(const std::wstring& timeoutText, const std::function<bool()>& done) {
+    DWORD timeout = (DWORD)Number(timeoutText);
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (done()) {
+            Print(L"after " + std::to_wstring(GetTickCount() - start) + L" ms");
+            return true;
+        }
+        if (GetTickCount() - start >= timeout) {
+            Print(L"timeout after " + timeoutText + L" ms");
+            return false;
+        }
+        Sleep(kPollMs);
+    }
+}
+
+bool Wait(const Args& a) {
+    HWND hwnd = nullptr;
+    bool found = Poll(a[2], [&] { return (hwnd = FindWindowW(OrNull(a[0]), OrNull(a[1]))) != nullptr; });
+    if (found) Print(Hex((ULONG_PTR)hwnd));
+    return found;
+}
+
+bool Gone(const Args& a) {
+    return Poll(a[2], [&] { return FindWindowW(OrNull(a[0]), OrNull(a[1])) == nullptr; });
+}
+
+// visible <target> <1|0> <timeoutMs>: waits until some window of the target is shown, or none is.
+bool Visible(const Args& a) {
+    bool wanted = Number(a[1]) != 0;
+    return Poll(a[2], [&] { return AnyVisible(a[0]) == wanted; });
+}
+
+// The work area that the program centres its windows in.
+bool WorkArea(const Args&) {
+    RECT r{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    Print(RectFields(r));
+    return true;
+}
+
+bool Info(const Args& a) {
+    Print(Describe(Resolve(a[0])));
+    return true;
+}
+
+bool List(const Args&) {
+    for (HWND hwnd : TopLevelWindows()) Print(Describe(hwnd));
+    return true;
+}
+
+bool Children(const Args& a) {
+    for (HWND hwnd : ChildWindows(Resolve(a[0]))) Print(Describe(hwnd));
+    return true;
+}
+
+bool Post(const Args& a) {
+    HWND hwnd = Resolve(a[0]);
+    if (!PostMessageW(hwnd, (UINT)Number(a[1]), (WPARAM)Number(a[2]), (LPARAM)Number(a[3])))
+        throw Failure{L"PostMessage failed, error " + std::to_wstring(GetLastError())};
+    Print(L"posted to " + Hex((ULONG_PTR)hwnd));
+    return true;
+}
+
+bool Send(const Args& a) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(Resolve(a[0]), (UINT)Number(a[1]), (WPARAM)Number(a[2]), (LPARAM)Number(a[3]),
+                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &result))
+        throw Failure{L"SendMessageTimeout failed, error " + std::to_wstring(GetLastError())};
+    Print(Hex(result) + L" " + std::to_wstring((long long)result));
+    return true;
+}
+
+bool Text(const Args& a) {
+    Print(TextOf(Resolve(a[0])));
+    return true;
+}
+
+std::wstring WithoutAccelerator(std::wstring text) {
+    std::erase(text, L'&');
+    return text;
+}
+
+// click <dialog title> <button text>: presses a button of a dialog (a message box) with BM_CLICK.
+bool Click(const Args& a) {
+    HWND dialog = FindWindowW(L"#32770", a[0].c_str());
+    if (!dialog) throw Failure{L"no dialog titled " + a[0]};
+    for (HWND child : ChildWindows(dialog)) {
+        if (ClassOf(child) != L"Button" || WithoutAccelerator(TextOf(child)) != a[1]) continue;
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(child, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+        Print(L"clicked " + Hex((ULONG_PTR)child));
+        return true;
+    }
+    throw Failure{L"no button " + a[1] + L" in dialog " + a[0]};
+}
+
+// trayicon <target> <id>: modifying nothing succeeds only for an icon that exists.
+bool TrayIcon(const Args& a) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    // A handle is taken as it is: the icon of a window that is gone can still be asked about.
+    data.hWnd = ByName(a[0]) ? Resolve(a[0]) : (HWND)(ULONG_PTR)Number(a[0]);
+    data.uID = (UINT)Number(a[1]);
+    bool present = Shell_NotifyIconW(NIM_MODIFY, &data);
+    Print(present ? L"present" : L"absent");
+    return present;
+}
+
+bool Procs(const Args& a) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) throw Failure{L"CreateToolhelp32Snapshot failed"};
+    int count = 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, a[0].c_str()) == 0) ++count;
+    CloseHandle(snapshot);
+    Print(std::to_wstring(count));
+    return true;
+}
+
+// The message box and caption fonts: "SimSun" at 12 pixels, which the prefix maps to a CJK font.
+bool SetNonClientMetrics(const Args&) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        throw Failure{L"SPI_GETNONCLIENTMETRICS failed"};
+    for (LOGFONTW* font : {&metrics.lfCaptionFont, &metrics.lfSmCaptionFont, &metrics.lfMenuFont,
+                           &metrics.lfStatusFont, &metrics.lfMessageFont}) {
+        font->lfHeight = -12;
+        wcscpy(font->lfFaceName, L"SimSun");
+    }
+    if (!SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics,
+                               SPIF_UPDATEINIFILE | SPIF_SENDCHANGE))
+        throw Failure{L"SPI_SETNONCLIENTMETRICS failed"};
+    Print(L"non-client fonts set");
+    return true;
+}
+
+struct Command {
+    size_t arguments;
+    const wchar_t* usage;
+    bool (*run)(const Args&);
+};
+
+const std::map<std::wstring, Command> kCommands = {
+    {L"wait", {3, L"<class|-> <title|-> <timeoutMs>", Wait}},
+    {L"gone", {3, L"<class|-> <title|-> <timeoutMs>", Gone}},
+    {L"visible", {3, L"<target> <1|0> <timeoutMs>", Visible}},
+    {L"workarea", {0, L"", WorkArea}},
+    {L"info", {1, L"<target>", Info}},
+    {L"list", {0, L"", List}},
+    {L"children", {1, L"<target>", Children}},
+    {L"post", {4, L"<target> <msg> <wParam> <lParam>", Post}},
+    {L"send", {4, L"<target> <msg> <wParam> <lParam>", Send}},
+    {L"text", {1, L"<target>", Text}},
+    {L"click", {2, L"<dialog title> <button text>", Click}},
+    {L"trayicon", {2, L"<target> <id>", TrayIcon}},
+    {L"procs", {1, L"<exe name>", Procs}},
+    {L"set-ncm", {0, L"", SetNonClientMetrics}},
+};
+
+int Usage() {
+    for (const auto& [name, command] : kCommands) Print(L"usage: qvdriver " + name + L" " + command.usage);
+    return 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return Usage();
+    auto command = kCommands.find(argv[1]);
+    Args args(argv + 2, argv + argc);
+    if (command == kCommands.end() || args.size() != command->second.arguments) return Usage();
+    try {
+        return command->second.run(args) ? 0 : 1;
+    } catch (const Failure& failure) {
+        Print(L"error: " + failure.why);
+        return 1;
+    }
+}

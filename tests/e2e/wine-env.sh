@@ -1,0 +1,132 @@
+# Sourced by run.sh and tests/e2e/run-e2e.sh: a private X display (Xvfb) and Wine prefix for
+# quorvel.exe. The caller sets QV_LOG (where the output of wine goes) and QV_DRIVER (the path of
+# qvdriver.exe). Each stop function ends only what the matching start function started: Xvfb by
+# its pid, the wineserver of our own prefix with `wineserver -k`.
+
+QV_XVFB_PID=""
+QV_SERVER_STARTED=""
+
+# Starts Xvfb on a display that it chooses itself and exports DISPLAY.
+qv_start_xvfb() {
+    local number_file number tries
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >>"$QV_LOG" 2>&1 &
+    QV_XVFB_PID=$!
+    for ((tries = 0; tries < 100; tries++)); do
+        [[ -s $number_file ]] && break
+        kill -0 "$QV_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    number=$(tr -dc 0-9 <"$number_file")
+    rm -f "$number_file"
+    if [[ -z $number ]]; then
+        echo "Xvfb did not start (see $QV_LOG)" >&2
+        return 1
+    fi
+    export DISPLAY=:$number
+}
+
+qv_stop_xvfb() {
+    [[ -n $QV_XVFB_PID ]] || return 0
+    kill "$QV_XVFB_PID" 2>/dev/null || true
+    wait "$QV_XVFB_PID" 2>/dev/null || true
+    QV_XVFB_PID=""
+}
+
+# Points every wine tool at the prefix $1.
+qv_use_prefix() {
+    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+}
+
+# Starts the prefix's wineserver for good, and the desktop with it, before any wine command whose
+# output is captured: a wine command that starts the server leaves it holding that command's pipe.
+qv_start_wine() {
+    wineserver -p >>"$QV_LOG" 2>&1
+    QV_SERVER_STARTED=1
+    timeout 60 wine "$QV_DRIVER" list >>"$QV_LOG" 2>&1
+}
+
+# Ends every process of our prefix and its wineserver.
+qv_stop_wine() {
+    [[ -n $QV_SERVER_STARTED ]] || return 0
+    wineserver -k >>"$QV_LOG" 2>&1 || true
+    timeout 30 wineserver -w >>"$QV_LOG" 2>&1 || true
+    QV_SERVER_STARTED=""
+}
+
+# Asks the driver; its answer goes to stdout, wine's own messages to the log.
+qv_driver() {
+    timeout 60 wine "$QV_DRIVER" "$@" 2>>"$QV_LOG"
+}
+
+qv_screenshot() {
+    mkdir -p "$(dirname "$1")"
+    timeout 30 import -display "$DISPLAY" -window root "$1" >>"$QV_LOG" 2>&1
+}
+
+# A REG_MULTI_SZ value of the strings given, in the hex(7) notation of .reg files.
+qv_reg_multi_sz() {
+    local bytes
+    bytes=$({ printf '%s\0' "$@"; printf '\0'; } | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' '  ')
+    bytes=${bytes# }
+    bytes=${bytes% }
+    printf 'hex(7):%s' "${bytes// /,}"
+}
+
+# The prefix's registry settings: Chinese face names mapped to the CJK font, font links for
+# 8-point UI text, the SDL input driver off (it wakes up ~900 times a second) and a 1024 × 768
+# virtual desktop. In UTF-8 here; regedit gets it in UTF-16LE.
+qv_registry() {
+    local face
+    echo 'Windows Registry Editor Version 5.00'
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
+    for face in 宋体 新宋体 SimSun NSimSun; do
+        echo "\"$face\"=\"WenQuanYi Zen Hei Sharp\""
+    done
+    for face in 楷体_GB2312 楷体 隶书 黑体 KaiTi_GB2312 LiSu SimHei; do
+        echo "\"$face\"=\"WenQuanYi Zen Hei\""
+    done
+    echo
+    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]'
+    echo "\"Tahoma\"=$(qv_reg_multi_sz 'DroidSansFallbackFull.ttf,Droid Sans Fallback' 'wqy-zenhei.ttc,WenQuanYi Zen Hei')"
+    echo "\"System\"=$(qv_reg_multi_sz 'wqy-zenhei.ttc,WenQuanYi Zen Hei Sharp')"
+    echo
+    echo '[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Services\winebus]'
+    echo '"Enable SDL"=dword:00000000'
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\Explorer]'
+    echo '"Desktop"="Default"'
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]'
+    echo '"Default"="1024x768"'
+}
+
+# Creates the prefix $1 afresh and sets it up; needs DISPLAY. Leaves nothing running.
+qv_make_prefix() {
+    local prefix=$1
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    qv_use_prefix "$prefix"
+    timeout 300 wine wineboot -i >>"$QV_LOG" 2>&1
+    cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+    { printf '\xff\xfe'; qv_registry | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE; } >"$prefix/drive_c/quorvel.reg"
+    timeout 60 wine regedit /S 'C:\quorvel.reg' >>"$QV_LOG" 2>&1
+    # Restart so that the input driver and the desktop come up with the new settings.
+    wineserver -k >>"$QV_LOG" 2>&1 || true
+    timeout 30 wineserver -w >>"$QV_LOG" 2>&1 || true
+    qv_start_wine
+    timeout 60 wine "$QV_DRIVER" set-ncm >>"$QV_LOG" 2>&1
+    qv_stop_wine
+    touch "$prefix/.quorvel-ready"
+}
+
+# Uses the prefix $1, creating it when it is missing or its set-up did not finish.
+qv_keep_prefix() {
+    if [[ -f $1/.quorvel-ready ]]; then
+        qv_use_prefix "$1"
+    else
+        qv_make_prefix "$1"
+    fi
+}

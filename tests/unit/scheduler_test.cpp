@@ -1,0 +1,283 @@
+// The break scheduler, driven minute by minute in virtual time.
+#include "countdown/uniBreakHint.h"
+#include "notices/uniHintSmallWindow.h"
+#include "notices/uniRemindWindowCenter.h"
+#include "ProgramFixture.h"
+#include "toolkit/SysUtils.h"
+
+namespace {
+
+class Scheduler : public ProgramTest {
+protected:
+    // How many corner notices slid in so far, and what the last one showed.
+    size_t CornerNotices() const {
+        return static_cast<size_t>(std::count(sys.backend.windowCalls.begin(), sys.backend.windowCalls.end(),
+                                              "frmHintSmallWindow.AnimateWindow(2500,8)"));
+    }
+    std::vector<ActivityEvent> EventsOf(uint8_t kind) const {
+        std::vector<ActivityEvent> found;
+        for (const ActivityEvent& e : CurrentCycle())
+            if (e.Kind == kind) found.push_back(e);
+        return found;
+    }
+};
+
+TEST_F(Scheduler, AStandardCycleFromStartToTheBreak) {
+    Start();
+    EXPECT_EQ(frmMain->CycleMinutes, 49);
+    EXPECT_TRUE(frmMain->DetectPauseTimer.Enabled());
+
+    Work(1);
+    EXPECT_EQ(CornerNotices(), 1u) << "the next break is announced at the first tick";
+    ASSERT_NE(frmHintSmallWindow, nullptr);
+    EXPECT_EQ(frmHintSmallWindow->Title, "Quorvel休息提示");
+    EXPECT_EQ(frmHintSmallWindow->Caption2, "下次休息时间");
+    EXPECT_EQ(frmHintSmallWindow->Value, "9:50:00") << "the break window is due 50 minutes after the start";
+    Advance(10000);
+    EXPECT_FALSE(FormOpen("frmHintSmallWindow")) << "the notice closes itself after ten seconds";
+    sys.os.UserInput();
+    Advance(50000);  // the second tick
+
+    std::vector<std::string> minutesLeft;
+    for (int tick = 3; tick <= 48; ++tick) {
+        const size_t before = CornerNotices();
+        Work(1);
+        if (CornerNotices() > before) minutesLeft.push_back(frmHintSmallWindow->Value);
+    }
+    EXPECT_EQ(minutesLeft, (std::vector<std::string>{"5 分钟", "4 分钟", "3 分钟", "2 分钟"}));
+    EXPECT_FALSE(FormOpen("frmBreakHint"));
+
+    Work(1);  // the 49th active tick
+    EXPECT_TRUE(FormOpen("frmBreakHint"));
+    EXPECT_EQ(frmMain->BreakStage, 1);
+    EXPECT_FALSE(frmMain->DetectPauseTimer.Enabled());
+    EXPECT_FALSE(frmMain->NBreakNow.Enabled());
+    EXPECT_FALSE(frmMain->NBreakDemo.Enabled());
+    EXPECT_FALSE(frmSetup->btnPreviewHintForm.Enabled());
+    EXPECT_EQ(KindsOf(CurrentCycle()), (std::vector<uint8_t>{ActivityKind::ProgramStart, ActivityKind::Countdown}));
+
+    frmMain->NHintSmallWindow.Click();
+    EXPECT_EQ(CornerNotices(), 5u) << "\"最新提示...\" does nothing during a countdown";
+
+    Advance(61000);
+    EXPECT_FALSE(FormOpen("frmBreakHint"));
+    EXPECT_TRUE(FormOpen("TWForm"));
+    EXPECT_EQ(frmMain->BreakStage, 2);
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::ScheduledBreak);
+    EXPECT_TRUE(frmMain->DetectPauseTimer.Enabled()) << "the minute tick goes on during the break";
+    EXPECT_EQ(frmMain->CycleMinutes, 0);
+}
+
+struct IdleCase {
+    int row;
+    int idle;
+    int credit;
+};
+
+TEST_F(Scheduler, ShortIdleStretchesAreCreditedByFrequency) {
+    const IdleCase cases[] = {
+        {0, 1, 2}, {0, 2, 7}, {0, 3, 19}, {0, 4, 32},  // 0.25 0.45 0.8 1.0 × 8
+        {1, 1, 1}, {1, 2, 5}, {1, 3, 16}, {1, 4, 29},  // 0.1 0.3 0.65 0.9 × 8
+        {2, 1, 0}, {2, 2, 2}, {2, 3, 12}, {2, 4, 26},  // 0.05 0.15 0.5 0.8 × 8
+    };
+    for (const IdleCase& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + ", " + std::to_string(c.idle) + " idle minutes");
+        HeadlessSystem local;
+        TApplication localApp;
+        ASSERT_TRUE(CreateProgramWindows());
+        frmSetup->cbxFrequencyOfPCOperation.SetItemIndex(c.row);
+        frmSetup->updSCR.SetPosition(20);  // no screensaver in the way
+        auto work = [&](int minutes) {
+            for (int i = 0; i < minutes; ++i) {
+                local.backend.Advance(30000);
+                local.os.UserInput();
+                local.backend.Advance(30000);
+            }
+        };
+        work(30);
+        const uint32_t lastInput = local.os.lastInput;
+        local.backend.AdvanceMinutes(static_cast<uint64_t>(c.idle));
+        EXPECT_EQ(frmMain->IdleMinutes, c.idle);
+        work(1);
+        const ActivityCycle& cycle = frmMain->History.back();
+        ASSERT_GE(cycle.size(), 2u);
+        EXPECT_EQ(cycle[1].Kind, ActivityKind::IdleStretch);
+        EXPECT_EQ(cycle[1].StartTick, lastInput);
+        EXPECT_EQ(cycle[1].EndTick, lastInput + c.idle * 60000u);
+        EXPECT_EQ(frmMain->IdleMinutes, 0);
+        if (c.credit == 0) {
+            EXPECT_EQ(cycle.size(), 2u) << "no credit, no cycle restart";
+            EXPECT_EQ(frmMain->WorkedMinutes, 30 + c.idle + 1);
+            continue;
+        }
+        ASSERT_EQ(cycle.size(), 3u);
+        EXPECT_EQ(cycle[2].Kind, ActivityKind::IdleCredit);
+        EXPECT_EQ(cycle[2].Value, c.credit);
+        EXPECT_EQ(frmMain->CycleMinutes, 49 - (30 + c.idle + 1) + c.credit) << "the minutes left plus the credit";
+        EXPECT_EQ(frmMain->WorkedMinutes, 0);
+        localApp.DestroyForms();
+    }
+}
+
+TEST(IdleCompensation, RoundsTheExactProductHalvesToEven) {
+    HeadlessSystem sys;
+    TApplication app;
+    ASSERT_TRUE(CreateProgramWindows());
+    struct Case {
+        int row, idle, multiplier, credit;
+    };
+    const Case cases[] = {{0, 2, 5, 5}, {1, 1, 5, 1}, {2, 1, 10, 1}, {2, 2, 5, 1}, {0, 1, 6, 2}, {0, 1, 10, 2},
+                          {2, 1, 6, 0}, {1, 3, 8, 16}, {1, 5, 8, 40}};
+    for (const Case& c : cases) {
+        frmSetup->cbxFrequencyOfPCOperation.SetItemIndex(c.row);
+        const_cast<BreakPlan&>(frmSetup->PlanInForce()).ExtWorkMinsPerIdle = static_cast<uint8_t>(c.multiplier);
+        EXPECT_EQ(frmMain->IdleCompensation(static_cast<uint16_t>(c.idle)), c.credit)
+            << c.idle << " × row " << c.row << " × " << c.multiplier;
+    }
+    EXPECT_EQ(frmMain->IdleCompensation(6), 49) << "at the reset threshold a full cycle";
+}
+
+TEST_F(Scheduler, ALongIdleStretchRestartsTheCycle) {
+    Start();
+    Work(30);
+    Idle(6);
+    Work(1);
+    EXPECT_EQ(KindsOf(CurrentCycle()), (std::vector<uint8_t>{ActivityKind::ProgramStart, ActivityKind::IdleStretch,
+                                                             ActivityKind::AutoScreenSaver, ActivityKind::IdleReset}));
+    EXPECT_EQ(frmMain->CycleMinutes, 49);
+    EXPECT_EQ(frmMain->WorkedMinutes, 0);
+    EXPECT_EQ(CornerNotices(), 1u);
+    Work(1);
+    EXPECT_EQ(CornerNotices(), 2u) << "an ordinary restart announces the next break";
+}
+
+TEST_F(Scheduler, ACreditBeyondAFullCycleRestartsIt) {
+    Start();
+    Work(2);
+    Idle(4);  // 4 × 0.9 × 8 = 29 minutes, more than the cycle can hold
+    Work(1);
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::CreditReset);
+    EXPECT_EQ(frmMain->CycleMinutes, 49);
+}
+
+TEST_F(Scheduler, ACreditBelowTenMinutesDoesNotAnnounceTheBreak) {
+    Start();
+    Work(20);
+    Idle(2);  // 2 × 0.3 × 8 = 5
+    Work(1);
+    const size_t notices = CornerNotices();
+    Work(1);
+    EXPECT_EQ(CornerNotices(), notices);
+    Work(20);
+    Idle(3);  // 16 minutes
+    Work(2);
+    EXPECT_EQ(CornerNotices(), notices + 1);
+}
+
+TEST_F(Scheduler, TheBreakWaitsWhileTheUserIsAway) {
+    Start();
+    Work(48);
+    Idle(3);
+    EXPECT_FALSE(FormOpen("frmBreakHint"));
+    EXPECT_EQ(frmMain->CycleMinutes, 1) << "held back one minute at a time";
+    EXPECT_EQ(frmMain->WorkedMinutes, 0);
+    Work(1);  // back: 3 idle minutes credit 16
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::IdleCredit);
+    EXPECT_EQ(frmMain->CycleMinutes, 16);
+    EXPECT_FALSE(FormOpen("frmBreakHint"));
+}
+
+TEST_F(Scheduler, IdleActionsFireOnceAtTheirMinute) {
+    sys.os.processes = {"explorer.exe", "BLANK.SCR"};  // a screensaver already runs
+    Start();
+    Work(1);
+    Idle(35);
+    const auto kinds = KindsOf(CurrentCycle());
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ActivityKind::DisplayOff), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ActivityKind::AutoStandBy), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ActivityKind::AutoScreenSaver), 0);
+    EXPECT_EQ(sys.os.CountCalls("SendMessage(256,274,61808,2)"), 1u) << "display off through the application window";
+    EXPECT_EQ(sys.os.CountCalls("SetSystemPowerState(1,1)"), 1u);
+    EXPECT_TRUE(sys.backend.messageBoxes.size() == 1u) << "the automatic standby asks nothing";
+}
+
+TEST_F(Scheduler, ASuspensionCountsAsIdleTime) {
+    Start();
+    Work(10);
+    Advance(30000);
+    sys.backend.Suspend(30 * 60000);
+    sys.os.UserInput();
+    Advance(0);
+    EXPECT_EQ(KindsOf(CurrentCycle()), (std::vector<uint8_t>{ActivityKind::ProgramStart, ActivityKind::IdleReset}))
+        << "no idle event, and the cycle restarts";
+    EXPECT_EQ(frmMain->CycleMinutes, 49);
+}
+
+TEST_F(Scheduler, AChimeAndAPreBreakNoticeOnTheSameTick) {
+    sys.os.startTime = EncodeDateTime({2026, 12, 15, 9, 14, 0, 0});
+    Start();
+    Work(46);  // 10:00, three minutes left
+    EXPECT_TRUE(FormOpen("frmRemindWindowCenter"));
+    EXPECT_EQ(frmRemindWindowCenter->Label2.Caption(), "现在时间是：");
+    EXPECT_EQ(frmRemindWindowCenter->Label3.Caption(), "10:00:00");
+    EXPECT_EQ(frmRemindWindowCenter->edtRemindContent.Text(), "报时！");
+    EXPECT_EQ(frmRemindWindowCenter->Color(), clGray);
+    ASSERT_TRUE(FormOpen("frmHintSmallWindow"));
+    EXPECT_EQ(frmHintSmallWindow->Value, "3 分钟");
+    EXPECT_EQ(frmMain->NoticeReason, 1);
+    Advance(6000);
+    EXPECT_FALSE(FormOpen("frmRemindWindowCenter")) << "a chime closes itself after six seconds";
+}
+
+TEST_F(Scheduler, OneShotRemindersFireEveryDayWhileChecked) {
+    Start();
+    frmSetup->cbxRemindOnce1.SetChecked(true);
+    frmSetup->updHourOfRemindOnce1.SetPosition(9);
+    frmSetup->updMinOfRemindOnce1.SetPosition(5);
+    frmSetup->cbxContentOfRemindOnce1.UserSelect(3);
+    Idle(2 * 24 * 60);
+    Advance(6000);  // the chime of the last tick has closed
+    int reminders = 0;
+    for (int i = 0; i < Application->FormCount(); ++i)
+        if (auto* w = dynamic_cast<TfrmRemindWindowCenter*>(Application->Forms(i))) {
+            EXPECT_EQ(w->Label2.Caption(), "提醒时间已到");
+            EXPECT_EQ(w->Label3.Caption(), "09:05:00");
+            EXPECT_EQ(w->edtRemindContent.Text(), "会议时间到了！");
+            EXPECT_EQ(w->Color(), frmSetup->clbRemindOnceWindowColorMain.Selected());
+            ++reminders;
+        }
+    EXPECT_EQ(reminders, 2) << "today and tomorrow; a reminder stays until clicked";
+}
+
+TEST_F(Scheduler, TheTickCountMayWrapInTheMiddleOfACycle) {
+    sys.os.startTick = 0xFFFFFFFFu - 5 * 60000;
+    Start();
+    Work(20);
+    Idle(3);
+    Work(1);
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::IdleCredit);
+    EXPECT_EQ(frmMain->CycleMinutes, 49 - 24 + 16);
+    Work(frmMain->CycleMinutes);
+    EXPECT_TRUE(FormOpen("frmBreakHint"));
+}
+
+TEST_F(Scheduler, BreakingNowAsksFirst) {
+    Start();
+    sys.backend.messageBoxAnswers = {IDNO};
+    frmMain->NBreakNow.Click();
+    EXPECT_FALSE(FormOpen("TWForm"));
+    frmMain->NBreakNow.Click();
+    EXPECT_EQ(sys.backend.messageBoxes.back().text, "您确定要马上休息吗？");
+    EXPECT_TRUE(FormOpen("TWForm"));
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::ManualBreak);
+    EXPECT_EQ(frmMain->BreakStage, 2);
+}
+
+TEST_F(Scheduler, MinimisingAllWindowsBeforeABreak) {
+    Start();
+    frmSetup->cbxToggleB4Break.SetChecked(true);
+    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    EXPECT_TRUE(sys.os.Called("InvokeShellApplication(ToggleDesktop)"));
+}
+
+}  // namespace
