@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int FirstRadioId = 100;
-
 TMouseButton ButtonOf(UINT msg) {
     switch (msg) {
         case WM_RBUTTONDOWN:
@@ -29,6 +27,7 @@ TShiftState ShiftOf(WPARAM keys) {
 // ---------------------------------------------------------------- containers
 
 LRESULT ContainerPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd != hwnd_) return Win32Peer::WndProc(hwnd, msg, wParam, lParam);  // a part, such as a radio button
     switch (msg) {
         case WM_PAINT:
             PaintBuffered(hwnd_, backend_.Cache(), [this](HDC dc, GdiTarget& target) { PaintContent(dc, target); });
@@ -64,7 +63,7 @@ bool ContainerPeer::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
         case WM_COMMAND: {
             if (!child) return false;
             Win32Peer* peer = backend_.PeerOf(child);
-            return peer ? peer->Command(HIWORD(wParam)) : ItemCommand(LOWORD(wParam), HIWORD(wParam));
+            return peer && peer->Command(child, HIWORD(wParam));
         }
         case WM_NOTIFY: {
             const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
@@ -79,7 +78,7 @@ bool ContainerPeer::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLOREDIT: {
-            // A child without a peer of its own (a radio group's button) takes its container's colours.
+            // A child without a peer takes its container's colours.
             Win32Peer* peer = backend_.PeerOf(child);
             result = reinterpret_cast<LRESULT>((peer ? peer : this)->CtlColor(reinterpret_cast<HDC>(wParam)));
             return true;
@@ -186,11 +185,14 @@ void RadioGroupPeer::MakeButtons() {
     for (HWND button : buttons_) DestroyWindow(button);
     buttons_.clear();
     const auto* group = static_cast<TRadioGroup*>(control_);
-    for (int i = 0; i < group->ItemCount(); ++i)
-        buttons_.push_back(CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"BUTTON", Widen(group->Items()[static_cast<size_t>(i)]).c_str(),
-                                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON | (group->Enabled() ? 0 : WS_DISABLED),
-                                           0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(FirstRadioId + i)),
-                                           GetModuleHandleW(nullptr), nullptr));
+    for (const std::string& item : group->Items()) {
+        // Each button is a part of the group: its keys, clicks and colours are the group's.
+        HWND button = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"BUTTON", Widen(item).c_str(),
+                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON | (group->Enabled() ? 0 : WS_DISABLED),
+                                      0, 0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        AdoptPart(button);
+        buttons_.push_back(button);
+    }
     PlaceButtons();
     SyncKind(Prop::ItemIndex);
 }
@@ -216,9 +218,9 @@ void RadioGroupPeer::PlaceButtons() {
     }
 }
 
-bool RadioGroupPeer::ItemCommand(int id, int code) {
-    const int index = id - FirstRadioId;
-    if (code != BN_CLICKED || index < 0 || index >= static_cast<int>(buttons_.size())) return false;
-    static_cast<TRadioGroup*>(control_)->UserSelect(index);
+bool RadioGroupPeer::Command(HWND from, int code) {
+    const auto it = std::find(buttons_.begin(), buttons_.end(), from);
+    if (code != BN_CLICKED || it == buttons_.end()) return false;
+    static_cast<TRadioGroup*>(control_)->UserSelect(static_cast<int>(it - buttons_.begin()));
     return true;
 }

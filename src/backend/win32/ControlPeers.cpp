@@ -37,7 +37,7 @@ void ButtonPeer::Create() {
     CreateControl(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | (As<TButton>(control_)->Flat() ? BS_FLAT : 0));
 }
 
-bool ButtonPeer::Command(int code) {
+bool ButtonPeer::Command(HWND, int code) {
     if (code != BN_CLICKED) return false;
     control_->Click();
     return true;
@@ -45,7 +45,7 @@ bool ButtonPeer::Command(int code) {
 
 void CheckBoxPeer::Create() { CreateControl(L"BUTTON", BS_CHECKBOX | WS_TABSTOP); }
 
-bool CheckBoxPeer::Command(int code) {
+bool CheckBoxPeer::Command(HWND, int code) {
     if (code != BN_CLICKED) return false;
     control_->Click();  // the toolkit flips the state and shows it through Sync
     return true;
@@ -62,7 +62,7 @@ void EditPeer::Create() {
     CreateControl(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | (flat ? WS_BORDER : 0), flat ? 0 : WS_EX_CLIENTEDGE);
 }
 
-bool EditPeer::Command(int code) {
+bool EditPeer::Command(HWND, int code) {
     if (code != EN_CHANGE) return false;
     if (!SettingText()) As<TEdit>(control_)->UserType(GetText());
     return true;
@@ -122,7 +122,7 @@ void ComboBoxPeer::Create() {
     if (!list && GetComboBoxInfo(hwnd_, &info)) AdoptPart(info.hwndItem);  // keys typed go to the edit field
 }
 
-bool ComboBoxPeer::Command(int code) {
+bool ComboBoxPeer::Command(HWND, int code) {
     auto* box = As<TComboBox>(control_);
     switch (code) {
         case CBN_SELCHANGE: box->UserSelect(static_cast<int>(Send(CB_GETCURSEL))); return true;

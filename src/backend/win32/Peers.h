@@ -31,13 +31,11 @@ public:
     CanvasTarget* Canvas() override;
     intptr_t DefaultMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
 
-    HWND Hwnd() const { return hwnd_; }
-    TWinControl* Control() const { return control_; }
-
     // A message for the peer's window or one of its parts.
     virtual LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // Notifications that the parent window passes on to the control that sent them.
-    virtual bool Command(int) { return false; }
+    // A command notification from the window, or from the part of it named by from.
+    virtual bool Command(HWND, int) { return false; }
     virtual bool Notify(const NMHDR&, LRESULT&) { return false; }
     virtual bool Scroll(int) { return false; }
     virtual bool DrawItem(const DRAWITEMSTRUCT&) { return false; }
@@ -66,9 +64,8 @@ protected:
     HWND ParentHwnd() const;
     // Sets the window text unless it shows that text already; no change notifications come back meanwhile.
     void SetText(const std::string& text);
-    std::string GetText(HWND hwnd = nullptr) const;
+    std::string GetText() const;
     bool SettingText() const { return settingText_; }
-    bool Showing() const { return hwnd_ != nullptr; }
     LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const { return SendMessageW(hwnd_, msg, wParam, lParam); }
     void ShowPopupMenu(TPopupMenu* menu, LPARAM screenPoint);
 
@@ -90,14 +87,14 @@ class ButtonPeer : public Win32Peer {
 public:
     using Win32Peer::Win32Peer;
     void Create() override;
-    bool Command(int code) override;
+    bool Command(HWND from, int code) override;
 };
 
 class CheckBoxPeer : public Win32Peer {
 public:
     using Win32Peer::Win32Peer;
     void Create() override;
-    bool Command(int code) override;
+    bool Command(HWND from, int code) override;
 
 protected:
     void SyncKind(Prop what) override;
@@ -107,7 +104,7 @@ class EditPeer : public Win32Peer {
 public:
     using Win32Peer::Win32Peer;
     void Create() override;
-    bool Command(int code) override;
+    bool Command(HWND from, int code) override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 protected:
@@ -130,7 +127,7 @@ class ComboBoxPeer : public Win32Peer {
 public:
     using Win32Peer::Win32Peer;
     void Create() override;
-    bool Command(int code) override;
+    bool Command(HWND from, int code) override;
 
 protected:
     void SyncKind(Prop what) override;
@@ -204,8 +201,6 @@ public:
 
 protected:
     virtual void PaintContent(HDC dc, GdiTarget& target);
-    // A command from a child window that has no peer of its own.
-    virtual bool ItemCommand(int, int) { return false; }
     int CaptionHeight() const;
 
 private:
@@ -229,9 +224,10 @@ class RadioGroupPeer : public ContainerPeer {
 public:
     RadioGroupPeer(Win32Backend& backend, TWinControl* control) : ContainerPeer(backend, control, true) {}
 
+    bool Command(HWND from, int code) override;
+
 protected:
     void SyncKind(Prop what) override;
-    bool ItemCommand(int id, int code) override;
 
 private:
     void MakeButtons();

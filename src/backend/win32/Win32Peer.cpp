@@ -145,10 +145,9 @@ void Win32Peer::SetText(const std::string& text) {
     settingText_ = false;
 }
 
-std::string Win32Peer::GetText(HWND hwnd) const {
-    if (!hwnd) hwnd = hwnd_;
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    const int length = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+std::string Win32Peer::GetText() const {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    const int length = GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<size_t>(length));
     return Narrow(text);
 }
@@ -209,7 +208,8 @@ LRESULT Win32Peer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Win32Peer::CallDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return subclassed_ ? DefSubclassProc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+    const bool subclassed = subclassed_ || hwnd != hwnd_;  // the parts are subclassed
+    return subclassed ? DefSubclassProc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 void Win32Peer::ShowPopupMenu(TPopupMenu* menu, LPARAM screenPoint) {
