@@ -111,9 +111,14 @@ void ShowError(TForm* owner, const std::string& text) {
 std::string TfrmSetup::ConfigText() {
     std::string text = std::string(WarningLine) + "\r\n";
     for (int line = 0; line < ValueLines; ++line) {
-        text += "[" + IntToStr(line) + "]";
+        text += '[';
+        text += IntToStr(line);
+        text += ']';
         for (const ConfigEntry& e : ConfigEntries())
-            if (e.line == line) text += " " + e.write(*this);
+            if (e.line == line) {
+                text += ' ';
+                text += e.write(*this);
+            }
         text += "\r\n";
     }
     return text;
