@@ -37,8 +37,7 @@ LRESULT ContainerPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             if (SetCursorShape(lParam)) return TRUE;
             break;
         case WM_CONTEXTMENU: {
-            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            if (lParam == -1) GetCursorPos(&p);
+            const POINT p = ContextMenuPoint(lParam);
             POINT client = p;
             ScreenToClient(hwnd_, &client);
             if (TPopupMenu* menu = ControlAt(client)->PopupMenu()) {
@@ -125,7 +124,9 @@ bool ContainerPeer::SetCursorShape(LPARAM lParam) {
     POINT p;
     GetCursorPos(&p);
     ScreenToClient(hwnd_, &p);
-    if (ControlAt(p)->Cursor() != crHandPoint) return false;
+    // A control without a window and without a cursor of its own shows the window's cursor.
+    const TControl* under = ControlAt(p);
+    if ((under->Cursor() != crDefault ? under->Cursor() : control_->Cursor()) != crHandPoint) return false;
     SetCursor(LoadCursorW(nullptr, IDC_HAND));
     return true;
 }

@@ -33,8 +33,8 @@ public:
 
     // A message for the peer's window or one of its parts.
     virtual LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    // Notifications that the parent window passes on to the control that sent them.
-    // A command notification from the window, or from the part of it named by from.
+    // Notifications that the parent window passes on to the control that sent them;
+    // a command names the window or part that sent it.
     virtual bool Command(HWND, int) { return false; }
     virtual bool Notify(const NMHDR&, LRESULT&) { return false; }
     virtual bool Scroll(int) { return false; }
@@ -67,7 +67,6 @@ protected:
     std::string GetText() const;
     bool SettingText() const { return settingText_; }
     LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const { return SendMessageW(hwnd_, msg, wParam, lParam); }
-    void ShowPopupMenu(TPopupMenu* menu, LPARAM screenPoint);
 
     Win32Backend& backend_;
     TWinControl* control_;
@@ -264,6 +263,9 @@ private:
 
 // Shift, control and alt keys held now.
 TShiftState CurrentShiftState();
+
+// Where a context menu opens: the screen point of WM_CONTEXTMENU, or the cursor when the keyboard asked.
+POINT ContextMenuPoint(LPARAM lParam);
 
 // The window procedure of the backend's own window classes (forms and containers).
 LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

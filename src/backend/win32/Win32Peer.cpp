@@ -197,8 +197,9 @@ LRESULT Win32Peer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             control_->KeyDown(static_cast<uint16_t>(wParam), CurrentShiftState());
             break;
         case WM_CONTEXTMENU:
-            if (control_->PopupMenu()) {
-                ShowPopupMenu(control_->PopupMenu(), lParam);
+            if (TPopupMenu* menu = control_->PopupMenu()) {
+                const POINT p = ContextMenuPoint(lParam);
+                menu->Popup(p.x, p.y);
                 return 0;
             }
             break;
@@ -212,8 +213,8 @@ LRESULT Win32Peer::CallDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return subclassed ? DefSubclassProc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-void Win32Peer::ShowPopupMenu(TPopupMenu* menu, LPARAM screenPoint) {
-    POINT p{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
-    if (screenPoint == -1) GetCursorPos(&p);  // from the keyboard
-    menu->Popup(p.x, p.y);
+POINT ContextMenuPoint(LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (lParam == -1) GetCursorPos(&p);
+    return p;
 }
