@@ -49,6 +49,13 @@ TfrmMain::TfrmMain() : TForm("frmMain") {
     NLaunchSelfSCR.OnClick = Bind(this, &TfrmMain::NLaunchSelfSCRClick);
     NHintSmallWindow.OnClick = Bind(this, &TfrmMain::NHintSmallWindowClick);
     NStat.OnClick = Bind(this, &TfrmMain::NStatClick);
+    NShowWeather.OnClick = [this](TObject*) { OpenPage(frmSetup->WeatherPageAddress); };
+    NHealthTuition.OnClick = [this](TObject*) { OpenPage(frmSetup->HealthTutorialPageAddress); };
+    NPCBaoJian.OnClick = [this](TObject*) { OpenPage(frmSetup->PcCarePageAddress); };
+    NMyWeb.OnClick = [this](TObject*) { OpenPage(frmSetup->MakerSiteAddress); };
+    NCalendar.OnClick = [this](TObject*) { OpenPage(frmSetup->CalendarPageAddress); };
+    NOpenNotePad.OnClick = [this](TObject*) { OpenNotepad(); };
+    NOpenCalculator.OnClick = [this](TObject*) { OpenCalculator(); };
     NSetupPower.OnClick = Bind(this, &TfrmMain::NSetupPowerClick);
     NSetupSCR.OnClick = Bind(this, &TfrmMain::NSetupPowerClick);
     NBreakDemo.OnClick = Bind(this, &TfrmMain::NBreakDemoClick);
@@ -63,6 +70,7 @@ void TfrmMain::CreateParams(TCreateParams& params) {
 }
 
 void TfrmMain::FormCreate(TObject*) {
+    RegisterHotkeys();
     SelfInitiatedPowerAction = false;
     TrayIconData.cbSize = 88;
     TrayIconData.hWnd = Handle();
@@ -110,6 +118,9 @@ bool TfrmMain::HandleMessage(TMessage& m) {
             TrayCallback(m.LParam);
             m.Result = 0;
             return true;
+        case wm::Hotkey:
+            Hotkey(static_cast<uintptr_t>(m.LParam));
+            return true;
         case wm::PowerBroadcast:
             PowerBroadcast(m);
             return true;
@@ -137,6 +148,7 @@ void TfrmMain::TrayCallback(intptr_t event) {
 }
 
 void TfrmMain::FormDestroy(TObject*) {
+    UnregisterHotkeys();
     os().Shell_NotifyIcon(NIM_DELETE, TrayIconData);
     os().SetScreenSaveActive(true, false);
 }

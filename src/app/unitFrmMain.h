@@ -125,6 +125,8 @@ public:
 
     std::vector<ActivityCycle> History;
     NotifyIconData TrayIconData;
+    uint16_t HotkeyIds[6] = {};
+    std::string HotkeyDigits[6];
 
     // Shell.
     void CreateParams(TCreateParams& params) override;
@@ -167,6 +169,15 @@ public:
     void NHintSmallWindowClick(TObject* sender);
     void NStatClick(TObject* sender);
 
+    // Hotkeys and quick starts.
+    void RegisterHotkeys();
+    void UnregisterHotkeys();
+    void OpenNotepad();
+    void OpenCalculator();
+    void OpenControlPanel();
+    void OpenPage(const std::string& address);
+    void ShowReminderWindow(const TComboBox& choice);
+
     // Power.
     void ShutdownDisplayer();
     void LetSysStandBy(bool manual);
@@ -199,6 +210,7 @@ private:
     void OpenCornerNotice();
     void OpenCentreReminder();
     void PowerBroadcast(TMessage& message);
+    void Hotkey(uintptr_t lParam);
     void SuspendSystem(bool hibernate, bool manual);
 };
 

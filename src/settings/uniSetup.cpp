@@ -371,6 +371,10 @@ void TfrmSetup::WireHandlers() {
     TabSheet5.OnShow = Bind(this, &TfrmSetup::TabSheet5Show);
     btnPreviewHintForm.OnClick = [](TObject*) { frmMain->DemoHint(); };
 
+    btnPowerSetup.OnClick = Bind(this, &TfrmSetup::btnPowerSetupClick);
+    lblHelp_PowerSetup.OnClick = [this](TObject*) { frmMain->OpenPage(PowerHelpPageAddress); };
+    Button9.OnClick = [](TObject*) { frmMain->NHintSmallWindowClick(nullptr); };
+    btnPreviewRemindCenterWindow.OnClick = Bind(this, &TfrmSetup::btnPreviewRemindCenterWindowClick);
     cbxShowDesktopDeco.OnClick = Bind(this, &TfrmSetup::cbxShowDesktopDecoClick);
     cbxShowSOT.OnClick = Bind(this, &TfrmSetup::cbxShowSOTClick);
     cbxEnableStartUpWithSys.OnClick = Bind(this, &TfrmSetup::cbxEnableStartUpWithSysClick);
@@ -462,6 +466,30 @@ void TfrmSetup::updFadeInSpeedClick(TObject*, TUDBtnType) {
 
 void TfrmSetup::updMoiseStrenthClick(TObject*, TUDBtnType) {
     edtMoiseStrenth.SetText(IntToStr(updMoiseStrenth.Position()));
+}
+
+void TfrmSetup::btnPowerSetupClick(TObject*) {
+    os().ShellExecute(Handle(), "open", "RunDll32.exe", "Shell32.dll,Control_RunDLL powercfg.cpl", "", SW_SHOWNORMAL);
+    os().Sleep(1000);
+    const std::string title = "电源选项 属性";
+    if (!os().FindWindow(nullptr, &title)) return;
+    // Move the dialog on to the page of the power schemes or hibernation.
+    const int pages = cbxHarwareIsLaptop.Checked() ? 4 : 2;
+    for (int i = 0; i < pages; ++i) {
+        os().keybd_event(VK_CONTROL, false);
+        os().keybd_event(VK_NEXT, false);
+        os().keybd_event(VK_NEXT, true);
+        os().keybd_event(VK_CONTROL, true);
+    }
+}
+
+void TfrmSetup::btnPreviewRemindCenterWindowClick(TObject*) {
+    if (!cbxRemindOnHour.Checked() && !cbxRemindOnHalfHour.Checked()) {
+        Application->MessageBox("你还没有启用报时功能！", "提示", MB_OK, this);
+        return;
+    }
+    frmMain->NoticeReason = 2;
+    frmMain->ShowReminderWindow(cbbSelectRemindHourWindow);
 }
 
 // ---------------------------------------------------------------- autostart

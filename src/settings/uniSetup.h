@@ -259,6 +259,15 @@ public:
     TLabel lblHotKeyCaption{&grpHotKey, "lblHotKeyCaption"};
     TLabel lblHotKey{&grpHotKey, "lblHotKey"};
 
+    // ---- addresses of the web pages the menu and the power page open
+    std::string CalendarPageAddress = "https://search.quorvel.example/s?wd=%C8%D5%C0%FA&tn=quorvel&bs=&f=8";
+    std::string WeatherPageAddress = "https://search.quorvel.example/s?wd=%CC%EC%C6%F8&tn=quorvel&bs=&f=8";
+    std::string HealthTutorialPageAddress = "https://wiki.quorvel.example/health";
+    std::string PcCarePageAddress =
+        "https://ask.quorvel.example/search?word=%B5%E7%C4%D4%B1%A3%BD%A1&ct=17&pn=0&tn=ikaslist&rn=10&fr=qv";
+    std::string MakerSiteAddress = "https://www.quorvel.example/";
+    std::string PowerHelpPageAddress = "https://www.quorvel.example/help/power";
+
     // ---- break plans
     std::vector<BreakPlan> BreakPlans;
     uint8_t ActivePlanIndex = 0;
@@ -290,6 +299,8 @@ public:
     void SpeedButton1Click(TObject* sender);
     void updFadeInSpeedClick(TObject* sender, TUDBtnType button);
     void updMoiseStrenthClick(TObject* sender, TUDBtnType button);
+    void btnPowerSetupClick(TObject* sender);
+    void btnPreviewRemindCenterWindowClick(TObject* sender);
     void EnableAutoStart();
     void DisableAutoStart();
 

@@ -1,6 +1,8 @@
 // The catalogue of screensavers: the built-in one and those installed in the system.
 #include <map>
 
+#include "decor/sceneOnTop.h"
+#include "decor/uniScrQVRT.h"
 #include "toolkit/SysUtils.h"
 #include "uniSetup.h"
 
@@ -34,6 +36,12 @@ void TfrmSetup::FindAllFileInADirectory(const std::string& directory) {
 }
 
 void TfrmSetup::LaunchSCR(uint8_t entry) {
+    if (entry == 1) {
+        Application->CreateForm(frmScrQVRT);
+        frmScrQVRT->Show();
+        if (cbxShowSOT.Checked() && SOTForm) SOTForm->BringToFront();
+        return;
+    }
     if (entry >= 2 && entry < cbbSCRSavers.ItemCount())
         os().ShellExecute(Handle(), "open", cbbSCRSavers.Items()[entry], "\"%1\" /S", "", ShowNormal);
 }

@@ -414,7 +414,9 @@ TEST_F(BreakWindow, PatternsAreDrawnAfreshAtEveryPaint) {
         for (const DrawOp& op : paint.ops)
             if (op.kind == DrawOp::Line || op.kind == DrawOp::Ellipse) {
                 EXPECT_EQ(op.penWidth, 1);
-                if (c.background != 2) EXPECT_LT(op.color & 0xFF, 75) << c.background;
+                if (c.background != 2) {
+                    EXPECT_LT(op.color & 0xFF, 75) << c.background;
+                }
             }
         Advance(5);
         TWForm->Repaint();
@@ -481,7 +483,9 @@ TEST_F(BreakWindow, WavesReachTheFarthestCorner) {
     for (size_t i = 0; i < 3; ++i) {
         const auto& rings = sets[i];
         EXPECT_EQ(rings[0].rect.Width() / 2, 2);
-        if (rings.size() > 1) EXPECT_EQ((rings[1].rect.Width() - rings[0].rect.Width()) / 2, spacing[i]);
+        if (rings.size() > 1) {
+            EXPECT_EQ((rings[1].rect.Width() - rings[0].rect.Width()) / 2, spacing[i]);
+        }
         const int x = (rings[0].rect.left + rings[0].rect.right) / 2, y = (rings[0].rect.top + rings[0].rect.bottom) / 2;
         const double dx = std::max(x, 1024 - x), dy = std::max(y, 768 - y);
         const int reach = static_cast<int>(std::lround(std::sqrt(dx * dx + dy * dy)));

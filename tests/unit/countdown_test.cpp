@@ -142,7 +142,9 @@ TEST_F(Countdown, ADemonstrationFromTheSettings) {
     for (int i = 0; i < 4; ++i) {
         Seconds(1);
         if (frmBreakHint) texts.push_back(TimeText());
-        if (frmBreakHint) EXPECT_FALSE(frmBreakHint->UpDown1.Enabled());
+        if (frmBreakHint) {
+            EXPECT_FALSE(frmBreakHint->UpDown1.Enabled());
+        }
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"还剩2秒!", "还剩1秒!", "还剩0秒!"}));
     EXPECT_EQ(frmBreakHint, nullptr) << "closed about four seconds after opening";

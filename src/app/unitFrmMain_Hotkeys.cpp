@@ -1,0 +1,63 @@
+// The six Windows-key shortcuts, the quick starts and the web pages of the menu.
+#include "notices/uniHintSmallWindow.h"
+#include "notices/uniRemindWindowCenter.h"
+#include "settings/uniSetup.h"
+#include "unitFrmMain.h"
+
+namespace {
+
+// The keys of hotkeys 1 to 6, in the order they are looked up: S, Z, C, 6, K, X.
+constexpr unsigned HotkeyKeys[6] = {0x53, 0x5A, 0x43, 0x36, 0x4B, 0x58};
+
+}  // namespace
+
+void TfrmMain::RegisterHotkeys() {
+    for (int n = 0; n < 6; ++n) {
+        HotkeyDigits[n] = std::to_string(n + 1);
+        HotkeyIds[n] = os().GlobalAddAtom("Hotkey_qvrt" + HotkeyDigits[n]);
+        // A combination another program holds is silently missing.
+        os().RegisterHotKey(Handle(), HotkeyIds[n], MOD_WIN, HotkeyKeys[n]);
+    }
+}
+
+void TfrmMain::UnregisterHotkeys() {
+    for (int n = 0; n < 6; ++n) {
+        os().UnregisterHotKey(Handle(), HotkeyIds[n]);
+        os().GlobalDeleteAtom(HotkeyIds[n]);
+    }
+}
+
+void TfrmMain::Hotkey(uintptr_t lParam) {
+    if ((lParam & 0xFFFF) != MOD_WIN) return;
+    const unsigned key = static_cast<unsigned>(lParam >> 16 & 0xFFFF);
+    switch (key) {
+        case 0x53: NLaunchSelfSCRClick(&NLaunchSelfSCR); break;
+        case 0x5A: OpenNotepad(); break;
+        case 0x43: OpenCalculator(); break;
+        case 0x36: OpenControlPanel(); break;
+        case 0x4B: NDisableSelfSCRClick(nullptr); break;
+        case 0x58: NShowSOTClick(nullptr); break;
+        default: break;
+    }
+}
+
+void TfrmMain::OpenNotepad() { os().ShellExecute(Handle(), "open", "notepad", "", "", SW_SHOW); }
+void TfrmMain::OpenCalculator() { os().ShellExecute(Handle(), "open", "calc", "", "", SW_SHOWNORMAL); }
+void TfrmMain::OpenControlPanel() {
+    os().ShellExecute(Handle(), "open", "RunDll32.exe", "Shell32.dll,Control_RunDLL Main.cpl", "", SW_SHOWNORMAL);
+}
+void TfrmMain::OpenPage(const std::string& address) { os().ShellExecute(Handle(), "", address, "", "", SW_SHOWNORMAL); }
+
+void TfrmMain::ShowReminderWindow(const TComboBox& choice) {
+    const char* const names[] = {"frmHintSmallWindow", "frmRemindWindowCenter"};
+    const int index = choice.ItemIndex();
+    if (index < 0 || index > 1) return;
+    if (TForm* open = Application->FindForm(names[index])) {
+        open->BringToFront();
+        return;
+    }
+    if (index == 0)
+        OpenCornerNotice();
+    else
+        OpenCentreReminder();
+}
