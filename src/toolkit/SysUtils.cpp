@@ -130,6 +130,8 @@ TDateParts DecodeDateTime(TDateTime value) {
 
 std::string FormatDateTime(const std::string& format, TDateTime value) {
     const TDateParts p = DecodeDateTime(value);
+    // h counts to 12 only beside an AM/PM marker; otherwise it is the hour of the day.
+    const bool twelveHours = format.find('t') != std::string::npos;
     std::string out;
     size_t i = 0;
     auto run = [&](char c) {
@@ -159,7 +161,7 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
                 break;
             case 'h': {
                 n = run('h');
-                const int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
+                const int h12 = !twelveHours ? p.hour : p.hour % 12 == 0 ? 12 : p.hour % 12;
                 out += n >= 2 ? Pad2(h12) : std::to_string(h12);
                 break;
             }

@@ -29,7 +29,8 @@ size_t Utf8Length(const std::string& text);
 std::string Utf8Left(const std::string& text, size_t count);
 
 // The date and time formats of the system, in the usual pattern letters
-// (yyyy, yy, M, MM, d, dd, H, HH, h, hh, m, mm, s, ss, tt); filled by the backend.
+// (yyyy, yy, M, MM, d, dd, H, HH, h, hh, m, mm, s, ss, tt; h is a 12-hour clock only beside tt);
+// filled by the backend.
 struct TFormatSettings {
     std::string ShortDateFormat = "yyyy-M-d";
     std::string LongTimeFormat = "H:mm:ss";

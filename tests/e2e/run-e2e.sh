@@ -185,10 +185,11 @@ check_second_instance() {
     expect_procs 1
 }
 
-# Log-off: wineboot ends the session and with it the program.
+# Log-off: wineboot ends the session and with it the program. --shutdown keeps wineboot from
+# carrying on as at log-on, which would start the programs of the Run key again.
 check_logoff() {
     local status=0
-    timeout 60 wine wineboot --end-session >>"$QV_LOG" 2>&1 || status=$?
+    timeout 60 wine wineboot --end-session --shutdown >>"$QV_LOG" 2>&1 || status=$?
     if ! program_ends_within 20; then
         why="quorvel.exe still running 20 s after the end of the session (wineboot exit code $status)"
         return 1

@@ -1,0 +1,287 @@
+// Power management, screensaver control, the pop-up notice and the shortcut keys.
+#include <map>
+#include <set>
+
+#include "breakscreen/Transparent_Window.h"
+#include "decor/uniScrQVRT.h"
+#include "notices/uniPopInfo.h"
+#include "ProgramFixture.h"
+
+namespace {
+
+constexpr uintptr_t QuerySuspend = 0, QuerySuspendFailed = 2, Resumed = 7;
+
+using Power = ProgramTest;
+
+TEST_F(Power, ManualStandByAndHibernation) {
+    Start();
+    struct Case {
+        const char* item;
+        bool yes, privilege, power;
+        std::vector<uint8_t> kinds;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"NLetStandBy", true, true, true, {ActivityKind::ManualStandBy}, "SetSystemPowerState(1,1)"},
+        {"NLetSleep", true, true, true, {ActivityKind::ManualHibernate}, "SetSystemPowerState(0,1)"},
+        {"NLetStandBy", false, true, true, {}, nullptr},
+        {"NLetStandBy", true, false, true, {ActivityKind::ManualStandBy, ActivityKind::ManualStandByFailed}, nullptr},
+        {"NLetSleep", true, true, false, {ActivityKind::ManualHibernate, ActivityKind::ManualHibernateFailed},
+         "SetSystemPowerState(0,1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.yes ? " yes" : " no"));
+        const size_t before = CurrentCycle().size(), calls = sys.os.CountCalls("SetSystemPowerState");
+        sys.backend.messageBoxAnswers = {c.yes ? IDYES : IDNO};
+        sys.os.privilegeResult = c.privilege;
+        sys.os.powerStateResult = c.power;
+        frmMain->PopupMenu1.Find(c.item)->Click();
+        std::vector<uint8_t> kinds;
+        for (size_t i = before; i < CurrentCycle().size(); ++i) kinds.push_back(CurrentCycle()[i].Kind);
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(sys.os.CountCalls("SetSystemPowerState"), calls + (c.call ? 1 : 0));
+        if (c.call) {
+            EXPECT_TRUE(sys.os.Called(c.call));
+        }
+        EXPECT_EQ(SelfInitiatedPowerAction, c.yes && c.privilege && c.power);
+        SelfInitiatedPowerAction = false;
+    }
+    EXPECT_EQ(sys.backend.messageBoxes.back().text, "系统正准备休眠,要继续吗?");
+}
+
+TEST_F(Power, OutsideSuspensionsAreAskedAboutAndRecorded) {
+    Start();
+    sys.backend.messageBoxAnswers = {IDNO};
+    EXPECT_EQ(frmMain->Perform(0x0218, QuerySuspend), static_cast<intptr_t>(BROADCAST_QUERY_DENY));
+    EXPECT_EQ(MessageBoxesWith("系统正准备挂机,要继续吗?"), 1u);
+    EXPECT_EQ(CurrentCycle().size(), 1u) << "a denied suspension records nothing";
+
+    EXPECT_EQ(frmMain->Perform(0x0218, QuerySuspend), 1);
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::OutsideSuspend);
+    frmMain->Perform(0x0218, QuerySuspendFailed);
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::OutsideSuspendFailed);
+
+    frmSetup->cbxHarwareIsLaptop.SetChecked(true);
+    const size_t boxes = sys.backend.messageBoxes.size();
+    frmMain->Perform(0x0218, QuerySuspend);
+    EXPECT_EQ(sys.backend.messageBoxes.size(), boxes) << "a laptop is not asked";
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::OutsideSuspend);
+
+    SelfInitiatedPowerAction = true;
+    const size_t events = CurrentCycle().size();
+    frmMain->Perform(0x0218, QuerySuspend);
+    frmMain->Perform(0x0218, QuerySuspendFailed);
+    EXPECT_EQ(CurrentCycle().size(), events) << "the program's own request is recorded once, by itself";
+    frmMain->Perform(0x0218, Resumed);
+    EXPECT_FALSE(SelfInitiatedPowerAction);
+    EXPECT_EQ(CurrentCycle().back().EndTick, sys.os.GetTickCount()) << "the power event is closed at resume";
+}
+
+TEST_F(Power, TimeAsleepDuringABreakCountsAsBreakTime) {
+    Start();
+    frmSetup->cbxUseMoiseEffect.SetChecked(false);  // a fade-in of 8 × 119 ms
+    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    Advance(952 + 100000);  // 200 seconds left
+    ASSERT_EQ(TWForm->Remaining(), 200);
+    frmMain->Perform(0x0218, QuerySuspend);
+    sys.backend.Suspend(300000);
+    frmMain->Perform(0x0218, Resumed);
+    EXPECT_EQ(TWForm->Remaining(), 0);
+}
+
+TEST_F(Power, AResumeDuringTheCountdownRestartsTheProgram) {
+    Start();
+    frmMain->BreakTimerTimer();
+    frmMain->Perform(0x0218, Resumed);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(frmSetup->cbxActionOnSelectTerminate.ItemIndex(), 1) << "the exit command restarts from now on";
+    EndProgram();
+    EXPECT_TRUE(sys.os.Called("ShellExecute(OPEN"));
+}
+
+using ScreenSaver = ProgramTest;
+
+TEST_F(ScreenSaver, TheMenuSwitchConfirmsWithANotice) {
+    Start();
+    frmMain->NDisableSelfSCR.Click();
+    EXPECT_FALSE(frmSetup->cbxEnableSelfSCR.Checked());
+    EXPECT_EQ(frmMain->NDisableSelfSCR.Caption(), "已禁用,点击启用");
+    ASSERT_NE(frmPopHint, nullptr);
+    EXPECT_EQ(frmPopHint->lblInfo.Caption(), "屏幕保护已禁用！");
+    EXPECT_EQ(frmPopHint->Color(), clRed);
+    EXPECT_EQ(frmPopHint->lblInfo.Color(), clTeal);
+    EXPECT_EQ(frmPopHint->BoundsRect().left, 138);
+    EXPECT_EQ(frmPopHint->BoundsRect().top, 90);
+    const TForm* notice = frmPopHint;
+
+    Advance(1000);
+    frmMain->Perform(0x0312, 5, 0x004B0008);  // WIN+K switches it on again
+    EXPECT_TRUE(frmSetup->cbxEnableSelfSCR.Checked());
+    EXPECT_EQ(frmMain->NDisableSelfSCR.Caption(), "已启用,点击禁用");
+    EXPECT_EQ(frmPopHint, notice) << "the open notice takes the new text";
+    EXPECT_EQ(frmPopHint->lblInfo.Caption(), "屏幕保护已启用！");
+    EXPECT_EQ(frmPopHint->Color(), clLime);
+    EXPECT_EQ(frmPopHint->lblInfo.Left(), (frmPopHint->Width() - frmPopHint->lblInfo.Width()) / 2);
+    Advance(2000);
+    EXPECT_EQ(frmPopHint, nullptr) << "three seconds after the first notice opened";
+
+    frmSetup->cbxEnableSelfSCR.Click();
+    EXPECT_TRUE(frmMain->NDisableSelfSCR.Checked()) << "the settings switch and the menu agree";
+}
+
+TEST_F(ScreenSaver, StartsByCommandEvenWhenSwitchedOff) {
+    Start();
+    frmSetup->cbxEnableSelfSCR.SetChecked(false);
+    frmMain->NLaunchSelfSCRClick(nullptr);  // the automatic start
+    EXPECT_FALSE(FormOpen("frmScrQVRT"));
+    frmMain->Perform(0x0312, 1, 0x00530008);  // WIN+S
+    EXPECT_TRUE(FormOpen("frmScrQVRT"));
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::ManualScreenSaver);
+    frmMain->Perform(0x0312, 1, 0x0053000C);  // WIN+SHIFT+S does nothing
+    EXPECT_EQ(std::count_if(CurrentCycle().begin(), CurrentCycle().end(),
+                            [](const ActivityEvent& e) { return e.Kind == ActivityKind::ManualScreenSaver; }),
+              1);
+}
+
+TEST_F(ScreenSaver, RandomChoiceAndMissingChoices) {
+    sys.os.directories["C:\\WINDOWS"] = {"a.scr", "b.scr"};
+    Start();
+    frmSetup->cbxRandomSCR.SetChecked(true);
+    std::set<int> chosen;
+    for (int i = 0; i < 60; ++i) {
+        Advance(3);
+        frmMain->NLaunchSelfSCR.Click();
+        chosen.insert(frmSetup->cbbSCRSavers.ItemIndex());
+        EXPECT_EQ(frmSetup->cbbSCRSaversName.ItemIndex(), frmSetup->cbbSCRSavers.ItemIndex());
+        if (frmScrQVRT) frmScrQVRT->KeyDown(32);
+        sys.backend.Pump();
+    }
+    EXPECT_EQ(chosen, (std::set<int>{1, 2, 3}));
+
+    frmSetup->cbxRandomSCR.SetChecked(false);
+    frmSetup->cbbSCRSavers.SetItemIndex(0);
+    frmMain->NLaunchSelfSCRClick(nullptr);
+    EXPECT_EQ(MessageBoxesWith("对不起,你没有选择一个屏幕保护程序!"), 0u) << "automatic starts stay silent";
+    frmMain->NLaunchSelfSCR.Click();
+    EXPECT_EQ(MessageBoxesWith("对不起,你没有选择一个屏幕保护程序!"), 1u);
+}
+
+TEST_F(ScreenSaver, ARunningScreenSaverIsRecognised) {
+    Start();
+    EXPECT_FALSE(frmMain->ScreenSaverRunning());
+    sys.os.processes.push_back("Mystify.ScR");
+    EXPECT_TRUE(frmMain->ScreenSaverRunning());
+    sys.os.processes.pop_back();
+    frmSetup->LaunchSCR(1);
+    EXPECT_TRUE(frmMain->ScreenSaverRunning());
+}
+
+TEST_F(ScreenSaver, TheBuiltInScreenSaverEndsOnInput) {
+    sys.os.cursor = {400, 300};
+    Start();
+    frmSetup->LaunchSCR(1);
+    ASSERT_NE(frmScrQVRT, nullptr);
+    EXPECT_EQ(frmScrQVRT->BoundsRect(), (TRect{0, 0, 1024, 768}));
+    EXPECT_EQ(frmScrQVRT->Label1.Font().Size(), 24 + 2);
+    const int left = frmScrQVRT->Label1.Left();
+    Advance(1000);
+    EXPECT_EQ(std::abs(frmScrQVRT->Label1.Left() - left), 100) << "100 pixels a second";
+    frmScrQVRT->HandleMouseMove(0, 402, 298);
+    EXPECT_NE(frmScrQVRT, nullptr) << "two pixels are tolerated";
+    frmScrQVRT->HandleMouseMove(0, 403, 300);
+    sys.backend.Pump();
+    EXPECT_EQ(frmScrQVRT, nullptr);
+}
+
+TEST_F(ScreenSaver, TitleColourDrift) {
+    Start();
+    frmSetup->LaunchSCR(1);
+    TitleColor[0] = 100;
+    TitleColor[1] = 10;
+    TitleColorStep[0] = TitleColorStep[1] = 5;
+    std::vector<int> reds, greens;
+    for (int i = 0; i < 40; ++i) {
+        frmScrQVRT->Timer1Timer(nullptr);
+        reds.push_back(TitleColor[0]);
+        greens.push_back(TitleColor[1]);
+    }
+    EXPECT_EQ(reds[30], 255);
+    EXPECT_EQ(reds[31], 252);
+    EXPECT_EQ(greens[0], 15);
+    EXPECT_EQ(greens[1], 18);
+}
+
+TEST_F(ScreenSaver, TipsWithoutShortcutsAreEquallyLikely) {
+    Start();
+    frmSetup->LaunchSCR(1);
+    frmSetup->cbbHotKeyAction.ClearItems();
+    std::map<std::string, int> counts;
+    for (int i = 0; i < 9000; ++i) ++counts[frmScrQVRT->RandomTip()];
+    EXPECT_EQ(counts.size(), 9u);
+    for (const auto& [tip, n] : counts) EXPECT_NEAR(n, 1000, 150) << tip;
+}
+
+using Shortcuts = ProgramTest;
+
+TEST_F(Shortcuts, RegisteredAtStartAndGoneAtTheEnd) {
+    sys.os.takenHotkeys = {0x43};
+    Start();
+    EXPECT_EQ(sys.os.hotkeys.size(), 5u) << "a taken combination is silently missing";
+    for (const auto& [id, hotkey] : sys.os.hotkeys) EXPECT_EQ(hotkey.first, MOD_WIN);
+    std::set<std::string> names;
+    for (const auto& [atom, name] : sys.os.atoms) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"Hotkey_qvrt1", "Hotkey_qvrt2", "Hotkey_qvrt3", "Hotkey_qvrt4",
+                                            "Hotkey_qvrt5", "Hotkey_qvrt6"}));
+    Application->DestroyForms();
+    EXPECT_TRUE(sys.os.atoms.empty());
+    EXPECT_TRUE(sys.os.hotkeys.empty());
+}
+
+TEST_F(Shortcuts, KeysAndMenuStarts) {
+    Start();
+    const std::pair<intptr_t, const char*> keys[] = {
+        {0x005A0008, "ShellExecute(open,notepad,,,5)"},
+        {0x00430008, "ShellExecute(open,calc,,,1)"},
+        {0x00360008, "ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL Main.cpl,,1)"},
+    };
+    for (const auto& [lParam, call] : keys) {
+        frmMain->Perform(0x0312, 0, lParam);
+        EXPECT_TRUE(sys.os.Called(call)) << call;
+    }
+    frmMain->Perform(0x0312, 0, 0x00580008);  // WIN+X
+    EXPECT_FALSE(frmSetup->cbxShowSOT.Checked());
+    frmMain->NCalendar.Click();
+    EXPECT_TRUE(sys.os.Called("ShellExecute(," + frmSetup->CalendarPageAddress));
+    EXPECT_NE(frmSetup->CalendarPageAddress.find("wd=%C8%D5%C0%FA"), std::string::npos);
+    frmMain->NOpenNotePad.Click();
+    EXPECT_EQ(sys.os.CountCalls("ShellExecute(open,notepad"), 2u);
+}
+
+TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
+    Start();
+    frmSetup->btnPowerSetup.Click();
+    EXPECT_EQ(sys.os.CountCalls("keybd_event"), 0u) << "no dialog, no keys";
+    sys.os.externalWindows.push_back({"#32770", "电源选项 属性"});
+    frmSetup->cbxHarwareIsLaptop.SetChecked(true);
+    frmSetup->btnPowerSetup.Click();
+    EXPECT_EQ(sys.os.CountCalls("keybd_event(17,down)"), 4u);
+    EXPECT_EQ(sys.os.CountCalls("keybd_event(34,up)"), 4u);
+    EXPECT_TRUE(sys.os.Called("ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL powercfg.cpl"));
+    EXPECT_TRUE(sys.os.Called("Sleep(1000)"));
+}
+
+TEST_F(Shortcuts, AutostartValue) {
+    sys.os.registry["Software\\microsoft\\Windows\\CurrentVersion\\Run"]["Quorvel"] = "C:\\old\\quorvel.exe";
+    Start();
+    const auto& run = sys.os.registry["Software\\microsoft\\Windows\\CurrentVersion\\Run"];
+    EXPECT_EQ(run.at("Quorvel"), "C:\\Program Files\\Quorvel\\quorvel.exe");
+    sys.backend.messageBoxAnswers = {IDNO};
+    frmSetup->cbxEnableStartUpWithSys.Click();
+    EXPECT_TRUE(frmSetup->cbxEnableStartUpWithSys.Checked());
+    EXPECT_EQ(run.count("Quorvel"), 1u);
+    sys.backend.messageBoxAnswers = {IDYES};
+    frmSetup->cbxEnableStartUpWithSys.Click();
+    EXPECT_EQ(run.count("Quorvel"), 0u);
+}
+
+}  // namespace
