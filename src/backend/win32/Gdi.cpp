@@ -54,7 +54,7 @@ HFONT GdiCache::Font(const TFont& font) {
         const unsigned style = font.Style();
         cached = CreateFontW(font.Height(), 0, 0, 0, (style & fsBold) ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0,
                              (style & fsUnderline) != 0, (style & fsStrikeOut) != 0, static_cast<DWORD>(font.Charset()),
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                              Widen(font.Name()).c_str());
     }
     return cached;
