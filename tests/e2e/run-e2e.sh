@@ -56,6 +56,13 @@ expect_procs() {
     return 1
 }
 
+# class "title" of each visible top-level window, for failure messages.
+visible_windows() {
+    local windows
+    windows=$(qv_driver list | grep $'\tvisible=1\t' | sed 's/.*\tclass=\(.*\)\ttitle=\(.*\)/\1 "\2"/' | paste -sd ';' -)
+    echo "${windows:-none}"
+}
+
 program_running() { [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null; }
 
 # Waits up to $1 seconds for our own program process to end.
@@ -88,7 +95,8 @@ check_message_box() {
     local dialog text
     start_program
     if ! dialog=$(qv_driver wait '#32770' 'welcome!' 30000); then
-        why="no message box titled \"welcome!\" within 30 s; windows: $(qv_driver list | grep -c 'visible=1') visible"
+        why="no message box titled \"welcome!\" within 30 s; visible windows: $(visible_windows)"
+        program_running || why+="; quorvel.exe has ended"
         return 1
     fi
     dialog=$(tail -n 1 <<<"$dialog")
@@ -261,7 +269,7 @@ for file in "$exe" "$QV_DRIVER"; do
     fi
 done
 
-rm -rf "$work"
+rm -rf "$work" "$out"/e2e-*.png
 mkdir -p "$scratch" "$out"
 trap stop_everything EXIT
 trap 'exit 130' INT TERM
