@@ -99,7 +99,6 @@ check_message_box() {
         program_running || why+="; quorvel.exe has ended"
         return 1
     fi
-    dialog=$(tail -n 1 <<<"$dialog")
     text=$(qv_driver children "$dialog" | grep 'class=Static' | sed 's/.*\ttitle=//' | tr '\n' ' ')
     if [[ $text != *'欢迎您使用Quorvel。。。'* ]]; then
         why="message box text is \"$text\""

@@ -146,38 +146,42 @@ HWND Resolve(const std::wstring& target) {
     return found[0];
 }
 
-// Calls done every 50 ms until it answers true or the time is up; reports the time taken.
-bool Poll(const std::wstring& timeoutText, const std::function<bool()>& done) {
+// Calls done every 50 ms until it answers true, and returns the time that took in ms; -1 when
+// the time is up.
+long Poll(const std::wstring& timeoutText, const std::function<bool()>& done) {
     DWORD timeout = (DWORD)Number(timeoutText);
     DWORD start = GetTickCount();
     for (;;) {
-        if (done()) {
-            Print(L"after " + std::to_wstring(GetTickCount() - start) + L" ms");
-            return true;
-        }
+        if (done()) return long(GetTickCount() - start);
         if (GetTickCount() - start >= timeout) {
             Print(L"timeout after " + timeoutText + L" ms");
-            return false;
+            return -1;
         }
         Sleep(kPollMs);
     }
 }
 
+bool ReportTime(long elapsed) {
+    if (elapsed >= 0) Print(L"after " + std::to_wstring(elapsed) + L" ms");
+    return elapsed >= 0;
+}
+
+// wait <class|-> <title|-> <timeoutMs>: prints the handle of the window once it exists.
 bool Wait(const Args& a) {
     HWND hwnd = nullptr;
-    bool found = Poll(a[2], [&] { return (hwnd = FindWindowW(OrNull(a[0]), OrNull(a[1]))) != nullptr; });
-    if (found) Print(Hex((ULONG_PTR)hwnd));
-    return found;
+    if (Poll(a[2], [&] { return (hwnd = FindWindowW(OrNull(a[0]), OrNull(a[1]))) != nullptr; }) < 0) return false;
+    Print(Hex((ULONG_PTR)hwnd));
+    return true;
 }
 
 bool Gone(const Args& a) {
-    return Poll(a[2], [&] { return FindWindowW(OrNull(a[0]), OrNull(a[1])) == nullptr; });
+    return ReportTime(Poll(a[2], [&] { return FindWindowW(OrNull(a[0]), OrNull(a[1])) == nullptr; }));
 }
 
 // visible <target> <1|0> <timeoutMs>: waits until some window of the target is shown, or none is.
 bool Visible(const Args& a) {
     bool wanted = Number(a[1]) != 0;
-    return Poll(a[2], [&] { return AnyVisible(a[0]) == wanted; });
+    return ReportTime(Poll(a[2], [&] { return AnyVisible(a[0]) == wanted; }));
 }
 
 // The work area that the program centres its windows in.
@@ -311,7 +315,8 @@ const std::map<std::wstring, Command> kCommands = {
 };
 
 int Usage() {
-    for (const auto& [name, command] : kCommands) Print(L"usage: qvdriver " + name + L" " + command.usage);
+    for (const auto& [name, command] : kCommands)
+        Print(L"usage: qvdriver " + name + (command.arguments ? L" " : L"") + command.usage);
     return 1;
 }
 
