@@ -26,7 +26,9 @@ TfrmSetup::TfrmSetup() : TForm("frmSetup") {
     SetBorderStyle(bsSingle);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
-    TFont base("宋体", -11);
+    // "宋体" at 12 pixels (9 points, the usual size of Chinese window text): at 11 pixels the
+    // CJK fonts of many systems draw it illegibly.
+    TFont base("宋体", -12);
     base.SetCharset(GB2312_CHARSET);
     Font() = base;
     SetClientSize(645, 447);
@@ -124,7 +126,7 @@ void TfrmSetup::LayoutScreenSaverPage() {
     PlaceNote(lblSCRNote1, 16, 10, "*提示：系统的屏幕保护和电源管理已被Quorvel软件所集成！", NoteColor);
     PlaceNote(lblSCRNote2, 16, 28, "*Quorvel软件将为你提供更加强大的屏保管理和电源管理！", NoteColor);
 
-    PlaceGroup(grpScreenSaver, 16, 48, 605, 124, "");
+    PlaceGroup(grpScreenSaver, 16, 48, 605, 118, "");
     PlaceCheckBox(cbxEnableSelfSCR, 16, 18, 74, "系统空闲", true);
     PlaceNumber(edtSCR, updSCR, 92, 18, 1, 20, 2);
     PlaceLabel(lblSCRMinutes, 152, 22, "分钟即调用屏幕保护：");
@@ -139,14 +141,14 @@ void TfrmSetup::LayoutScreenSaverPage() {
     PlaceChoice(cbbSCRSavers, 80, 86, 416, {"(无)", "<Internal>"}, 1, csDropDownList);
     cbbSCRSavers.SetEnabled(false);
 
-    PlaceGroup(grpPower, 16, 182, 605, 200, "省电设置");
+    PlaceGroup(grpPower, 16, 174, 605, 176, "省电设置");
     PlaceCheckBox(cbxEnableShutDownDisplayer, 16, 24, 74, "系统空闲", true);
     PlaceNumber(edtShutDownDisplayer, updShutDownDisplayer, 92, 24, 5, 60, 10);
     PlaceLabel(lblShutDownDisplayer, 152, 28, "分钟后如果没有进入工作状态则关闭显示器");
     PlaceCheckBox(cbxEnableSuspend, 16, 56, 74, "系统空闲", true);
     PlaceNumber(edtLetSuspend, updLetSuspend, 92, 56, 20, 100, 30);
     PlaceLabel(lblLetSuspend, 152, 60, "分钟后如果没有进入工作状态则");
-    PlaceChoice(cbbStandByOrSleep, 318, 56, 70, {"待机", "休眠"}, 0);
+    PlaceChoice(cbbStandByOrSleep, 328, 56, 70, {"待机", "休眠"}, 0);
     PlaceNote(lblHibernateNote, 16, 98, "提示: 如果选择休眠,请确保你已经在WINDOWS系统中选择了启用休眠!", clTeal);
     lblHelp_PowerSetup.SetCursor(crHandPoint);
     PlaceNote(lblHelp_PowerSetup, 16, 136, "帮助", clBlue, fsUnderline);
@@ -234,40 +236,40 @@ void TfrmSetup::LayoutInterfacePage() {
 
 void TfrmSetup::LayoutHintPage() {
     const std::vector<std::string> zoomChoices = {"设计尺寸", "自动调节", "自定义..."};
-    PlaceGroup(grpHintForm, 16, 8, 605, 222, "大窗口倒计时提醒界面");
-    PlaceLabel(lblHintScheme, 16, 28, "预设方案：");
-    PlaceChoice(cbbHintScheme, 80, 24, 150, {"蓝蓝的天(默认)"}, 0);
-    PlaceLabel(lblBreakHintColorMain, 16, 58, "主色调：");
-    clbBreakHintColorMain.SetBounds(80, 54, 150, 20);
+    PlaceGroup(grpHintForm, 16, 6, 605, 206, "大窗口倒计时提醒界面");
+    PlaceLabel(lblHintScheme, 16, 26, "预设方案：");
+    PlaceChoice(cbbHintScheme, 80, 22, 150, {"蓝蓝的天(默认)"}, 0);
+    PlaceLabel(lblBreakHintColorMain, 16, 54, "主色调：");
+    clbBreakHintColorMain.SetBounds(80, 50, 150, 20);
     clbBreakHintColorMain.SetSelected(clInactiveCaptionText);
     clbBreakHintColorMain.SetEnabled(false);
-    PlaceLabel(lblFontAdjust1, 16, 88, "字体微调：");
-    PlaceNumber(edtFontAdjust1, updFontAdjust1, 80, 84, -15, 15, 0);
-    PlaceLabel(lblHintPicture, 16, 118, "背景图像：");
-    PlaceButton(btnHintPicture, 80, 112, 64, 24, "->>...");
+    PlaceLabel(lblFontAdjust1, 16, 82, "字体微调：");
+    PlaceNumber(edtFontAdjust1, updFontAdjust1, 80, 78, -15, 15, 0);
+    PlaceLabel(lblHintPicture, 16, 110, "背景图像：");
+    PlaceButton(btnHintPicture, 80, 104, 64, 24, "->>...");
     btnHintPicture.SetEnabled(false);
-    imgOfHintForm.SetBounds(440, 18, 140, 156);
+    imgOfHintForm.SetBounds(440, 20, 140, 156);
     imgOfHintForm.SetStretch(true);
-    PlaceLabel(lblZoom1, 16, 152, "缩放比例：");
-    PlaceChoice(cbbZoomRate1, 80, 148, 100, zoomChoices, 1);
-    PlaceSlider(ScrollBar1, 190, 150, 170, 0, 100, 0);
-    PlaceLabel(lblZoomRate1, 368, 152, "0%");
-    PlaceButton(btnPreviewHintForm, 80, 184, 80, 24, "点击预览");
+    PlaceLabel(lblZoom1, 16, 142, "缩放比例：");
+    PlaceChoice(cbbZoomRate1, 80, 138, 100, zoomChoices, 1);
+    PlaceSlider(ScrollBar1, 190, 140, 170, 0, 100, 0);
+    PlaceLabel(lblZoomRate1, 368, 142, "0%");
+    PlaceButton(btnPreviewHintForm, 80, 170, 80, 24, "点击预览");
 
-    PlaceGroup(grpHintSmallWindow, 16, 238, 605, 170, "右下角小窗口提醒界面");
-    PlaceLabel(lblSmallScheme, 16, 28, "预设方案：");
-    PlaceChoice(cbbSmallScheme, 80, 24, 150, {"蓝蓝的海(默认)"}, 0);
-    PlaceLabel(lblHintSmallColorMain, 16, 58, "主色调：");
-    clbHintSmallWindowColorMain.SetBounds(80, 54, 150, 20);
+    PlaceGroup(grpHintSmallWindow, 16, 216, 605, 162, "右下角小窗口提醒界面");
+    PlaceLabel(lblSmallScheme, 16, 26, "预设方案：");
+    PlaceChoice(cbbSmallScheme, 80, 22, 150, {"蓝蓝的海(默认)"}, 0);
+    PlaceLabel(lblHintSmallColorMain, 16, 54, "主色调：");
+    clbHintSmallWindowColorMain.SetBounds(80, 50, 150, 20);
     clbHintSmallWindowColorMain.SetSelected(clActiveCaption);
     clbHintSmallWindowColorMain.SetEnabled(false);
-    PlaceLabel(lblFontAdjust2, 16, 88, "字体微调：");
-    PlaceNumber(edtFontAdjust2, updFontAdjust2, 80, 84, -15, 15, 0);
-    PlaceLabel(lblZoom2, 16, 118, "缩放比例：");
-    PlaceChoice(cbbZoomRate2, 80, 114, 100, zoomChoices, 1);
-    PlaceSlider(ScrollBar2, 190, 116, 170, 0, 100, 0);
-    PlaceLabel(lblZoomRate2, 368, 118, "0%");
-    PlaceButton(Button9, 80, 140, 80, 24, "点击预览");
+    PlaceLabel(lblFontAdjust2, 16, 82, "字体微调：");
+    PlaceNumber(edtFontAdjust2, updFontAdjust2, 80, 78, -15, 15, 0);
+    PlaceLabel(lblZoom2, 16, 110, "缩放比例：");
+    PlaceChoice(cbbZoomRate2, 80, 106, 100, zoomChoices, 1);
+    PlaceSlider(ScrollBar2, 190, 108, 170, 0, 100, 0);
+    PlaceLabel(lblZoomRate2, 368, 110, "0%");
+    PlaceButton(Button9, 80, 132, 80, 24, "点击预览");
 }
 
 void TfrmSetup::LayoutCenterWindowPage() {
@@ -298,38 +300,38 @@ void TfrmSetup::LayoutOtherPage() {
     PlaceCheckBox(cbxShowWelcomeOnStart, 136, 44, 150, "启动时显示欢迎窗口", true);
     cbxShowWelcomeOnStart.SetEnabled(false);
     PlaceCheckBox(cbxHarwareIsLaptop, 296, 44, 280, "我使用的是笔记本 (改善硬件兼容性)", false);
-    bvlDivider.SetBounds(16, 76, 605, 2);
+    bvlDivider.SetBounds(16, 72, 605, 2);
     bvlDivider.SetShape(bsTopLine);
 
-    PlaceLabel(lblItem1, 16, 96, "1");
-    PlaceCheckBox(cbxShowDesktopDeco, 32, 92, 120, "显示桌面状态", true);
-    PlaceChoice(cbbDesktopDecoScheme, 160, 92, 180, {"Quorvel休息软件运行中"}, 0);
-    PlaceButton(btnDesktopDecoPicture, 350, 90, 64, 24, "-->>...");
+    PlaceLabel(lblItem1, 16, 90, "1");
+    PlaceCheckBox(cbxShowDesktopDeco, 32, 86, 120, "显示桌面状态", true);
+    PlaceChoice(cbbDesktopDecoScheme, 160, 86, 180, {"Quorvel休息软件运行中"}, 0);
+    PlaceButton(btnDesktopDecoPicture, 350, 84, 64, 24, "-->>...");
     btnDesktopDecoPicture.SetEnabled(false);
-    imgDesktopDeco.SetBounds(440, 88, 120, 90);
+    imgDesktopDeco.SetBounds(440, 82, 112, 84);
     imgDesktopDeco.SetStretch(true);
     imgDesktopDeco.Picture().LoadFromResource("DESKTOPDECO");
 
-    PlaceLabel(lblItem2, 16, 196, "2");
-    PlaceCheckBox(cbxShowSOT, 32, 192, 120, "显示银屏倩影", true);
+    PlaceLabel(lblItem2, 16, 180, "2");
+    PlaceCheckBox(cbxShowSOT, 32, 176, 120, "显示银屏倩影", true);
     cbxShowSOT.SetHint("快捷键 WIN+X");
-    PlaceChoice(cbbScreenShadowScheme, 160, 192, 180, {"Quorvel软件您健康的好伴侣"}, 0);
-    PlaceButton(btnScreenShadowPicture, 350, 190, 64, 24, "-->>...");
+    PlaceChoice(cbbScreenShadowScheme, 160, 176, 180, {"Quorvel软件您健康的好伴侣"}, 0);
+    PlaceButton(btnScreenShadowPicture, 350, 174, 64, 24, "-->>...");
     btnScreenShadowPicture.SetEnabled(false);
-    imgScreenShadow.SetBounds(440, 188, 120, 90);
+    imgScreenShadow.SetBounds(440, 172, 112, 84);
     imgScreenShadow.SetStretch(true);
     imgScreenShadow.Picture().LoadFromResource("SCREENSHADOW");
 
-    PlaceGroup(grpHotKey, 16, 296, 605, 100, "快速启动(快捷键)列表:");
-    PlaceLabel(lblHotKeyAction, 16, 32, "动作：");
-    PlaceChoice(cbbHotKeyAction, 60, 28, 200,
+    PlaceGroup(grpHotKey, 16, 270, 605, 96, "快速启动(快捷键)列表:");
+    PlaceLabel(lblHotKeyAction, 16, 30, "动作：");
+    PlaceChoice(cbbHotKeyAction, 60, 26, 200,
                 {"打开记事本 WIN+Z", "启用计算器 WIN+C", "显示桌面 WIN+D", "锁定屏幕 WIN+L", "启动屏保 WIN+S",
                  "屏保开关 WIN+K", "倩影开关 WIN+X"},
                 0);
-    PlaceLabel(lblHotKeyCaption, 16, 66, "热键：");
+    PlaceLabel(lblHotKeyCaption, 16, 64, "热键：");
     lblHotKey.Font().SetColor(clRed);
     lblHotKey.Font().SetStyle(fsBold);
-    PlaceLabel(lblHotKey, 60, 66, "");
+    PlaceLabel(lblHotKey, 60, 64, "");
 }
 
 void TfrmSetup::WireHandlers() {

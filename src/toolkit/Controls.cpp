@@ -646,12 +646,19 @@ int TPageControl::AddPage(TTabSheet* page) {
 }
 
 TRect TPageControl::PageRect() const {
-    // The tabs take a row of 24 pixels at the top; a frame of 4 pixels surrounds the page.
+    if (pageRect_.Width() > 0) return pageRect_;
+    // Without a backend's word: a row of tabs 24 pixels high, a frame of 4 pixels round the page.
     return {4, 28, std::max(4, Width() - 4), std::max(28, Height() - 4)};
+}
+
+void TPageControl::SetPageRect(const TRect& rect) {
+    pageRect_ = rect;
+    for (TTabSheet* p : pages_) p->SetBounds(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void TPageControl::SetBounds(int left, int top, int width, int height) {
     TWinControl::SetBounds(left, top, width, height);
+    pageRect_ = {};
     const TRect r = PageRect();
     for (TTabSheet* p : pages_) p->SetBounds(r.left, r.top, r.Width(), r.Height());
 }

@@ -469,8 +469,10 @@ public:
     TTabSheet* Pages(int index) const { return pages_.at(static_cast<size_t>(index)); }
     int ActivePageIndex() const { return activePage_; }
     void SetActivePageIndex(int index);
-    // The page area inside the tabs, in the control's coordinates.
+    // The page area inside the tabs, in the control's coordinates; a backend that knows the
+    // real height of its rows of tabs sets it.
     TRect PageRect() const;
+    void SetPageRect(const TRect& rect);
     void SetBounds(int left, int top, int width, int height) override;
 
     TNotifyEvent OnChange;
@@ -480,6 +482,7 @@ private:
     int AddPage(TTabSheet* page);
     std::vector<TTabSheet*> pages_;
     int activePage_ = -1;
+    TRect pageRect_;  // empty until a backend sets it
 };
 
 // A list of colours showing its selected colour.

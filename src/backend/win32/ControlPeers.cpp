@@ -226,7 +226,15 @@ void ProgressBarPeer::SyncKind(Prop what) {
 
 // ---------------------------------------------------------------- pages
 
-void PageControlPeer::Create() { CreateControl(WC_TABCONTROLW, WS_CLIPCHILDREN | WS_TABSTOP); }
+void PageControlPeer::Create() { CreateControl(WC_TABCONTROLW, WS_CLIPCHILDREN | WS_TABSTOP | TCS_MULTILINE); }
+
+// The pages take the area the tab control leaves below its rows of tabs.
+void PageControlPeer::FitPages() {
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    Send(TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    As<TPageControl>(control_)->SetPageRect({r.left, r.top, r.right, r.bottom});
+}
 
 bool PageControlPeer::Notify(const NMHDR& header, LRESULT& result) {
     if (header.code != TCN_SELCHANGE) return false;
@@ -242,6 +250,7 @@ bool PageControlPeer::Notify(const NMHDR& header, LRESULT& result) {
 
 void PageControlPeer::SyncKind(Prop what) {
     if (what == Prop::TabVisible) ShowTabs();
+    if (what == Prop::TabVisible || what == Prop::Font || what == Prop::Bounds) FitPages();
     if (what != Prop::TabVisible && what != Prop::ActivePage) return;
     const auto it = std::find(tabPages_.begin(), tabPages_.end(), As<TPageControl>(control_)->ActivePageIndex());
     Send(TCM_SETCURSEL, it == tabPages_.end() ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(it - tabPages_.begin()));

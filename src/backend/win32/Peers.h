@@ -184,6 +184,7 @@ protected:
 
 private:
     void ShowTabs();
+    void FitPages();
     std::vector<int> tabPages_;  // page index of each tab shown
 };
 
