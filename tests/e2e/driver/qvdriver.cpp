@@ -94,21 +94,20 @@ std::wstring Describe(HWND hwnd) {
            L"\tclass=" + ClassOf(hwnd) + L"\ttitle=" + TextOf(hwnd);
 }
 
+BOOL CALLBACK Collect(HWND hwnd, LPARAM list) {
+    ((std::vector<HWND>*)list)->push_back(hwnd);
+    return TRUE;
+}
+
 std::vector<HWND> TopLevelWindows() {
     std::vector<HWND> windows;
-    EnumWindows([](HWND hwnd, LPARAM list) {
-        ((std::vector<HWND>*)list)->push_back(hwnd);
-        return TRUE;
-    }, (LPARAM)&windows);
+    EnumWindows(Collect, (LPARAM)&windows);
     return windows;
 }
 
 std::vector<HWND> ChildWindows(HWND parent) {
     std::vector<HWND> windows;
-    EnumChildWindows(parent, [](HWND hwnd, LPARAM list) {
-        ((std::vector<HWND>*)list)->push_back(hwnd);
-        return TRUE;
-    }, (LPARAM)&windows);
+    EnumChildWindows(parent, Collect, (LPARAM)&windows);
     return windows;
 }
 
