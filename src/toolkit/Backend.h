@@ -42,6 +42,7 @@ public:
     virtual WindowHandle Handle() const = 0;
     virtual void Sync(Prop what) = 0;
     virtual void Invalidate() = 0;  // repaint soon
+    virtual void InvalidateRect(const TRect& rect) = 0;  // repaint that part soon
     virtual void Update() = 0;      // repaint now
     // Forms only.
     virtual void ShowWindow(int command) = 0;

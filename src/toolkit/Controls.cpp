@@ -20,7 +20,7 @@ TControl::~TControl() {
         auto& c = parent_->children_;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
         if (parent_->mouseCapture_ == this) parent_->mouseCapture_ = nullptr;
-        if (!IsWindowed() && visible_) parent_->Invalidate();
+        if (!IsWindowed() && visible_) parent_->InvalidateRect(bounds_);
     }
 }
 
@@ -38,14 +38,15 @@ void TControl::Changed(Prop what) {
         auto* self = static_cast<TWinControl*>(this);
         if (self->Peer()) self->Peer()->Sync(what);
     } else if (parent_) {
-        parent_->Invalidate();
+        // A control without a window repaints just its place on the parent.
+        parent_->InvalidateRect(bounds_);
     }
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     const TRect r{left, top, left + width, top + height};
     if (r == bounds_) return;
-    if (!IsWindowed() && parent_) parent_->Invalidate();  // the old place
+    if (!IsWindowed() && parent_) parent_->InvalidateRect(bounds_);  // the old place
     bounds_ = r;
     Changed(Prop::Bounds);
 }
@@ -171,6 +172,10 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
 
 void TWinControl::Invalidate() {
     if (peer_) peer_->Invalidate();
+}
+
+void TWinControl::InvalidateRect(const TRect& rect) {
+    if (peer_) peer_->InvalidateRect(rect);
 }
 
 void TWinControl::Repaint() {

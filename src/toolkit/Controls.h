@@ -153,8 +153,9 @@ public:
     void HandleNeeded();
     void DestroyHandle();
 
-    // Repaint the control's surface.
+    // Repaint the control's surface, or a part of it.
     void Invalidate();
+    void InvalidateRect(const TRect& rect);
     void Repaint();
 
     // Draws the children that have no window of their own (called while painting).

@@ -86,6 +86,7 @@ public:
         }
     }
     void Invalidate() override { dirty = true; }
+    void InvalidateRect(const TRect&) override { dirty = true; }
     void Update() override {
         dirty = true;
         Paint();

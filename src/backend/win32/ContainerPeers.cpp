@@ -176,7 +176,7 @@ void RadioGroupPeer::SyncKind(Prop what) {
             for (HWND button : buttons_) EnableWindow(button, group->Enabled());
             break;
         case Prop::Color:
-            for (HWND button : buttons_) InvalidateRect(button, nullptr, TRUE);
+            for (HWND button : buttons_) ::InvalidateRect(button, nullptr, TRUE);
             break;
         default: break;
     }

@@ -24,6 +24,7 @@ public:
     WindowHandle Handle() const override { return FromHwnd(hwnd_); }
     void Sync(Prop what) override;
     void Invalidate() override;
+    void InvalidateRect(const TRect& rect) override;
     void Update() override;
     void ShowWindow(int command) override;
     void BringToFront() override;

@@ -161,12 +161,17 @@ HBRUSH Win32Peer::CtlColor(HDC dc) {
 // ---------------------------------------------------------------- window calls
 
 void Win32Peer::Invalidate() {
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32Peer::InvalidateRect(const TRect& rect) {
+    const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    if (hwnd_) ::InvalidateRect(hwnd_, &r, TRUE);
 }
 
 void Win32Peer::Update() {
     if (!hwnd_) return;
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    ::InvalidateRect(hwnd_, nullptr, TRUE);
     UpdateWindow(hwnd_);
 }
 
