@@ -1,5 +1,8 @@
 #include "Gdi.h"
 
+#include <cmath>
+#include <vector>
+
 #include <functional>
 
 namespace {
@@ -98,7 +101,29 @@ void GdiTarget::LineTo(int x, int y, const TPen& pen) {
 }
 
 void GdiTarget::Ellipse(const TRect& box, const TPen& pen, const TBrush& brush) {
+    if (DrawCircleOutline(box, pen, brush)) return;
     WithPenAndBrush(pen, brush, [&] { ::Ellipse(dc_, box.left, box.top, box.right, box.bottom); });
+}
+
+bool GdiTarget::DrawCircleOutline(const TRect& box, const TPen& pen, const TBrush& brush) {
+    constexpr int SmallRadius = 24;  // below this GDI's ellipse is quick and exact
+    constexpr double Sagitta = 0.25;  // the most an edge of the polygon strays from the circle, in pixels
+    if (brush.Style != TBrushStyle::Clear || pen.Width != 1 || box.Width() != box.Height() ||
+        box.Width() < 2 * SmallRadius)
+        return false;
+    // The circle inside the box, whose right and bottom edges GDI leaves out.
+    const double radius = (box.Width() - 1) / 2.0;
+    const double cx = box.left + radius, cy = box.top + radius;
+    const double edge = std::sqrt(8 * radius * Sagitta);
+    const int segments = static_cast<int>(2 * 3.141592653589793 * radius / edge) + 1;
+    std::vector<POINT> points(static_cast<size_t>(segments) + 1);
+    for (int i = 0; i <= segments; ++i) {
+        const double angle = 2 * 3.141592653589793 * i / segments;
+        points[static_cast<size_t>(i)] = {static_cast<LONG>(std::lround(cx + radius * std::cos(angle))),
+                                          static_cast<LONG>(std::lround(cy + radius * std::sin(angle)))};
+    }
+    WithPenAndBrush(pen, brush, [&] { ::Polyline(dc_, points.data(), static_cast<int>(points.size())); });
+    return true;
 }
 
 void GdiTarget::Rectangle(const TRect& box, const TPen& pen, const TBrush& brush) {

@@ -44,6 +44,8 @@ public:
 private:
     template <class F>
     void WithPenAndBrush(const TPen& pen, const TBrush& brush, F draw);
+    // A large thin circle outline as a fine polygon: many times faster than GDI's own ellipse.
+    bool DrawCircleOutline(const TRect& box, const TPen& pen, const TBrush& brush);
 
     HDC dc_;
     GdiCache& cache_;

@@ -1,10 +1,10 @@
-// The program's entry on Windows: COM, the common controls, the locale's formats, the backend.
-#include "Win32Api.h"
+// Running on Windows: COM, the common controls, the locale's formats, the backend.
+#include "Win32Main.h"
 
 #include "DatePictures.h"
+#include "Win32Api.h"
 #include "Win32Backend.h"
 #include "Win32Os.h"
-#include "app/Program.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void ReadFormatSettings() {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int RunOnWindows(int (*body)()) {
     OleInitialize(nullptr);
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
                                                         ICC_TAB_CLASSES | ICC_BAR_CLASSES};
@@ -37,7 +37,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         {
             TApplication application;
             application.Randomize();
-            exitCode = QuorvelMain();
+            exitCode = body();
         }  // the forms go before the backend that holds their windows
         SetBackend(nullptr);
         SetOs(nullptr);
