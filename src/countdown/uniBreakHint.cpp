@@ -125,9 +125,7 @@ void TfrmBreakHint::ApplyFontAdjust() {
 
 void TfrmBreakHint::ApplyZoom() {
     const double f = ZoomFactor(frmSetup->ScrollBar1.Position());
-    const int height = ZoomValue(Height(), f);
-    const int width = ZoomValue(Width(), f);
-    SetBounds((Screen->Width() - width) / 2, (Screen->Height() - height) / 2, width, height);
+    ZoomWindow(*this, f, Screen->Width(), Screen->Height());
     for (TControl* c : std::initializer_list<TControl*>{&Image1, &btnApplyMins, &btnBreak, &btnDetails, &edtMins,
                                                         &Bevel1, &Bevel2, &UpDown1})
         ZoomControl(*c, f, true);

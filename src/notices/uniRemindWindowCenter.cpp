@@ -76,9 +76,7 @@ void TfrmRemindWindowCenter::ApplyFontAdjust() {
 
 void TfrmRemindWindowCenter::ApplyZoom() {
     const double f = ZoomFactor(frmSetup->scbZoomRateRemindCenterWindow.Position());
-    const int height = ZoomValue(Height(), f);
-    const int width = ZoomValue(Width(), f);
-    SetBounds((Screen->WorkAreaWidth() - width) / 2, (Screen->WorkAreaHeight() - height) / 2, width, height);
+    ZoomWindow(*this, f, Screen->WorkAreaWidth(), Screen->WorkAreaHeight());
     ZoomControl(imgAlarm, f, true);
     ZoomControl(edtRemindContent, f, true);
     for (TLabel* l : {&Label1, &Label2, &Label3, &Label4}) ZoomControl(*l, f, false);

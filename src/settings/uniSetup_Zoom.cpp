@@ -31,6 +31,12 @@ constexpr int CustomZoom = 2;
 int ZoomValue(int value, double factor) { return static_cast<int>(Round(value * factor)); }
 double ZoomFactor(int percent) { return percent / 100.0 + 1; }
 
+void ZoomWindow(TForm& form, double factor, int areaWidth, int areaHeight) {
+    const int height = ZoomValue(form.Height(), factor);
+    const int width = ZoomValue(form.Width(), factor);
+    form.SetBounds((areaWidth - width) / 2, (areaHeight - height) / 2, width, height);
+}
+
 void ZoomControl(TControl& c, double factor, bool withSize) {
     const int width = withSize ? ZoomValue(c.Width(), factor) : c.Width();
     const int height = withSize ? ZoomValue(c.Height(), factor) : c.Height();
