@@ -27,6 +27,11 @@ TDateTime TickToClock(uint32_t tick) {
 }
 
 std::string DropSeconds(const std::string& text) {
+    // The seconds and their separator end the text, unless a 12-hour clock's AM/PM marker
+    // follows them: then they are cut out before it.
+    const size_t lastDigit = text.find_last_of("0123456789");
+    if (lastDigit != std::string::npos && lastDigit + 1 < text.size() && lastDigit >= 2)
+        return text.substr(0, lastDigit - 2) + text.substr(lastDigit + 1);
     const size_t length = Utf8Length(text);
     return Utf8Left(text, length >= 3 ? length - 3 : 0);
 }

@@ -39,9 +39,12 @@ TfrmStat::TfrmStat() : TForm("frmStat") {
     PlaceFigure(Label4, lblScheduleBreakPrev, 64, 176, 104, "上次休息时间：", "0:00:00");
     PlaceFigure(Label3, lblScheduleBreakNext, 312, 456, 104, "下次计划休息时间：", "0:00:00");
     PlaceFigure(Label2, lblBreakCount, 64, 176, 136, "总休息次数：", "0");
-    Label6.Font() = TFont("Tahoma", -11, clWindowText, fsBold);
+    // The Chinese texts of the list and its heading in "宋体": many systems draw Chinese in a
+    // small or bold "Tahoma" badly.
+    Label6.Font() = TFont("宋体", -12, clWindowText, fsBold);
     PlaceLabel(Label6, 64, 184, "历史记录：");
     PlaceButton(btnRefresh, 480, 184, 75, 25, "刷新");
+    Memo1.Font() = TFont("宋体", -12);
     Memo1.SetBounds(64, 216, 497, 257);
     Memo1.SetReadOnly(true);
     OnShow = Bind(this, &TfrmStat::FormShow);

@@ -73,6 +73,8 @@ TEST(TimeHelpers, DurationsKeepWholeSecondsAndWholeDays) {
     EXPECT_EQ(DropSeconds(TimeToStr(TicksToDateTime(65 * 60000))), "1:05");
     EXPECT_EQ(DropSeconds(TimeToStr(TicksToDateTime(25 * 3600000u))), "1:00") << "the time of day only";
     EXPECT_EQ(DropSeconds("12:34:56"), "12:34");
+    EXPECT_EQ(DropSeconds("2026/12/15 9:05:33"), "2026/12/15 9:05");
+    EXPECT_EQ(DropSeconds("12/15/2026 8:19:13 AM"), "12/15/2026 8:19 AM") << "a 12-hour clock keeps its marker";
     EXPECT_EQ(DropSeconds("ab"), "");
 }
 
