@@ -71,7 +71,7 @@ std::string TfrmMain::AppendHistoryLine(uint8_t kind, uint32_t startTick, uint32
     std::string tail;
     if (endTick != 0)
         tail = " 至 " + DropSeconds(DateTimeToStr(TickToClock(endTick))) + ", 约" +
-               DropSeconds(TimeToStr(TicksToDateTime(endTick - startTick)));
+               DropSeconds(DurationToStr(TicksToDateTime(endTick - startTick)));
     else if (value != 0)
         tail = ", 约" + IntToStr(value) + " 分钟";
     const std::string line = ActivityKindText(kind) + ": " + DropSeconds(DateTimeToStr(TickToClock(startTick))) + tail;

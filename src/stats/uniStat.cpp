@@ -19,7 +19,7 @@ void PlaceFigure(TLabel& caption, TLabel& value, int left, int valueLeft, int to
 }
 
 std::string DaysAndTime(TDateTime duration) {
-    return IntToStr(WholeDays(duration)) + "天 " + DropSeconds(TimeToStr(duration));
+    return IntToStr(WholeDays(duration)) + "天 " + DropSeconds(DurationToStr(duration));
 }
 }  // namespace
 

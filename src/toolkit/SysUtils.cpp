@@ -198,3 +198,12 @@ std::string DateTimeToStr(TDateTime value) {
 }
 
 std::string TimeToStr(TDateTime value) { return FormatDateTime(FormatSettings.LongTimeFormat, value); }
+
+std::string DurationToStr(TDateTime value) {
+    std::string format;
+    for (char c : FormatSettings.LongTimeFormat)
+        if (c != 't') format += c == 'h' ? 'H' : c;
+    while (!format.empty() && format.back() == ' ') format.pop_back();
+    while (!format.empty() && format.front() == ' ') format.erase(format.begin());
+    return FormatDateTime(format, value);
+}

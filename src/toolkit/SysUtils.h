@@ -47,3 +47,6 @@ TDateParts DecodeDateTime(TDateTime value);
 std::string FormatDateTime(const std::string& format, TDateTime value);
 std::string DateTimeToStr(TDateTime value);  // short date, blank, long time
 std::string TimeToStr(TDateTime value);      // long time of the time-of-day part
+// A duration's part below one day in the long time format, counted on a 24-hour clock
+// (a 12-hour format's AM/PM marker would make a duration read as a clock time).
+std::string DurationToStr(TDateTime value);

@@ -76,6 +76,9 @@ TEST(TimeHelpers, DurationsKeepWholeSecondsAndWholeDays) {
     EXPECT_EQ(DropSeconds("2026/12/15 9:05:33"), "2026/12/15 9:05");
     EXPECT_EQ(DropSeconds("12/15/2026 8:19:13 AM"), "12/15/2026 8:19 AM") << "a 12-hour clock keeps its marker";
     EXPECT_EQ(DropSeconds("ab"), "");
+    FormatSettings.LongTimeFormat = "h:mm:ss tt";
+    EXPECT_EQ(DurationToStr(TicksToDateTime(13 * 3600000 + 5 * 60000)), "13:05:00") << "a duration is no clock time";
+    FormatSettings.LongTimeFormat = "H:mm:ss";
 }
 
 TEST_F(History, TickToClockAcrossTheWrapOfTheTickCount) {

@@ -84,13 +84,14 @@ std::wstring RectFields(const RECT& r) {
 
 // One line per window: tab-separated key=value fields, class and title last.
 std::wstring Describe(HWND hwnd) {
-    RECT r{};
+    RECT r{}, client{};
     GetWindowRect(hwnd, &r);
+    GetClientRect(hwnd, &client);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     return L"hwnd=" + Hex((ULONG_PTR)hwnd) + L"\tpid=" + std::to_wstring(pid) +
            L"\tvisible=" + (IsWindowVisible(hwnd) ? L"1" : L"0") + L"\t" + RectFields(r) +
-           L"\texstyle=" + Hex((DWORD)GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) +
+           L"\tclient=" + std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) + L"\texstyle=" + Hex((DWORD)GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) +
            L"\tclass=" + ClassOf(hwnd) + L"\ttitle=" + TextOf(hwnd);
 }
 
@@ -259,6 +260,27 @@ bool TrayIcon(const Args& a) {
     return present;
 }
 
+// menuitem <text>: the screen point "x y" at the centre of the item of the open pop-up menu
+// with that text, for a real click.
+bool MenuItem(const Args& a) {
+    HWND window = Resolve(L"class:#32768");
+    DWORD_PTR menu = 0;
+    if (!SendMessageTimeoutW(window, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &menu) || !menu)
+        throw Failure{L"the pop-up menu gives no menu handle"};
+    const int count = GetMenuItemCount((HMENU)menu);
+    if (count < 0) throw Failure{L"GetMenuItemCount failed, error " + std::to_wstring(GetLastError())};
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = L"";
+        GetMenuStringW((HMENU)menu, i, text, 256, MF_BYPOSITION);
+        if (WithoutAccelerator(text) != a[0]) continue;
+        RECT r{};
+        if (!GetMenuItemRect(window, (HMENU)menu, i, &r)) throw Failure{L"GetMenuItemRect failed"};
+        Print(std::to_wstring((r.left + r.right) / 2) + L" " + std::to_wstring((r.top + r.bottom) / 2));
+        return true;
+    }
+    throw Failure{L"no item " + a[0] + L" among " + std::to_wstring(count)};
+}
+
 bool Procs(const Args& a) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) throw Failure{L"CreateToolhelp32Snapshot failed"};
@@ -309,6 +331,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"text", {1, L"<target>", Text}},
     {L"click", {2, L"<dialog title> <button text>", Click}},
     {L"trayicon", {2, L"<target> <id>", TrayIcon}},
+    {L"menuitem", {1, L"<text>", MenuItem}},
     {L"procs", {1, L"<exe name>", Procs}},
     {L"set-ncm", {0, L"", SetNonClientMetrics}},
 };
