@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# End-to-end checks of quorvel.exe under Wine, in a private Xvfb display with a fresh prefix and
-# the virtual desktop. Prints "PASS name" or "FAIL name: why" per check, then the count line
+# End-to-end checks of quorvel.exe under Wine, in a private Xvfb display with a fresh prefix. The
+# checks run in sessions of the program, each in a working directory of its own under
+# $QV_BUILD/e2e, most in a 1024 × 768 virtual desktop, one in a 1920 × 1080 one, and the break
+# screens without a virtual desktop but with a compositor, so that their translucency shows.
+# Prints "PASS name" or "FAIL name: why" per check, then the count line
 # "E2E: <n> passed, <m> failed". Screenshots go to out/.
 #
 # Environment: QV_BUILD (default build/), QV_EXE and QV_DRIVER (default $QV_BUILD/win/...).
@@ -14,18 +17,28 @@ work=$build/e2e
 export QV_DRIVER=${QV_DRIVER:-$build/win/qvdriver.exe}
 export QV_LOG=$work/wine.log
 program_log=$work/quorvel.log
-scratch=$work/cwd    # the program's working directory, where it keeps qv10cfg
+scratch=$work/first    # the working directory of the session, where the program keeps qv10cfg
 source "$root/tests/e2e/wine-env.sh"
+source "$root/tests/e2e/windows.sh"
 
 main_class=VUV080808_1
 main=class:$main_class
 tray_id=100
-welcome_width=567     # 1024 × 768 scaled by 0.5537109375 and 0.46484375
-welcome_height=357
+display_mode="desktop 1024x768"    # how the prefix shows windows, as qv_set_desktop takes it
+
+# The settings file: a warning in code page 936, then the default value lines [0] to [7].
+settings_warning=请勿擅自更改数据，由此造成的软件运行错误，后果自负！
+default_settings=("[0] 2" "[1] 1 30" "[2] 2 1 TRUE 10 TRUE 30 FALSE 0" "[3] FALSE"
+    "[4] 0 FALSE TRUE 24 3 32 12 200 112" "[5] 0 0" "[6] 0" "[7] TRUE FALSE")
+# Settings changed on several lines; "[7] FALSE FALSE" keeps the scene picture off the screen.
+no_scene="[7] FALSE FALSE"
+changed_settings=("[0] 5" "[1] 3 45" "[2] 5 1 FALSE 20 TRUE 45 TRUE 1" "[4] 9 FALSE TRUE 20 5 32 12 200 112"
+    "$no_scene")
 
 passed=0
 failed=0
-why=""
+why=""      # what a failing check saw
+seen=""     # what a passing check saw, when it has more to tell than its name
 reported=""
 program_pid=""
 shown_at=0
@@ -88,38 +101,49 @@ stop_everything() {
     fi
     if program_running; then kill "$program_pid" 2>/dev/null || true; fi
     qv_stop_wine
+    qv_stop_compositor
     qv_stop_xvfb
 }
 
-check_message_box() {
+# expect_message_box <title> <text> <timeoutMs>: a message box with that title shows that text.
+expect_message_box() {
     local dialog text
-    start_program
-    if ! dialog=$(qv_driver wait '#32770' 'welcome!' 30000); then
-        why="no message box titled \"welcome!\" within 30 s; visible windows: $(visible_windows)"
+    if ! dialog=$(qv_driver wait '#32770' "$1" "$3"); then
+        why="no message box titled \"$1\" within $3 ms; visible windows: $(visible_windows)"
         program_running || why+="; quorvel.exe has ended"
         return 1
     fi
     text=$(qv_driver children "$dialog" | grep 'class=Static' | sed 's/.*\ttitle=//' | tr '\n' ' ')
-    if [[ $text != *'欢迎您使用Quorvel。。。'* ]]; then
-        why="message box text is \"$text\""
-        return 1
-    fi
+    [[ $text == *"$2"* ]] && return 0
+    why="message box text is \"$text\""
+    return 1
+}
+
+check_message_box() {
+    start_program
+    expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 30000 || return 1
     qv_driver click 'welcome!' OK >/dev/null || { why="could not click OK"; return 1; }
 }
 
-# The welcome window's rectangle when centred in a work area of the size $1 (WxH).
+# The rectangle of a window of the size $2 (WxH) centred in an area of the size $1 (WxH).
 centred_rect() {
-    local width=${1%x*} height=${1#*x} left top
-    left=$(((width - welcome_width) / 2))
-    top=$(((height - welcome_height) / 2))
-    echo "$left,$top,$((left + welcome_width)),$((top + welcome_height))"
+    local width=${2%x*} height=${2#*x} left top
+    left=$(((${1%x*} - width) / 2))
+    top=$(((${1#*x} - height) / 2))
+    echo "$left,$top,$((left + width)),$((top + height))"
+}
+
+# The welcome window's size on a screen of the size $1 (WxH): 0.5537109375 of its width and
+# 0.46484375 of its height (567 × 357 on 1024 × 768).
+welcome_size() {
+    awk -v w="${1%x*}" -v h="${1#*x}" 'BEGIN { printf "%dx%d", w * 0.5537109375 + 0.5, h * 0.46484375 + 0.5 }'
 }
 
 # The welcome window shows (within $1 ms), centred in the work area; screenshot to $2 when given.
 # The virtual desktop's taskbar takes 20 pixels off the work area as soon as it appears, which can
 # be just before or just after the program places its window: both placements are right.
 check_welcome_shown() {
-    local description rect area screen
+    local description rect areas area screen size
     shown_at=0
     if ! qv_driver visible "$main" 1 "$1" >/dev/null; then
         why="no visible window of class $main_class within $1 ms: $(qv_driver info "$main" | tr '\t' ' ')"
@@ -131,10 +155,13 @@ check_welcome_shown() {
         sleep 0.5
         qv_screenshot "$out/$2"
     fi
-    expect_fields "$description" visible=1 "size=${welcome_width}x$welcome_height" || return 1
+    areas=$(qv_driver workarea)
+    screen=$(field "$areas" screen)
+    size=$(welcome_size "$screen")
+    expect_fields "$description" visible=1 "size=$size" || return 1
     rect=$(field "$description" rect)
-    area=$(centred_rect "$(field "$(qv_driver workarea)" size)")
-    screen=$(centred_rect 1024x768)
+    area=$(centred_rect "$(field "$areas" size)" "$size")
+    screen=$(centred_rect "$screen" "$size")
     [[ $rect == "$area" || $rect == "$screen" ]] && return 0
     why="rect=$rect, expected $area (work area) or $screen (whole screen)"
     return 1
@@ -208,7 +235,7 @@ check_logoff() {
 check_settings_saved() {
     local file=$scratch/qv10cfg line index=0 warning
     [[ -f $file ]] || { why="no qv10cfg in the working directory"; return 1; }
-    warning=$(printf '%s\r' '请勿擅自更改数据，由此造成的软件运行错误，后果自负！' | iconv -f UTF-8 -t GBK)
+    warning=$(printf '%s\r' "$settings_warning" | iconv -f UTF-8 -t GBK)
     while IFS= read -r line; do
         if ((index == 0)) && [[ $line != "$warning" ]]; then
             why="line 1 is not the warning in code page 936: $(head -c 60 <<<"$line" | od -An -tx1 | head -n 2 | tr -s ' \n' ' ')"
@@ -225,7 +252,62 @@ check_settings_saved() {
     return 1
 }
 
-# name | when (any, or only while the program runs) | check and its arguments.
+# The settings file as the program writes it: the warning, then the default value lines, each
+# replaced by the line given with the same tag.
+settings_file() {
+    local line given
+    printf '%s' "$settings_warning" | iconv -f UTF-8 -t GBK
+    printf '\r\n'
+    for line in "${default_settings[@]}"; do
+        for given in "$@"; do
+            [[ ${given%% *} == "${line%% *}" ]] && line=$given
+        done
+        printf '%s\r\n' "$line"
+    done
+}
+
+# After the session, the settings file is byte for byte the one of the lines given.
+check_settings_file() {
+    local file=$scratch/qv10cfg expected=$scratch/expected-qv10cfg
+    settings_file "$@" >"$expected"
+    [[ -f $file ]] || { why="no qv10cfg in $scratch"; return 1; }
+    cmp -s "$file" "$expected" && return 0
+    why="$file differs from $expected: $(diff <(cat -A "$expected") <(cat -A "$file") | grep '^[<>]' | head -n 6 | paste -sd ' ' -)"
+    return 1
+}
+
+# use_display <desktop|plain> <WxH>: a new X display of that size, where the prefix shows its
+# windows in a virtual desktop of the same size or, plain, straight on the display with a
+# compositor. Keeps everything as it is when it is so already.
+use_display() {
+    [[ "$1 $2" == "$display_mode" ]] && return 0
+    qv_stop_wine
+    qv_stop_compositor
+    qv_stop_xvfb
+    qv_start_xvfb "$2" || return 1
+    qv_set_desktop "$1" "$2"
+    qv_start_wine
+    if [[ $1 == plain ]]; then qv_start_compositor; fi
+    display_mode="$1 $2"
+}
+
+# start_session <name> <desktop|plain> <WxH> [settings line...]: the program started on that
+# display in the working directory $work/<name>, with a settings file of the lines given when there
+# are any; its welcome box clicked away, its welcome window seen to show and to hide.
+start_session() {
+    local name=$1
+    use_display "$2" "$3" || { why="no display $2 $3"; return 1; }
+    shift 3
+    scratch=$work/$name
+    mkdir -p "$scratch"
+    if (($#)); then settings_file "$@" >"$scratch/qv10cfg"; fi
+    check_message_box && check_welcome_shown 15000 && check_welcome_hides
+}
+
+# The line of the break settings with the background $1, the rest as by default.
+background() { echo "[4] $1 FALSE TRUE 24 3 32 12 200 112"; }
+
+# name | when (any, or only while the program runs) | check and its arguments, as shell words.
 checks=(
     "start: welcome message box|any|check_message_box"
     "start: welcome window centred|running|check_welcome_shown 15000 e2e-welcome.png"
@@ -237,16 +319,49 @@ checks=(
     "second instance: welcome window hides|running|check_welcome_hides"
     "log-off ends the program|running|check_logoff"
     "log-off saves the settings|any|check_settings_saved"
+    "log-off saves the default settings byte for byte|any|check_settings_file"
+
+    'settings window: program starts without the scene|any|start_session settings desktop 1024x768 "$no_scene"'
+    "settings window: opens from the tray menu on page 7|running|check_settings_opens"
+    "settings window: page 0|running|check_settings_page 0"
+    "settings window: page 1|running|check_settings_page 1"
+    "settings window: page 2|running|check_settings_page 2"
+    "settings window: page 4|running|check_settings_page 4"
+    "settings window: page 5|running|check_settings_page 5"
+    "settings window: page 6|running|check_settings_page 6"
+    "countdown preview at design size|running|check_countdown_preview 设计尺寸 0 496x330 e2e-countdown-design.png"
+    "demonstration break closes by itself|running|check_demo_break"
+    "settings window: log-off ends the program|running|check_logoff"
+
+    # (1920 + 1080) / 2 / 700 − 1 = 114 %, which the zoom slider's range caps at 100 %: twice the size.
+    'zoom on 1920 × 1080: program starts|any|start_session zoom desktop 1920x1080 "$no_scene"'
+    "zoom on 1920 × 1080: countdown preview|running|open_settings && check_countdown_preview 自动调节 100 992x660 e2e-countdown-zoom-1920.png"
+    "zoom on 1920 × 1080: log-off ends the program|running|check_logoff"
+
+    'break background 0: program starts|any|start_session break0 plain 1024x768 "$no_scene"'
+    "break background 0: 立即休息 opens the break window|running|check_break_now e2e-break-bg0.png"
+    "break background 0: log-off ends the program|running|check_logoff"
+    'break background 2: program starts|any|start_session break2 plain 1024x768 "$(background 2)" "$no_scene"'
+    "break background 2: 立即休息 opens the break window|running|check_break_now e2e-break-bg2.png"
+    "break background 2: log-off ends the program|running|check_logoff"
+    'break background 8: program starts|any|start_session break8 plain 1024x768 "$(background 8)" "$no_scene"'
+    "break background 8: 立即休息 opens the break window|running|check_break_now e2e-break-bg8.png"
+    "break background 8: log-off ends the program|running|check_logoff"
+    'changed settings: program starts with them|any|start_session changed plain 1024x768 "${changed_settings[@]}"'
+    "changed settings: 立即休息 opens the break window on background 9|running|check_break_now e2e-break-bg9.png"
+    "changed settings: log-off ends the program|running|check_logoff"
+    'changed settings: log-off saves them byte for byte|any|check_settings_file "${changed_settings[@]}"'
 )
 
 run_check() {
     local name when command
     IFS='|' read -r name when command <<<"$1"
     why=""
+    seen=""
     if [[ $when == running ]] && ! program_running; then
         why="quorvel.exe is not running"
-    elif $command; then
-        echo "PASS $name"
+    elif eval "$command"; then
+        echo "PASS $name${seen:+: $seen}"
         passed=$((passed + 1))
         return
     fi

@@ -5,12 +5,14 @@
 
 QV_XVFB_PID=""
 QV_SERVER_STARTED=""
+QV_COMPOSITOR_PID=""
 
-# Starts Xvfb on a display that it chooses itself and exports DISPLAY.
+# Starts Xvfb of the size $1 (default 1024x768) on a display that it chooses itself and exports
+# DISPLAY.
 qv_start_xvfb() {
     local number_file number tries
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >>"$QV_LOG" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$number_file" >>"$QV_LOG" 2>&1 &
     QV_XVFB_PID=$!
     for ((tries = 0; tries < 100; tries++)); do
         [[ -s $number_file ]] && break
@@ -31,6 +33,19 @@ qv_stop_xvfb() {
     kill "$QV_XVFB_PID" 2>/dev/null || true
     wait "$QV_XVFB_PID" 2>/dev/null || true
     QV_XVFB_PID=""
+}
+
+# A compositing manager on $DISPLAY: without a virtual desktop, it shows constant alpha.
+qv_start_compositor() {
+    xcompmgr -n >>"$QV_LOG" 2>&1 &
+    QV_COMPOSITOR_PID=$!
+}
+
+qv_stop_compositor() {
+    [[ -n $QV_COMPOSITOR_PID ]] || return 0
+    kill "$QV_COMPOSITOR_PID" 2>/dev/null || true
+    wait "$QV_COMPOSITOR_PID" 2>/dev/null || true
+    QV_COMPOSITOR_PID=""
 }
 
 # Points every wine tool at the prefix $1.
@@ -101,6 +116,21 @@ qv_registry() {
     echo
     echo '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]'
     echo '"Default"="1024x768"'
+}
+
+# How the prefix shows windows from its next start on: "desktop WxH" in a virtual desktop of that
+# size, "plain" straight on the X display. Needs DISPLAY and no running wineserver of the prefix;
+# leaves none running.
+qv_set_desktop() {
+    wineserver -p >>"$QV_LOG" 2>&1
+    if [[ $1 == desktop ]]; then
+        timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$QV_LOG" 2>&1
+        timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$2" /f >>"$QV_LOG" 2>&1
+    else
+        timeout 60 wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >>"$QV_LOG" 2>&1
+    fi
+    wineserver -k >>"$QV_LOG" 2>&1 || true
+    timeout 30 wineserver -w >>"$QV_LOG" 2>&1 || true
 }
 
 # Creates the prefix $1 afresh and sets it up; needs DISPLAY. Leaves nothing running.

@@ -8,6 +8,7 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <map>
@@ -91,7 +92,8 @@ std::wstring Describe(HWND hwnd) {
     GetWindowThreadProcessId(hwnd, &pid);
     return L"hwnd=" + Hex((ULONG_PTR)hwnd) + L"\tpid=" + std::to_wstring(pid) +
            L"\tvisible=" + (IsWindowVisible(hwnd) ? L"1" : L"0") + L"\t" + RectFields(r) +
-           L"\tclient=" + std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) + L"\texstyle=" + Hex((DWORD)GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) +
+           L"\tclient=" + std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) +
+           L"\texstyle=" + Hex((DWORD)GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) +
            L"\tclass=" + ClassOf(hwnd) + L"\ttitle=" + TextOf(hwnd);
 }
 
@@ -184,11 +186,29 @@ bool Visible(const Args& a) {
     return ReportTime(Poll(a[2], [&] { return AnyVisible(a[0]) == wanted; }));
 }
 
-// The work area that the program centres its windows in.
+// fade <target> <timeoutMs>: waits until the layered window's constant alpha has stayed the same
+// for a second, and prints it with the time at which it reached that value.
+bool Fade(const Args& a) {
+    const DWORD kSteadyMs = 1000;
+    HWND hwnd = Resolve(a[0]);
+    BYTE alpha = 0, last = 0;
+    DWORD start = GetTickCount(), changed = start;
+    bool steady = Poll(a[1], [&] {
+        if (!GetLayeredWindowAttributes(hwnd, nullptr, &alpha, nullptr)) throw Failure{L"no layered window " + a[0]};
+        DWORD now = GetTickCount();
+        if (alpha != last) last = alpha, changed = now;
+        return now - changed >= kSteadyMs;
+    }) >= 0;
+    if (steady) Print(L"alpha=" + std::to_wstring(alpha) + L" after " + std::to_wstring(changed - start) + L" ms");
+    return steady;
+}
+
+// The work area that the program centres its windows in, and the screen's size.
 bool WorkArea(const Args&) {
     RECT r{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
-    Print(RectFields(r));
+    Print(RectFields(r) + L"\tscreen=" + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" +
+          std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
     return true;
 }
 
@@ -248,6 +268,40 @@ bool Click(const Args& a) {
     throw Failure{L"no button " + a[1] + L" in dialog " + a[0]};
 }
 
+// The items of a combo box; CB_GETLBTEXT is carried across processes like WM_GETTEXT.
+std::vector<std::wstring> ComboItems(HWND combo) {
+    DWORD_PTR count = 0;
+    SendMessageTimeoutW(combo, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &count);
+    std::vector<std::wstring> items;
+    for (WPARAM i = 0; i < count; ++i) {
+        DWORD_PTR length = 0;
+        SendMessageTimeoutW(combo, CB_GETLBTEXTLEN, i, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length);
+        std::wstring item(length + 1, L'\0');
+        SendMessageTimeoutW(combo, CB_GETLBTEXT, i, (LPARAM)item.data(), SMTO_ABORTIFHUNG, kSendTimeoutMs, &length);
+        item.resize(length);
+        items.push_back(item);
+    }
+    return items;
+}
+
+// select <combo> <item text>: chooses the item as the user does: the list's selection changes,
+// then the parent hears CBN_SELCHANGE.
+bool Select(const Args& a) {
+    HWND combo = Resolve(a[0]);
+    std::vector<std::wstring> items = ComboItems(combo);
+    auto item = std::find(items.begin(), items.end(), a[1]);
+    if (item == items.end()) throw Failure{L"no item " + a[1] + L" among " + std::to_wstring(items.size())};
+    const WPARAM index = item - items.begin();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(combo, CB_SETCURSEL, index, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+    const WPARAM command = MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE);
+    if (!SendMessageTimeoutW(GetParent(combo), WM_COMMAND, command, (LPARAM)combo, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                             &result))
+        throw Failure{L"WM_COMMAND failed, error " + std::to_wstring(GetLastError())};
+    Print(L"selected item " + std::to_wstring(index));
+    return true;
+}
+
 // trayicon <target> <id>: modifying nothing succeeds only for an icon that exists.
 bool TrayIcon(const Args& a) {
     NOTIFYICONDATAW data{};
@@ -260,25 +314,107 @@ bool TrayIcon(const Args& a) {
     return present;
 }
 
-// menuitem <text>: the screen point "x y" at the centre of the item of the open pop-up menu
-// with that text, for a real click.
-bool MenuItem(const Args& a) {
-    HWND window = Resolve(L"class:#32768");
-    DWORD_PTR menu = 0;
-    if (!SendMessageTimeoutW(window, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &menu) || !menu)
-        throw Failure{L"the pop-up menu gives no menu handle"};
-    const int count = GetMenuItemCount((HMENU)menu);
-    if (count < 0) throw Failure{L"GetMenuItemCount failed, error " + std::to_wstring(GetLastError())};
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = L"";
-        GetMenuStringW((HMENU)menu, i, text, 256, MF_BYPOSITION);
-        if (WithoutAccelerator(text) != a[0]) continue;
-        RECT r{};
-        if (!GetMenuItemRect(window, (HMENU)menu, i, &r)) throw Failure{L"GetMenuItemRect failed"};
-        Print(std::to_wstring((r.left + r.right) / 2) + L" " + std::to_wstring((r.top + r.bottom) / 2));
-        return true;
+// Which pixels of a picture are ink: darker than the middle grey.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<char> dark;
+    bool At(int x, int y) const { return dark[size_t(y) * width + x]; }
+};
+
+// The ink of a bitmap selected into nothing, read as 32-bit top-down pixels.
+Ink InkOf(HDC dc, HBITMAP bitmap, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(size_t(width) * height);
+    if (!GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS)) throw Failure{L"GetDIBits failed"};
+    Ink ink{width, height, std::vector<char>(pixels.size())};
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        DWORD p = pixels[i];
+        ink.dark[i] = (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 3 * 128;
     }
-    throw Failure{L"no item " + a[0] + L" among " + std::to_wstring(count)};
+    return ink;
+}
+
+// A memory bitmap of the screen's format, drawn by paint and read back as ink.
+Ink DrawnInk(int width, int height, const std::function<void(HDC)>& paint) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    paint(memory);
+    SelectObject(memory, old);
+    Ink ink = InkOf(memory, bitmap, width, height);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ink;
+}
+
+Ink ScreenInk(const RECT& r) {
+    return DrawnInk(r.right - r.left, r.bottom - r.top, [&](HDC memory) {
+        HDC screen = GetDC(nullptr);
+        BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+    });
+}
+
+// The text as the system draws menu items: black on white in the menu font.
+Ink MenuTextInk(const std::wstring& text) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, text.c_str(), int(text.size()), &size);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    Ink ink = DrawnInk(size.cx, size.cy, [&](HDC memory) {
+        RECT all{0, 0, size.cx, size.cy};
+        FillRect(memory, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        SelectObject(memory, font);
+        SetBkMode(memory, TRANSPARENT);
+        SetTextColor(memory, RGB(0, 0, 0));
+        TextOutW(memory, 0, 0, text.c_str(), int(text.size()));
+    });
+    DeleteObject(font);
+    return ink;
+}
+
+// The share of the pattern's pixels that agree with the picture at (left, top).
+double Agreement(const Ink& picture, const Ink& pattern, int left, int top) {
+    int same = 0;
+    for (int y = 0; y < pattern.height; ++y)
+        for (int x = 0; x < pattern.width; ++x) same += picture.At(left + x, top + y) == pattern.At(x, y);
+    return double(same) / (pattern.width * pattern.height);
+}
+
+// menuitem <text>: the screen point "x y" in the middle of the item of the open pop-up menu
+// that shows that text, for a real click. Wine keeps a menu's items in the process that made
+// it, so the driver looks for the text drawn in the menu window instead.
+bool MenuItem(const Args& a) {
+    const double kEnough = 0.97;
+    HWND window = Resolve(L"class:#32768");
+    RECT r{};
+    GetWindowRect(window, &r);
+    Ink menu = ScreenInk(r), text = MenuTextInk(a[0]);
+    if (text.width == 0 || text.width > menu.width || text.height > menu.height) throw Failure{L"no text to look for"};
+    double best = 0;
+    int bestTop = 0;
+    for (int top = 0; top + text.height <= menu.height; ++top)
+        for (int left = 0; left + text.width <= menu.width; ++left) {
+            double agreement = Agreement(menu, text, left, top);
+            if (agreement > best) best = agreement, bestTop = top;
+        }
+    if (best < kEnough) throw Failure{L"no item " + a[0] + L" (best agreement " + std::to_wstring(best) + L")"};
+    Print(std::to_wstring((r.left + r.right) / 2) + L" " + std::to_wstring(r.top + bestTop + text.height / 2));
+    return true;
 }
 
 bool Procs(const Args& a) {
@@ -322,6 +458,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"wait", {3, L"<class|-> <title|-> <timeoutMs>", Wait}},
     {L"gone", {3, L"<class|-> <title|-> <timeoutMs>", Gone}},
     {L"visible", {3, L"<target> <1|0> <timeoutMs>", Visible}},
+    {L"fade", {2, L"<target> <timeoutMs>", Fade}},
     {L"workarea", {0, L"", WorkArea}},
     {L"info", {1, L"<target>", Info}},
     {L"list", {0, L"", List}},
@@ -330,6 +467,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"send", {4, L"<target> <msg> <wParam> <lParam>", Send}},
     {L"text", {1, L"<target>", Text}},
     {L"click", {2, L"<dialog title> <button text>", Click}},
+    {L"select", {2, L"<combo> <item text>", Select}},
     {L"trayicon", {2, L"<target> <id>", TrayIcon}},
     {L"menuitem", {1, L"<text>", MenuItem}},
     {L"procs", {1, L"<exe name>", Procs}},
