@@ -131,8 +131,8 @@ void TfrmSetup::LayoutScreenSaverPage() {
     PlaceNumber(edtSCR, updSCR, 92, 18, 1, 20, 2);
     PlaceLabel(lblSCRMinutes, 152, 22, "分钟即调用屏幕保护：");
     PlaceLabel(lblSCRTotalCaption, 310, 22, "当前屏保总数：");
-    PlaceLabel(lblSCR_total, 390, 22, "0");
-    PlaceCheckBox(cbxRandomSCR, 440, 18, 100, "随机调用", false);
+    PlaceLabel(lblSCR_total, 400, 22, "0");
+    PlaceCheckBox(cbxRandomSCR, 450, 18, 100, "随机调用", false);
     PlaceLabel(lblSCRCurrent, 16, 56, "当前屏保：");
     PlaceChoice(cbbSCRSaversName, 80, 52, 270, {"(无)", "<Quorvel屏幕保护演示>"}, 1);
     PlaceButton(btnSCRSetup, 360, 50, 64, 24, "设置");
