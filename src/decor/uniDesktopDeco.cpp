@@ -30,7 +30,7 @@ void TfrmDesktopDeco::CreateParams(TCreateParams& params) {
     params.WndParent = os().FindWindow(nullptr, &shell);
 }
 
-void TfrmDesktopDeco::WindowPosChanging(WindowHandle& insertAfter) { insertAfter = HWND_BOTTOM; }
+void TfrmDesktopDeco::WindowPosChanging(WindowHandle& insertAfter) { insertAfter = BottomOfZOrder; }
 
 void TfrmDesktopDeco::FormCreate(TObject*) {
     Image1.SetPicture(frmSetup->imgDesktopDeco.Picture());

@@ -30,6 +30,4 @@ public:
     void NHideClick(TObject* sender);
 };
 
-constexpr WindowHandle HWND_BOTTOM = 1;
-
 extern TfrmDesktopDeco* frmDesktopDeco;

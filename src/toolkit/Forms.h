@@ -80,6 +80,9 @@ private:
 
 // ---------------------------------------------------------------- forms
 
+// Where a window goes in the z-order to lie under all others.
+constexpr WindowHandle BottomOfZOrder = 1;
+
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPosition { poDesigned, poScreenCenter, poDesktopCenter };
@@ -168,7 +171,7 @@ public:
     bool ShowWithoutActivation() const { return noActivate_; }
     void SetShowWithoutActivation(bool on) { noActivate_ = on; }
     // The window is about to move in the z-order; a form may change where it goes
-    // (insertAfter: a window handle, or 1 for the bottom).
+    // (insertAfter: a window handle, or BottomOfZOrder).
     virtual void WindowPosChanging(WindowHandle& insertAfter) { (void)insertAfter; }
     bool AnimateWindow(uint32_t milliseconds, uint32_t flags);
     // Sends the form a size request: the resize handler may refuse it.

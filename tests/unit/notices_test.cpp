@@ -171,7 +171,7 @@ TEST_F(Decorations, TheDesktopPictureMovesAndHides) {
     TfrmDesktopDeco& d = *frmDesktopDeco;
     WindowHandle after = 0;
     d.WindowPosChanging(after);
-    EXPECT_EQ(after, HWND_BOTTOM) << "it stays under every other window";
+    EXPECT_EQ(after, BottomOfZOrder) << "it stays under every other window";
     d.NSetPosition.Click();
     EXPECT_EQ(d.Top(), 738 - d.Height() - 10);
     EXPECT_EQ(d.NSetPosition.Caption(), "置顶");

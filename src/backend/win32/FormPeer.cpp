@@ -35,6 +35,17 @@ LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SIZING: return Sizing(wParam, *reinterpret_cast<RECT*>(lParam));
         case WM_WINDOWPOSCHANGED: TakeBounds(); break;
+        case WM_WINDOWPOSCHANGING: {
+            // The form may send the window elsewhere in the z-order (the desktop picture: the bottom).
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            WindowHandle after = reinterpret_cast<WindowHandle>(pos->hwndInsertAfter);
+            form_->WindowPosChanging(after);
+            if (after != reinterpret_cast<WindowHandle>(pos->hwndInsertAfter)) {
+                pos->hwndInsertAfter = reinterpret_cast<HWND>(after);
+                pos->flags &= ~static_cast<UINT>(SWP_NOZORDER);
+            }
+            break;
+        }
         case WM_SYSCOMMAND: {
             const LRESULT result = CallDefault(hwnd, msg, wParam, lParam);
             const WPARAM command = wParam & 0xFFF0;
@@ -124,7 +135,7 @@ void FormPeer::SyncVisible() {
     switch (form_->WindowState()) {
         case wsMaximized: ::ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
         case wsMinimized: ::ShowWindow(hwnd_, SW_SHOWMINIMIZED); break;
-        case wsNormal: ::ShowWindow(hwnd_, SW_SHOWNORMAL); break;
+        case wsNormal: ::ShowWindow(hwnd_, form_->ShowWithoutActivation() ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL); break;
     }
 }
 
