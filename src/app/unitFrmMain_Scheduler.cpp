@@ -175,6 +175,12 @@ uint8_t TfrmMain::MinutesLeft() const { return static_cast<uint8_t>(CycleMinutes
 TDateTime TfrmMain::BreakDueTime() const { return TickToClock(CycleStartTick + (CycleMinutes + 1u) * MinuteMs); }
 
 void TfrmMain::BreakTimerTimer() {
+    // A demonstration showing now would take the real countdown and break for its own: the
+    // scheduled break waits a minute, as it does while the user is away.
+    if (DemoHintMode || DemoBreakMode) {
+        StartCycle(1);
+        return;
+    }
     NBreakNow.SetEnabled(false);
     NBreakDemo.SetEnabled(false);
     frmSetup->btnPreviewHintForm.SetEnabled(false);
@@ -216,6 +222,7 @@ void TfrmMain::DemoHint() {
 }
 
 void TfrmMain::NBreakNowClick(TObject*) {
+    if (DemoHintMode || DemoBreakMode) return;  // a demonstration is showing; a real break would become one
     if (Application->MessageBox("您确定要马上休息吗？", "Quorvel提示", MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) ==
         IDYES)
         BreakNow(BreakWindow, ActivityKind::ManualBreak);

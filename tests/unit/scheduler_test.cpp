@@ -273,6 +273,26 @@ TEST_F(Scheduler, BreakingNowAsksFirst) {
     EXPECT_EQ(frmMain->BreakStage, 2);
 }
 
+TEST_F(Scheduler, ADemonstrationNeverTakesOverARealBreak) {
+    Start();
+    Work(48);
+    Advance(57000);
+    sys.os.UserInput();
+    frmMain->NBreakDemo.Click();  // a demonstration is on the screen when the cycle runs out
+    Advance(3000);
+    EXPECT_EQ(frmMain->BreakStage, 0);
+    EXPECT_EQ(frmMain->CycleMinutes, 1) << "the scheduled break waits a minute";
+    frmMain->NBreakNow.Click();
+    EXPECT_EQ(MessageBoxesWith("您确定要马上休息吗？"), 0u);
+    Advance(10000);  // the demonstration ends
+    EXPECT_FALSE(FormOpen("TWForm"));
+    sys.os.UserInput();
+    Advance(50000);
+    EXPECT_TRUE(FormOpen("frmBreakHint"));
+    EXPECT_EQ(frmMain->BreakStage, 1);
+    EXPECT_EQ(HintSecondsLeft, 60) << "a real countdown";
+}
+
 TEST_F(Scheduler, MinimisingAllWindowsBeforeABreak) {
     Start();
     frmSetup->cbxToggleB4Break.SetChecked(true);
