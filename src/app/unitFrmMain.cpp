@@ -115,6 +115,7 @@ void TfrmMain::CloseAnimateTimerTimer(TObject*) {
 bool TfrmMain::HandleMessage(TMessage& m) {
     switch (m.Msg) {
         case wm::TrayCallback:
+            if (Peer()) Peer()->DefaultMessage(m.Msg, m.WParam, m.LParam);
             TrayCallback(m.LParam);
             m.Result = 0;
             return true;

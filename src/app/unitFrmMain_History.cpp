@@ -27,13 +27,22 @@ TDateTime TickToClock(uint32_t tick) {
 }
 
 std::string DropSeconds(const std::string& text) {
-    // The seconds and their separator end the text, unless a 12-hour clock's AM/PM marker
-    // follows them: then they are cut out before it.
-    const size_t lastDigit = text.find_last_of("0123456789");
-    if (lastDigit != std::string::npos && lastDigit + 1 < text.size() && lastDigit >= 2)
-        return text.substr(0, lastDigit - 2) + text.substr(lastDigit + 1);
-    const size_t length = Utf8Length(text);
-    return Utf8Left(text, length >= 3 ? length - 3 : 0);
+    // The seconds and their separator are the last three characters, unless the time format ends
+    // with its AM/PM marker: then they are the three characters before the marker.
+    const std::string& format = FormatSettings.LongTimeFormat;
+    const size_t lastLetter = format.find_last_not_of(" ");
+    std::string marker;
+    if (lastLetter != std::string::npos && format[lastLetter] == 't')
+        for (const std::string& m : {FormatSettings.TimeAMString, FormatSettings.TimePMString})
+            if (!m.empty() && text.size() >= m.size() && text.compare(text.size() - m.size(), m.size(), m) == 0) marker = m;
+    std::string head = text.substr(0, text.size() - marker.size());
+    std::string blanks;
+    while (!marker.empty() && !head.empty() && head.back() == ' ') {
+        blanks += ' ';
+        head.pop_back();
+    }
+    const size_t length = Utf8Length(head);
+    return Utf8Left(head, length >= 3 ? length - 3 : 0) + blanks + marker;
 }
 
 void TfrmMain::RecordActivity(bool newCycle, bool newEvent, bool useTickCount, uint8_t kind, uint8_t value) {

@@ -175,7 +175,7 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
                 break;
             case 't':
                 n = run('t');
-                out += p.hour < 12 ? "AM" : "PM";
+                out += p.hour < 12 ? FormatSettings.TimeAMString : FormatSettings.TimePMString;
                 break;
             case '\'': {
                 size_t end = format.find('\'', i + 1);

@@ -34,6 +34,8 @@ std::string Utf8Left(const std::string& text, size_t count);
 struct TFormatSettings {
     std::string ShortDateFormat = "yyyy-M-d";
     std::string LongTimeFormat = "H:mm:ss";
+    std::string TimeAMString = "AM";  // the markers tt stands for
+    std::string TimePMString = "PM";
 };
 extern TFormatSettings FormatSettings;
 

@@ -74,7 +74,14 @@ TEST(TimeHelpers, DurationsKeepWholeSecondsAndWholeDays) {
     EXPECT_EQ(DropSeconds(TimeToStr(TicksToDateTime(25 * 3600000u))), "1:00") << "the time of day only";
     EXPECT_EQ(DropSeconds("12:34:56"), "12:34");
     EXPECT_EQ(DropSeconds("2026/12/15 9:05:33"), "2026/12/15 9:05");
+    EXPECT_EQ(DropSeconds("12时05分30秒"), "12时05分");
+    FormatSettings.LongTimeFormat = "h:mm:ss tt";
     EXPECT_EQ(DropSeconds("12/15/2026 8:19:13 AM"), "12/15/2026 8:19 AM") << "a 12-hour clock keeps its marker";
+    FormatSettings.TimePMString = "下午";
+    EXPECT_EQ(TimeToStr(0.75), "6:00:00 下午");
+    EXPECT_EQ(DropSeconds(TimeToStr(0.75)), "6:00 下午");
+    FormatSettings.TimePMString = "PM";
+    FormatSettings.LongTimeFormat = "H:mm:ss";
     EXPECT_EQ(DropSeconds("ab"), "");
     FormatSettings.LongTimeFormat = "h:mm:ss tt";
     EXPECT_EQ(DurationToStr(TicksToDateTime(13 * 3600000 + 5 * 60000)), "13:05:00") << "a duration is no clock time";

@@ -18,6 +18,9 @@ void ReadFormatSettings() {
     const std::string time = LocalePicture(LOCALE_STIMEFORMAT);
     if (!date.empty()) FormatSettings.ShortDateFormat = PatternFromPicture(date);
     if (!time.empty()) FormatSettings.LongTimeFormat = PatternFromPicture(time);
+    const std::string am = LocalePicture(LOCALE_S1159), pm = LocalePicture(LOCALE_S2359);
+    if (!am.empty()) FormatSettings.TimeAMString = am;
+    if (!pm.empty()) FormatSettings.TimePMString = pm;
 }
 
 }  // namespace
