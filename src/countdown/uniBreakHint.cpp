@@ -34,6 +34,7 @@ TfrmBreakHint::TfrmBreakHint() : TForm("frmBreakHint") {
     SetCaption("休息倒计时提醒");
     SetBorderStyle(bsSizeable);
     SetBorderIconsSystemMenuOnly(true);
+    SetBorderWidth(2);
     SetFormStyle(fsStayOnTop);
     SetPosition(poDesktopCenter);
     SetBounds(0, 0, 496, 330);

@@ -136,6 +136,9 @@ public:
     void SetPosition(TPosition position) { position_ = position; }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+    // Width of an inner border between the frame and the client area, in pixels.
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int width) { borderWidth_ = width; }
     bool BorderIconsSystemMenuOnly() const { return systemMenuOnly_; }
     void SetBorderIconsSystemMenuOnly(bool only) { systemMenuOnly_ = only; }
 
@@ -203,6 +206,7 @@ private:
     TWindowState windowState_ = wsNormal;
     bool keyPreview_ = false;
     bool systemMenuOnly_ = false;
+    int borderWidth_ = 0;
     bool alphaBlend_ = false;
     uint8_t alphaValue_ = 255;
     bool transparentColor_ = false;

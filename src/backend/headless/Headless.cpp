@@ -161,14 +161,16 @@ TSize HeadlessBackend::TextExtent(const TFont& font, const std::string& text) {
 }
 
 TRect HeadlessBackend::FrameExtents(const TForm* form) {
+    TRect frame;
     switch (form->BorderStyle()) {
-        case bsNone: return {0, 0, 0, 0};
-        case bsSizeable: return {4, 27, 4, 4};
-        case bsToolWindow: return {3, 20, 3, 3};
+        case bsNone: frame = {0, 0, 0, 0}; break;
+        case bsSizeable: frame = {4, 27, 4, 4}; break;
+        case bsToolWindow: frame = {3, 20, 3, 3}; break;
         case bsSingle:
-        case bsDialog: return {3, 25, 3, 3};
+        case bsDialog: frame = {3, 25, 3, 3}; break;
     }
-    return {};
+    const int b = form->BorderWidth();
+    return {frame.left + b, frame.top + b, frame.right + b, frame.bottom + b};
 }
 
 int HeadlessBackend::MessageBox(TForm* owner, const std::string& text, const std::string& caption, unsigned flags) {

@@ -35,6 +35,21 @@ LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SIZING: return Sizing(wParam, *reinterpret_cast<RECT*>(lParam));
         case WM_WINDOWPOSCHANGED: TakeBounds(); break;
+        case WM_NCCALCSIZE: {
+            // The inner border lies between the frame and the client area.
+            const LRESULT result = DefWindowProcW(hwnd, msg, wParam, lParam);
+            if (const int b = form_->BorderWidth()) {
+                RECT& client = wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                      : *reinterpret_cast<RECT*>(lParam);
+                InflateRect(&client, -b, -b);
+            }
+            return result;
+        }
+        case WM_NCPAINT: {
+            const LRESULT result = DefWindowProcW(hwnd, msg, wParam, lParam);
+            if (form_->BorderWidth()) PaintInnerBorder();
+            return result;
+        }
         case WM_WINDOWPOSCHANGING: {
             // The form may send the window elsewhere in the z-order (the desktop picture: the bottom).
             auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
@@ -125,6 +140,22 @@ void FormPeer::SyncBounds() {
     GetWindowRect(hwnd_, &r);
     if (EqualRect(&r, &wanted)) return;
     MoveWindow(hwnd_, b.left, b.top, b.Width(), b.Height(), TRUE);
+}
+
+// Fills the inner border in the form's colour.
+void FormPeer::PaintInnerBorder() {
+    RECT window, client;
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &client);
+    MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    const int b = form_->BorderWidth();
+    RECT band = client;
+    InflateRect(&band, b, b);
+    HDC dc = GetWindowDC(hwnd_);
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+    ::FillRect(dc, &band, backend_.Cache().Brush(form_->Color()));
+    ReleaseDC(hwnd_, dc);
 }
 
 void FormPeer::SyncVisible() {

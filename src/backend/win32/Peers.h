@@ -248,6 +248,7 @@ public:
 protected:
     void SyncKind(Prop what) override;
     void SyncBounds() override;
+    void PaintInnerBorder();
     void SyncVisible() override;
     void PaintContent(HDC dc, GdiTarget& target) override;
     LRESULT CallDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -120,7 +120,8 @@ TRect Win32Backend::FrameExtents(const TForm* form) {
     const auto [style, exStyle] = FormPeer::BorderStyles(form);
     RECT r{0, 0, 0, 0};
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    return {-r.left, -r.top, r.right, r.bottom};
+    const int b = form->BorderWidth();
+    return {b - r.left, b - r.top, r.right + b, r.bottom + b};
 }
 
 // ---------------------------------------------------------------- timers and idle processing
