@@ -78,14 +78,7 @@ void TTWForm::CreateParams(TCreateParams& params) {
     params.WndParent = os().GetDesktopWindow();
 }
 
-bool TTWForm::HandleMessage(TMessage& m) {
-    if (m.Msg == wm::QueryEndSession) {
-        // A log-off or shutdown is never held up by a break.
-        m.Result = 1;
-        return true;
-    }
-    return TForm::HandleMessage(m);
-}
+bool TTWForm::HandleMessage(TMessage& m) { return AllowEndSession(m) || TForm::HandleMessage(m); }
 
 void TTWForm::FormCreate(TObject*) {
     SetBounds(0, 0, Screen->Width(), Screen->Height());

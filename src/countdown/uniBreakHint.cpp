@@ -87,14 +87,7 @@ void TfrmBreakHint::CreateParams(TCreateParams& params) {
     params.WndParent = os().GetDesktopWindow();
 }
 
-bool TfrmBreakHint::HandleMessage(TMessage& m) {
-    if (m.Msg == wm::QueryEndSession) {
-        // Never holds up a log-off or shutdown, although it refuses ordinary closing.
-        m.Result = 1;
-        return true;
-    }
-    return TForm::HandleMessage(m);
-}
+bool TfrmBreakHint::HandleMessage(TMessage& m) { return AllowEndSession(m) || TForm::HandleMessage(m); }
 
 void TfrmBreakHint::FormCreate(TObject*) {
     HintCanClose = false;

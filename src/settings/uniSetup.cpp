@@ -176,18 +176,14 @@ void TfrmSetup::LayoutRemindersPage() {
 
     PlaceGroup(grpRemindHourWindow, 16, 124, 295, 90, "报时界面选择");
     PlaceLabel(lblRemindHourColorMain, 16, 28, "主色调：");
-    clbRemindHourWindowColorMain.SetBounds(80, 24, 150, 20);
-    clbRemindHourWindowColorMain.SetSelected(clGray);
+    PlaceColor(clbRemindHourWindowColorMain, 80, 24, 150, clGray);
     PlaceLabel(lblRemindHourColorBorder, 16, 58, "边框色：");
-    clbRemindHourWindowColorBorder.SetBounds(80, 54, 150, 20);
-    clbRemindHourWindowColorBorder.SetSelected(clYellow);
+    PlaceColor(clbRemindHourWindowColorBorder, 80, 54, 150, clYellow);
     PlaceGroup(grpRemindOnceWindow, 326, 124, 295, 90, "快速提醒界面选择");
     PlaceLabel(lblRemindOnceColorMain, 16, 28, "主色调：");
-    clbRemindOnceWindowColorMain.SetBounds(80, 24, 150, 20);
-    clbRemindOnceWindowColorMain.SetSelected(clGray);
+    PlaceColor(clbRemindOnceWindowColorMain, 80, 24, 150, clGray);
     PlaceLabel(lblRemindOnceColorBorder, 16, 58, "边框色：");
-    clbRemindOnceWindowColorBorder.SetBounds(80, 54, 150, 20);
-    clbRemindOnceWindowColorBorder.SetSelected(clYellow);
+    PlaceColor(clbRemindOnceWindowColorBorder, 80, 54, 150, clYellow);
 }
 
 void TfrmSetup::LayoutInterfacePage() {
@@ -240,9 +236,7 @@ void TfrmSetup::LayoutHintPage() {
     PlaceLabel(lblHintScheme, 16, 26, "预设方案：");
     PlaceChoice(cbbHintScheme, 80, 22, 150, {"蓝蓝的天(默认)"}, 0);
     PlaceLabel(lblBreakHintColorMain, 16, 54, "主色调：");
-    clbBreakHintColorMain.SetBounds(80, 50, 150, 20);
-    clbBreakHintColorMain.SetSelected(clInactiveCaptionText);
-    clbBreakHintColorMain.SetEnabled(false);
+    PlaceColor(clbBreakHintColorMain, 80, 50, 150, clInactiveCaptionText, false);
     PlaceLabel(lblFontAdjust1, 16, 82, "字体微调：");
     PlaceNumber(edtFontAdjust1, updFontAdjust1, 80, 78, -15, 15, 0);
     PlaceLabel(lblHintPicture, 16, 110, "背景图像：");
@@ -260,9 +254,7 @@ void TfrmSetup::LayoutHintPage() {
     PlaceLabel(lblSmallScheme, 16, 26, "预设方案：");
     PlaceChoice(cbbSmallScheme, 80, 22, 150, {"蓝蓝的海(默认)"}, 0);
     PlaceLabel(lblHintSmallColorMain, 16, 54, "主色调：");
-    clbHintSmallWindowColorMain.SetBounds(80, 50, 150, 20);
-    clbHintSmallWindowColorMain.SetSelected(clActiveCaption);
-    clbHintSmallWindowColorMain.SetEnabled(false);
+    PlaceColor(clbHintSmallWindowColorMain, 80, 50, 150, clActiveCaption, false);
     PlaceLabel(lblFontAdjust2, 16, 82, "字体微调：");
     PlaceNumber(edtFontAdjust2, updFontAdjust2, 80, 78, -15, 15, 0);
     PlaceLabel(lblZoom2, 16, 110, "缩放比例：");
@@ -279,13 +271,9 @@ void TfrmSetup::LayoutCenterWindowPage() {
     PlaceLabel(lblFontAdjustCenter, 16, 58, "字体微调：");
     PlaceNumber(edtFontAdjustOfRemindCenterWindow, updFontAdjustOfRemindCenterWindow, 80, 54, -3, 3, 0);
     PlaceLabel(lblCenterColorMain, 16, 88, "主色调：");
-    clbCenterColorMain.SetBounds(80, 84, 150, 20);
-    clbCenterColorMain.SetSelected(clGray);
-    clbCenterColorMain.SetEnabled(false);
+    PlaceColor(clbCenterColorMain, 80, 84, 150, clGray, false);
     PlaceLabel(lblCenterColorBorder, 260, 88, "边框色：");
-    clbCenterColorBorder.SetBounds(320, 84, 150, 20);
-    clbCenterColorBorder.SetSelected(clYellow);
-    clbCenterColorBorder.SetEnabled(false);
+    PlaceColor(clbCenterColorBorder, 320, 84, 150, clYellow, false);
     PlaceLabel(lblZoomCenter, 16, 122, "缩放比例：");
     PlaceChoice(cbbZoomRateRemindCenterWindow, 80, 118, 100, {"设计尺寸", "自动调节", "自定义..."}, 1);
     PlaceSlider(scbZoomRateRemindCenterWindow, 190, 120, 170, 0, 100, 0);

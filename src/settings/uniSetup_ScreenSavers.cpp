@@ -6,10 +6,6 @@
 #include "toolkit/SysUtils.h"
 #include "uniSetup.h"
 
-namespace {
-constexpr int ShowNormal = SW_SHOWNORMAL;
-}
-
 std::string SCRDisplayName(const std::string& fileName) {
     static const std::map<std::string, std::string> names = {
         {"logon", "WINDOWS XP"},   {"scrnsave", "空白"},      {"ss3dfo", "三维飞行物"},
@@ -43,7 +39,7 @@ void TfrmSetup::LaunchSCR(uint8_t entry) {
         return;
     }
     if (entry >= 2 && entry < cbbSCRSavers.ItemCount())
-        os().ShellExecute(Handle(), "open", cbbSCRSavers.Items()[entry], "\"%1\" /S", "", ShowNormal);
+        os().ShellExecute(Handle(), "open", cbbSCRSavers.Items()[entry], "\"%1\" /S", "", SW_SHOWNORMAL);
 }
 
 void TfrmSetup::cbbSCRSaversChange(TObject*) { cbbSCRSaversName.SetItemIndex(cbbSCRSavers.ItemIndex()); }
@@ -58,7 +54,7 @@ void TfrmSetup::btnSCRSetupClick(TObject*) {
     const int selected = cbbSCRSavers.ItemIndex();
     if (selected >= 2)
         os().ShellExecute(Handle(), "config", cbbSCRSavers.Items()[static_cast<size_t>(selected)], "\"%1\"", "",
-                          ShowNormal);
+                          SW_SHOWNORMAL);
     else if (selected == 1)
         Application->MessageBox("此屏幕保护程序没有可供设置的选项。", "Quorvel屏保提示", MB_OK, this);
 }

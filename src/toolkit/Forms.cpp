@@ -246,6 +246,12 @@ bool TForm::HandleMessage(TMessage& m) {
     }
 }
 
+bool TForm::AllowEndSession(TMessage& m) {
+    if (m.Msg != wm::QueryEndSession) return false;
+    m.Result = 1;
+    return true;
+}
+
 void TForm::ShowWindow(int command) {
     HandleNeeded();
     windowShown_ = command != SW_HIDE;

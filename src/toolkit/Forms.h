@@ -197,6 +197,9 @@ public:
 protected:
     // A message for the form; return true when handled, with the result in the message.
     virtual bool HandleMessage(TMessage& message);
+    // For windows that refuse ordinary closing: answers the log-off query with 1, so that a log-off
+    // or shutdown is never held up; true when the message was that query.
+    static bool AllowEndSession(TMessage& message);
     void ApplyPosition();
 
 private:

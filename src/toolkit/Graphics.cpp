@@ -139,13 +139,11 @@ void TPicture::LoadFromResource(const std::string& name) {
 // ---------------------------------------------------------------- canvas
 
 void TCanvas::MoveTo(int x, int y) {
-    penPos_ = {x, y};
     if (target_) target_->MoveTo(x, y);
 }
 
 void TCanvas::LineTo(int x, int y) {
     if (target_) target_->LineTo(x, y, Pen);
-    penPos_ = {x, y};
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {

@@ -115,7 +115,6 @@ public:
     void StretchDraw(const TRect& rect, const TPicture& picture);
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
-    TPoint PenPos() const { return penPos_; }
 
     // The target drawing goes to; a canvas without one draws nothing.
     void SetTarget(CanvasTarget* target) { target_ = target; }
@@ -123,7 +122,6 @@ public:
 
 private:
     CanvasTarget* target_ = nullptr;
-    TPoint penPos_;
 };
 
 // Colour value of a colour with the system colours resolved.

@@ -45,6 +45,12 @@ void PlaceChoice(TComboBox& box, int left, int top, int width, const std::vector
     box.SetItemIndex(index);
 }
 
+void PlaceColor(TColorBox& box, int left, int top, int width, TColor color, bool enabled) {
+    box.SetBounds(left, top, width, EditHeight);
+    box.SetSelected(color);
+    box.SetEnabled(enabled);
+}
+
 void PlaceSlider(TScrollBar& bar, int left, int top, int width, int min, int max, int position, int smallChange,
                  int largeChange) {
     bar.SetBounds(left, top, width, SliderHeight);

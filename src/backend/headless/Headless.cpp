@@ -206,7 +206,6 @@ std::string HeadlessBackend::LoadResource(const std::string& name) {
 }
 
 void HeadlessBackend::ShowApplicationWindow(int command) {
-    appShowCommand = command;
     windowCalls.push_back("Application.ShowWindow(" + IntToStr(command) + ")");
 }
 

@@ -176,11 +176,8 @@ public:
     RecordingCanvas& DirectDrawing(TForm* form);
     // The parameters a form's window was made with.
     const TCreateParams& CreateParamsOf(TForm* form);
-    bool TimerRunning(const TTimer* timer) const { return timers_.count(timer) != 0; }
-    uint64_t TimerDue(const TTimer* timer) const { return timers_.at(timer).due; }
     size_t TimerFires() const { return timerFires_; }
     uint32_t appExStyle = 0;
-    int appShowCommand = SW_HIDE;
 
     // ---- Backend
     std::unique_ptr<WindowPeer> CreatePeer(TWinControl* control) override;
