@@ -329,6 +329,9 @@ public:
     void btnSCRSetupClick(TObject* sender);
 
     // ---- configuration file
+    // Where the program keeps a file of its own (the settings, the day records): today the
+    // working directory the program was started from.
+    std::string DataFilePath(const std::string& fileName) const;
     void SaveConfig();
     void LoadConfig();
     void ApplyConfigLine(int line, const std::vector<std::string>& values);

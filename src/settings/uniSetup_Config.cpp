@@ -12,7 +12,6 @@ const char WarningLine[] =
     "\xC8\xED\xBC\xFE\xD4\xCB\xD0\xD0\xB4\xED\xCE\xF3\xA3\xAC\xBA\xF3\xB9\xFB\xD7\xD4\xB8\xBA\xA3\xA1";
 constexpr int ValueLines = 8;
 constexpr size_t MaxLineLength = 255;
-const char* const TempSuffix = ".tmp";
 
 // One saved value: its line, how it is written and how a read value is applied.
 struct ConfigEntry {
@@ -124,21 +123,19 @@ std::string TfrmSetup::ConfigText() {
     return text;
 }
 
+std::string TfrmSetup::DataFilePath(const std::string& fileName) const { return fileName; }
+
 void TfrmSetup::SaveConfig() {
-    // The new content goes to a file beside the old one, which it replaces only once it is
-    // complete: a failure or a crash while writing leaves the previous settings intact.
-    const std::string temp = std::string(ConfigFileName) + TempSuffix;
-    FileResult result = os().WriteFile(temp, ConfigText());
-    if (result.ok()) result = os().MoveFileEx(temp, ConfigFileName);
+    const FileResult result = ReplaceFileContent(DataFilePath(ConfigFileName), ConfigText());
     if (result.ok()) return;
-    os().DeleteFile(temp);
     ShowError(this, std::string("无法保存设置文件 ") + ConfigFileName + "：" + result.error);
 }
 
 void TfrmSetup::LoadConfig() {
-    if (!os().FileExists(ConfigFileName)) return;
+    const std::string path = DataFilePath(ConfigFileName);
+    if (!os().FileExists(path)) return;
     std::string content;
-    const FileResult result = os().ReadFile(ConfigFileName, content);
+    const FileResult result = os().ReadFile(path, content);
     if (!result.ok()) {
         ShowError(this, std::string("无法读取设置文件 ") + ConfigFileName + "：" + result.error);
         return;

@@ -18,6 +18,14 @@ void SetBackend(Backend* instance) { backendInstance = instance; }
 Os& os() { return *osInstance; }
 void SetOs(Os* instance) { osInstance = instance; }
 
+FileResult ReplaceFileContent(const std::string& name, const std::string& content) {
+    const std::string temp = name + ".tmp";
+    FileResult result = os().WriteFile(temp, content);
+    if (result.ok()) result = os().MoveFileEx(temp, name);
+    if (!result.ok()) os().DeleteFile(temp);
+    return result;
+}
+
 // ---------------------------------------------------------------- TTimer
 
 TTimer::TTimer(const std::string& name, uint32_t interval, bool enabled)

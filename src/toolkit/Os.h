@@ -129,3 +129,7 @@ public:
 // The one system interface of the process, installed by the backend.
 Os& os();
 void SetOs(Os* instance);
+
+// Writes a whole file so that a failure or a crash while writing leaves the previous content
+// intact: the content goes to a temporary file beside it, which then replaces it in one step.
+FileResult ReplaceFileContent(const std::string& name, const std::string& content);
