@@ -485,16 +485,18 @@ void TfrmSetup::btnPreviewRemindCenterWindowClick(TObject*) {
 // ---------------------------------------------------------------- autostart
 
 void TfrmSetup::EnableAutoStart() {
-    if (!os().RegCreateKeyEx(RunKey)) return;
+    if (!os().RegCreateKeyEx(RegRoot::LocalMachine, RunKey)) return;
     const std::string path = os().GetModuleFileName();
     std::string current;
-    if (!os().RegQueryValueEx(RunKey, RunValue, current) || current != path) os().RegSetValueEx(RunKey, RunValue, path);
+    if (!os().RegQueryValueEx(RegRoot::LocalMachine, RunKey, RunValue, current) || current != path)
+        os().RegSetValueEx(RegRoot::LocalMachine, RunKey, RunValue, path);
 }
 
 void TfrmSetup::DisableAutoStart() {
-    if (!os().RegOpenKeyEx(RunKey)) return;
+    if (!os().RegOpenKeyEx(RegRoot::LocalMachine, RunKey)) return;
     std::string current;
-    if (os().RegQueryValueEx(RunKey, RunValue, current)) os().RegDeleteValue(RunKey, RunValue);
+    if (os().RegQueryValueEx(RegRoot::LocalMachine, RunKey, RunValue, current))
+        os().RegDeleteValue(RegRoot::LocalMachine, RunKey, RunValue);
 }
 
 void TfrmSetup::cbxEnableStartUpWithSysClick(TObject*) {

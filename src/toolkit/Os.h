@@ -45,6 +45,9 @@ struct NotifyIconData {
 constexpr uint32_t NIM_ADD = 0, NIM_DELETE = 2;
 constexpr uint32_t NIF_MESSAGE = 1, NIF_ICON = 2, NIF_TIP = 4;
 
+// The registry's two trees the program uses.
+enum class RegRoot { LocalMachine, CurrentUser };
+
 // Outcome of a file operation: empty error text means success.
 struct FileResult {
     int code = 0;
@@ -98,12 +101,14 @@ public:
     // Executable names of the running processes (tool-help snapshot).
     virtual std::vector<std::string> ProcessList() = 0;
 
-    // Registry values under HKEY_LOCAL_MACHINE.
-    virtual bool RegCreateKeyEx(const std::string& path) = 0;  // open with full access, creating it
-    virtual bool RegOpenKeyEx(const std::string& path) = 0;    // open with full access, not creating
-    virtual bool RegQueryValueEx(const std::string& path, const std::string& name, std::string& value) = 0;
-    virtual bool RegSetValueEx(const std::string& path, const std::string& name, const std::string& value) = 0;
-    virtual bool RegDeleteValue(const std::string& path, const std::string& name) = 0;
+    // Registry text values under HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
+    virtual bool RegCreateKeyEx(RegRoot root, const std::string& path) = 0;  // open with full access, creating it
+    virtual bool RegOpenKeyEx(RegRoot root, const std::string& path) = 0;    // open with full access, not creating
+    // Reads a value; the key is opened for reading only.
+    virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) = 0;
+    virtual bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
+                               const std::string& value) = 0;
+    virtual bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) = 0;
 
     // SystemParametersInfo: the screen saver switch.
     virtual void SetScreenSaveActive(bool active, bool updateProfile) = 0;

@@ -271,9 +271,9 @@ TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
 }
 
 TEST_F(Shortcuts, AutostartValue) {
-    sys.os.registry["Software\\microsoft\\Windows\\CurrentVersion\\Run"]["Quorvel"] = "C:\\old\\quorvel.exe";
+    sys.os.registry["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"]["Quorvel"] = "C:\\old\\quorvel.exe";
     Start();
-    const auto& run = sys.os.registry["Software\\microsoft\\Windows\\CurrentVersion\\Run"];
+    const auto& run = sys.os.registry["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"];
     EXPECT_EQ(run.at("Quorvel"), "C:\\Program Files\\Quorvel\\quorvel.exe");
     sys.backend.messageBoxAnswers = {IDNO};
     frmSetup->cbxEnableStartUpWithSys.Click();

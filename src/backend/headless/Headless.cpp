@@ -398,20 +398,26 @@ void HeadlessOs::ShellExecute(WindowHandle, const std::string& verb, const std::
 
 void HeadlessOs::InvokeShellApplication(const std::string& method) { Record("InvokeShellApplication", {method}); }
 
-bool HeadlessOs::RegCreateKeyEx(const std::string& path) {
-    Record("RegCreateKeyEx", {path});
+std::string HeadlessOs::RegKeyName(RegRoot root, const std::string& path) {
+    return (root == RegRoot::LocalMachine ? "HKLM\\" : "HKCU\\") + path;
+}
+
+bool HeadlessOs::RegCreateKeyEx(RegRoot root, const std::string& path) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegCreateKeyEx", {key});
     if (registryAccessDenied) return false;
-    registry[path];
+    registry[key];
     return true;
 }
 
-bool HeadlessOs::RegOpenKeyEx(const std::string& path) {
-    Record("RegOpenKeyEx", {path});
-    return !registryAccessDenied && registry.count(path) != 0;
+bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegOpenKeyEx", {key});
+    return !registryAccessDenied && registry.count(key) != 0;
 }
 
-bool HeadlessOs::RegQueryValueEx(const std::string& path, const std::string& name, std::string& value) {
-    const auto k = registry.find(path);
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
+    const auto k = registry.find(RegKeyName(root, path));
     if (registryAccessDenied || k == registry.end()) return false;
     const auto v = k->second.find(name);
     if (v == k->second.end()) return false;
@@ -419,17 +425,20 @@ bool HeadlessOs::RegQueryValueEx(const std::string& path, const std::string& nam
     return true;
 }
 
-bool HeadlessOs::RegSetValueEx(const std::string& path, const std::string& name, const std::string& value) {
-    Record("RegSetValueEx", {path, name, value});
+bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
+                               const std::string& value) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegSetValueEx", {key, name, value});
     if (registryAccessDenied) return false;
-    registry[path][name] = value;
+    registry[key][name] = value;
     return true;
 }
 
-bool HeadlessOs::RegDeleteValue(const std::string& path, const std::string& name) {
-    Record("RegDeleteValue", {path, name});
+bool HeadlessOs::RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegDeleteValue", {key, name});
     if (registryAccessDenied) return false;
-    return registry[path].erase(name) != 0;
+    return registry[key].erase(name) != 0;
 }
 
 void HeadlessOs::SetScreenSaveActive(bool active, bool updateProfile) {

@@ -68,7 +68,9 @@ public:
     std::string windowsDirectory = "C:\\WINDOWS", systemDirectory = "C:\\WINDOWS\\system32";
     std::string moduleFileName = "C:\\Program Files\\Quorvel\\quorvel.exe";
     std::vector<std::string> processes = {"explorer.exe", "quorvel.exe"};
-    std::map<std::string, std::map<std::string, std::string>> registry;  // key path → value name → text
+    // Key → value name → text; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
+    std::map<std::string, std::map<std::string, std::string>> registry;
+    static std::string RegKeyName(RegRoot root, const std::string& path);
     bool registryAccessDenied = false;
     bool privilegeResult = true;
     bool powerStateResult = true;
@@ -117,11 +119,11 @@ public:
                       const std::string& parameters, const std::string& directory, int show) override;
     void InvokeShellApplication(const std::string& method) override;
     std::vector<std::string> ProcessList() override { return processes; }
-    bool RegCreateKeyEx(const std::string& path) override;
-    bool RegOpenKeyEx(const std::string& path) override;
-    bool RegQueryValueEx(const std::string& path, const std::string& name, std::string& value) override;
-    bool RegSetValueEx(const std::string& path, const std::string& name, const std::string& value) override;
-    bool RegDeleteValue(const std::string& path, const std::string& name) override;
+    bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
+    bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
+    bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
+    bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
     void SetScreenSaveActive(bool active, bool updateProfile) override;
     bool BlockInput(bool block) override;
     int ShowCursor(bool show) override;

@@ -5,14 +5,14 @@
 
 namespace {
 
-// A registry key under HKEY_LOCAL_MACHINE, opened with full access and closed when it goes.
+// A registry key, opened with the access asked for (creating it when asked) and closed when it goes.
 class RegKey {
 public:
-    RegKey(const std::string& path, bool create) {
+    RegKey(RegRoot root, const std::string& path, bool create, REGSAM access = KEY_ALL_ACCESS) {
+        const HKEY tree = root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
         const std::wstring name = Widen(path);
-        const LONG result = create ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                                     nullptr, &key_, nullptr)
-                                   : RegOpenKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_ALL_ACCESS, &key_);
+        const LONG result = create ? RegCreateKeyExW(tree, name.c_str(), 0, nullptr, 0, access, nullptr, &key_, nullptr)
+                                   : RegOpenKeyExW(tree, name.c_str(), 0, access, &key_);
         if (result != ERROR_SUCCESS) key_ = nullptr;
     }
     ~RegKey() {
@@ -204,12 +204,14 @@ std::vector<std::string> Win32Os::ProcessList() {
 
 // ---------------------------------------------------------------- registry
 
-bool Win32Os::RegCreateKeyEx(const std::string& path) { return static_cast<bool>(RegKey(path, true)); }
+bool Win32Os::RegCreateKeyEx(RegRoot root, const std::string& path) {
+    return static_cast<bool>(RegKey(root, path, true));
+}
 
-bool Win32Os::RegOpenKeyEx(const std::string& path) { return static_cast<bool>(RegKey(path, false)); }
+bool Win32Os::RegOpenKeyEx(RegRoot root, const std::string& path) { return static_cast<bool>(RegKey(root, path, false)); }
 
-bool Win32Os::RegQueryValueEx(const std::string& path, const std::string& name, std::string& value) {
-    const RegKey key(path, false);
+bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
+    const RegKey key(root, path, false, KEY_QUERY_VALUE);
     if (!key) return false;
     const std::wstring valueName = Widen(name);
     DWORD type = 0, size = 0;
@@ -225,8 +227,9 @@ bool Win32Os::RegQueryValueEx(const std::string& path, const std::string& name, 
     return true;
 }
 
-bool Win32Os::RegSetValueEx(const std::string& path, const std::string& name, const std::string& value) {
-    const RegKey key(path, true);
+bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
+                            const std::string& value) {
+    const RegKey key(root, path, true);
     if (!key) return false;
     const std::wstring text = Widen(value);
     const DWORD size = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
@@ -234,8 +237,8 @@ bool Win32Os::RegSetValueEx(const std::string& path, const std::string& name, co
                           size) == ERROR_SUCCESS;
 }
 
-bool Win32Os::RegDeleteValue(const std::string& path, const std::string& name) {
-    const RegKey key(path, false);
+bool Win32Os::RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) {
+    const RegKey key(root, path, false);
     return key && RegDeleteValueW(key.get(), Widen(name).c_str()) == ERROR_SUCCESS;
 }
 

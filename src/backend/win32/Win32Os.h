@@ -39,11 +39,11 @@ public:
 
     std::vector<std::string> ProcessList() override;
 
-    bool RegCreateKeyEx(const std::string& path) override;
-    bool RegOpenKeyEx(const std::string& path) override;
-    bool RegQueryValueEx(const std::string& path, const std::string& name, std::string& value) override;
-    bool RegSetValueEx(const std::string& path, const std::string& name, const std::string& value) override;
-    bool RegDeleteValue(const std::string& path, const std::string& name) override;
+    bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
+    bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
+    bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
+    bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
 
     void SetScreenSaveActive(bool active, bool updateProfile) override;
 
