@@ -110,6 +110,8 @@ public:
     TMenuItem NExit{&PopupMenu1.Root(), "NExit", "退    出"};
     TTimer CloseAnimateTimer{"CloseAnimateTimer", 4000, false};
     TTimer DetectPauseTimer{"DetectPauseTimer", 60000, false};
+    // Runs only while the tray icon could not be added: tries again every few seconds.
+    TTimer tmrTrayIcon{"tmrTrayIcon", 5000, false};
 
     // Scheduler state.
     uint8_t WorkedMinutes = 0;
@@ -125,6 +127,7 @@ public:
 
     std::vector<ActivityCycle> History;
     NotifyIconData TrayIconData;
+    unsigned TaskbarCreatedMessage = 0;  // broadcast by the shell when it starts again
     uint16_t HotkeyIds[6] = {};
     std::string HotkeyDigits[6];
 
@@ -135,6 +138,7 @@ public:
     void FormClose(TObject* sender, TCloseAction& action);
     void FormDestroy(TObject* sender);
     void CloseAnimateTimerTimer(TObject* sender);
+    void AddTrayIcon();
     void PlaceWelcomeWindow();
     bool FormExists(const std::string& name) const;
     void NAboutHelpClick(TObject* sender);

@@ -395,6 +395,7 @@ void TfrmSetup::FormCreate(TObject*) {
     if (cbxShowSOT.Checked()) frmMain->ShowSceneOnTop(true);
     updFadeInSpeedClick(nullptr, btNext);
     EnableAutoStart();
+    ShowAutoStartState();
     if (cbxShowWelcomeOnStart.Checked()) Application->MessageBox("欢迎您使用Quorvel。。。", "welcome!", MB_OK, this);
     frmMain->CloseAnimateTimer.SetEnabled(true);
 }
@@ -484,28 +485,54 @@ void TfrmSetup::btnPreviewRemindCenterWindowClick(TObject*) {
 
 // ---------------------------------------------------------------- autostart
 
-void TfrmSetup::EnableAutoStart() {
-    if (!os().RegCreateKeyEx(RegRoot::LocalMachine, RunKey)) return;
-    const std::string path = os().GetModuleFileName();
+namespace {
+
+bool RunValueIs(RegRoot root, const std::string& path) {
     std::string current;
-    if (!os().RegQueryValueEx(RegRoot::LocalMachine, RunKey, RunValue, current) || current != path)
-        os().RegSetValueEx(RegRoot::LocalMachine, RunKey, RunValue, path);
+    return os().RegQueryValueEx(root, RunKey, RunValue, current) && current == path;
+}
+
+}  // namespace
+
+// The machine's Run key where this account may open it with full access (an administrator);
+// otherwise the user's own, unless the machine's value starts this program already.
+void TfrmSetup::EnableAutoStart() {
+    const std::string path = os().GetModuleFileName();
+    RegRoot root = RegRoot::LocalMachine;
+    if (!os().RegCreateKeyEx(root, RunKey)) {
+        if (RunValueIs(root, path)) return;
+        root = RegRoot::CurrentUser;
+        if (!os().RegCreateKeyEx(root, RunKey)) return;
+    }
+    if (!RunValueIs(root, path)) os().RegSetValueEx(root, RunKey, RunValue, path);
 }
 
 void TfrmSetup::DisableAutoStart() {
-    if (!os().RegOpenKeyEx(RegRoot::LocalMachine, RunKey)) return;
-    std::string current;
-    if (os().RegQueryValueEx(RegRoot::LocalMachine, RunKey, RunValue, current))
-        os().RegDeleteValue(RegRoot::LocalMachine, RunKey, RunValue);
+    for (const RegRoot root : {RegRoot::LocalMachine, RegRoot::CurrentUser}) {
+        if (!os().RegOpenKeyEx(root, RunKey)) continue;
+        std::string current;
+        if (os().RegQueryValueEx(root, RunKey, RunValue, current)) os().RegDeleteValue(root, RunKey, RunValue);
+    }
+}
+
+void TfrmSetup::ShowAutoStartState() {
+    std::string value;
+    const bool exists = os().RegQueryValueEx(RegRoot::LocalMachine, RunKey, RunValue, value) ||
+                        os().RegQueryValueEx(RegRoot::CurrentUser, RunKey, RunValue, value);
+    showingAutoStartState_ = true;
+    cbxEnableStartUpWithSys.SetChecked(exists);
+    showingAutoStartState_ = false;
 }
 
 void TfrmSetup::cbxEnableStartUpWithSysClick(TObject*) {
+    if (showingAutoStartState_) return;
     if (cbxEnableStartUpWithSys.Checked()) {
         EnableAutoStart();
+    } else if (Application->MessageDlg("你真要取消开机自动运行吗？", mtConfirmation, MB_YESNO) == IDNO) {
+        cbxEnableStartUpWithSys.SetChecked(true);  // runs this handler again, which enables autostart
         return;
-    }
-    if (Application->MessageDlg("你真要取消开机自动运行吗？", mtConfirmation, MB_YESNO) == IDNO)
-        cbxEnableStartUpWithSys.SetChecked(true);
-    else
+    } else {
         DisableAutoStart();
+    }
+    ShowAutoStartState();
 }

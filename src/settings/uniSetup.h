@@ -22,8 +22,10 @@ struct BreakPlan {
     bool operator==(const BreakPlan&) const = default;
 };
 
-// The name of the configuration file, in the current directory.
+// The name of the configuration file, in the folder of the program's files (TfrmSetup::DataFilePath).
 constexpr const char* ConfigFileName = "qv10cfg";
+// The folder of the program's files in the user's application-data folder.
+constexpr const char* DataFolderName = "Quorvel";
 
 class TfrmSetup : public TForm {
 public:
@@ -303,6 +305,8 @@ public:
     void btnPreviewRemindCenterWindowClick(TObject* sender);
     void EnableAutoStart();
     void DisableAutoStart();
+    // The switch shows whether a Run value starts the program, without running its handler.
+    void ShowAutoStartState();
 
     // ---- screen scaling and zoom
     double ScreenSizeRatio(int width, int height) const;
@@ -329,8 +333,9 @@ public:
     void btnSCRSetupClick(TObject* sender);
 
     // ---- configuration file
-    // Where the program keeps a file of its own (the settings, the day records): today the
-    // working directory the program was started from.
+    // Where the program keeps a file of its own (the settings, the day records): the name alone,
+    // in the working directory, when the program was started from a directory of its own that it
+    // may write; otherwise the full name in <application data>\Quorvel, made when needed.
     std::string DataFilePath(const std::string& fileName) const;
     void SaveConfig();
     void LoadConfig();
@@ -338,6 +343,7 @@ public:
     std::string ConfigText();
 
 private:
+    bool showingAutoStartState_ = false;
     void LayoutBasicPage();
     void LayoutBreakModePage();
     void LayoutScreenSaverPage();

@@ -42,8 +42,25 @@ struct NotifyIconData {
     uint32_t uCallbackMessage = 0;
     std::string tip;  // at most 63 bytes of text in the record's 64-byte field
 };
-constexpr uint32_t NIM_ADD = 0, NIM_DELETE = 2;
+constexpr uint32_t NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2;
 constexpr uint32_t NIF_MESSAGE = 1, NIF_ICON = 2, NIF_TIP = 4;
+
+// What the shell says about the user's present occupation (SHQueryUserNotificationState, QUNS_...).
+enum class UserNotificationState {
+    NotPresent = 1,
+    Busy = 2,                  // a full-screen program runs
+    RunningD3DFullScreen = 3,  // a full-screen Direct3D program (a game) runs
+    PresentationMode = 4,      // the user turned presentation mode on
+    AcceptsNotifications = 5,
+    QuietTime = 6,
+    App = 7,
+};
+
+// WaitForSingleObject's answers.
+constexpr uint32_t WAIT_OBJECT_0 = 0, WAIT_ABANDONED = 0x80, WAIT_TIMEOUT = 0x102;
+
+// The user's roaming application-data folder (SHGetFolderPath).
+constexpr int CSIDL_APPDATA = 0x1A;
 
 // The registry's two trees the program uses.
 enum class RegRoot { LocalMachine, CurrentUser };
@@ -78,8 +95,20 @@ public:
     virtual WindowHandle GetDesktopWindow() = 0;
     virtual void SetForegroundWindow(WindowHandle window) = 0;
 
-    // Notification area.
+    // A message number shared by every program that registers the same name; 0 on failure.
+    virtual unsigned RegisterWindowMessage(const std::string& name) = 0;
+    // Lets the message reach the window from programs of a lower integrity level.
+    virtual bool ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) = 0;
+
+    // Notification area, and what the shell knows of the user's occupation.
     virtual bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
+    virtual UserNotificationState SHQueryUserNotificationState() = 0;
+
+    // A named mutex of the session: its handle (0 on failure), waiting for it, letting it go.
+    virtual uintptr_t CreateMutex(const std::string& name) = 0;
+    virtual uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) = 0;
+    virtual void ReleaseMutex(uintptr_t handle) = 0;
+    virtual void CloseHandle(uintptr_t handle) = 0;
 
     // Global atoms and hotkeys.
     virtual uint16_t GlobalAddAtom(const std::string& name) = 0;
@@ -118,9 +147,15 @@ public:
     virtual int ShowCursor(bool show) = 0;
     virtual void keybd_event(int virtualKey, bool keyUp) = 0;
 
-    // Directories and files.
+    // Directories and files. A file name without a directory is in the current directory.
     virtual std::string GetWindowsDirectory() = 0;
     virtual std::string GetSystemDirectory() = 0;
+    virtual std::string GetCurrentDirectory() = 0;
+    virtual std::string SHGetFolderPath(int csidl) = 0;  // "" when the folder is unknown
+    virtual bool CreateDirectory(const std::string& path) = 0;
+    // Makes a new empty file of a unique name in the directory and returns its name; "" when the
+    // directory refuses it.
+    virtual std::string GetTempFileName(const std::string& directory, const std::string& prefix) = 0;
     virtual std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) = 0;
     virtual std::string GetModuleFileName() = 0;
     virtual bool FileExists(const std::string& name) = 0;

@@ -348,11 +348,81 @@ void HeadlessOs::SetForegroundWindow(WindowHandle window) {
     backend_->foreground = window;
 }
 
+unsigned HeadlessOs::RegisterWindowMessage(const std::string& name) {
+    Record("RegisterWindowMessage", {name});
+    return MessageNumber(name);
+}
+
+unsigned HeadlessOs::MessageNumber(const std::string& name) {
+    for (const auto& [n, number] : registeredMessages)
+        if (UpperCase(n) == UpperCase(name)) return number;
+    const unsigned number = 0xC100u + static_cast<unsigned>(registeredMessages.size());
+    registeredMessages[name] = number;
+    return number;
+}
+
+bool HeadlessOs::ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) {
+    Record("ChangeWindowMessageFilterEx", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg)});
+    return true;
+}
+
 bool HeadlessOs::Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) {
     Record("Shell_NotifyIcon", {IntToStr(message), IntToStr(data.uID), data.tip});
-    if (message == NIM_ADD) trayIcons[data.uID] = data;
-    if (message == NIM_DELETE) trayIcons.erase(data.uID);
-    return true;
+    // An icon is known by its window and id: it is added once, and only an existing one is
+    // modified or deleted.
+    const auto icon = trayIcons.find(data.uID);
+    const bool exists = icon != trayIcons.end() && icon->second.hWnd == data.hWnd;
+    switch (message) {
+        case NIM_ADD:
+            if (!shellRunning || exists) return false;
+            trayIcons[data.uID] = data;
+            return true;
+        case NIM_MODIFY:
+            if (exists) icon->second = data;
+            return exists;
+        case NIM_DELETE:
+            if (exists) trayIcons.erase(icon);
+            return exists;
+        default: return false;
+    }
+}
+
+void HeadlessOs::RestartShell() {
+    trayIcons.clear();
+    shellRunning = true;
+    const unsigned taskbarCreated = MessageNumber("TaskbarCreated");
+    if (Application)
+        for (int i = 0; i < Application->FormCount(); ++i)
+            if (TForm* f = Application->Forms(i); f->HandleAllocated()) backend_->Post(f->Handle(), taskbarCreated, 0, 0);
+}
+
+uintptr_t HeadlessOs::CreateMutex(const std::string& name) {
+    Record("CreateMutex", {name});
+    const uintptr_t handle = 0x7000 + 4 * (mutexHandles_.size() + 1);
+    mutexHandles_[handle] = name;
+    return handle;
+}
+
+uint32_t HeadlessOs::WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) {
+    Record("WaitForSingleObject", {IntToStr(static_cast<int64_t>(handle)), IntToStr(milliseconds)});
+    const std::string name = mutexHandles_.at(handle);
+    if (const auto held = mutexesHeldElsewhere.find(name); held != mutexesHeldElsewhere.end()) {
+        const std::function<void()> beforeRelease = held->second;
+        mutexesHeldElsewhere.erase(held);
+        if (beforeRelease) beforeRelease();
+    }
+    ownedMutexes.insert(name);
+    return WAIT_OBJECT_0;
+}
+
+void HeadlessOs::ReleaseMutex(uintptr_t handle) {
+    Record("ReleaseMutex", {mutexHandles_.at(handle)});
+    ownedMutexes.erase(mutexHandles_.at(handle));
+}
+
+void HeadlessOs::CloseHandle(uintptr_t handle) {
+    Record("CloseHandle", {IntToStr(static_cast<int64_t>(handle))});
+    mutexHandles_.erase(handle);
 }
 
 uint16_t HeadlessOs::GlobalAddAtom(const std::string& name) {
@@ -402,10 +472,20 @@ std::string HeadlessOs::RegKeyName(RegRoot root, const std::string& path) {
     return (root == RegRoot::LocalMachine ? "HKLM\\" : "HKCU\\") + path;
 }
 
+bool HeadlessOs::KeyRestricted(const std::string& key) const {
+    const std::string k = UpperCase(key);
+    for (const std::string& restricted : restrictedKeys) {
+        const std::string r = UpperCase(restricted);
+        if (k == r || k.rfind(r + "\\", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Full access is refused on a restricted key whether it exists or not.
 bool HeadlessOs::RegCreateKeyEx(RegRoot root, const std::string& path) {
     const std::string key = RegKeyName(root, path);
     Record("RegCreateKeyEx", {key});
-    if (registryAccessDenied) return false;
+    if (KeyRestricted(key)) return false;
     registry[key];
     return true;
 }
@@ -413,12 +493,13 @@ bool HeadlessOs::RegCreateKeyEx(RegRoot root, const std::string& path) {
 bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
     const std::string key = RegKeyName(root, path);
     Record("RegOpenKeyEx", {key});
-    return !registryAccessDenied && registry.count(key) != 0;
+    return !KeyRestricted(key) && registry.count(key) != 0;
 }
 
+// Reading needs read access only, which every key grants.
 bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
     const auto k = registry.find(RegKeyName(root, path));
-    if (registryAccessDenied || k == registry.end()) return false;
+    if (k == registry.end()) return false;
     const auto v = k->second.find(name);
     if (v == k->second.end()) return false;
     value = v->second;
@@ -429,7 +510,7 @@ bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std:
                                const std::string& value) {
     const std::string key = RegKeyName(root, path);
     Record("RegSetValueEx", {key, name, value});
-    if (registryAccessDenied) return false;
+    if (KeyRestricted(key)) return false;
     registry[key][name] = value;
     return true;
 }
@@ -437,7 +518,7 @@ bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std:
 bool HeadlessOs::RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) {
     const std::string key = RegKeyName(root, path);
     Record("RegDeleteValue", {key, name});
-    if (registryAccessDenied) return false;
+    if (KeyRestricted(key)) return false;
     return registry[key].erase(name) != 0;
 }
 
@@ -475,6 +556,54 @@ std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, con
     return out;
 }
 
+namespace {
+
+bool SamePath(const std::string& a, const std::string& b) {
+    auto trimmed = [](std::string p) {
+        while (p.size() > 3 && p.back() == '\\') p.pop_back();
+        return UpperCase(p);
+    };
+    return trimmed(a) == trimmed(b);
+}
+
+bool Among(const std::set<std::string>& paths, const std::string& path) {
+    return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return SamePath(p, path); });
+}
+
+}  // namespace
+
+std::string HeadlessOs::FolderOf(const std::string& name) const {
+    const size_t slash = name.rfind('\\');
+    return slash == std::string::npos ? currentDirectory : name.substr(0, slash);
+}
+
+FileResult HeadlessOs::RefusedWrite(const std::string& name) const {
+    const std::string folder = FolderOf(name);
+    if (!Among(folders, folder)) return {3, "I/O error 3"};
+    if (Among(readOnlyFolders, folder)) return {5, "I/O error 5"};
+    return {};
+}
+
+std::string HeadlessOs::SHGetFolderPath(int csidl) {
+    Record("SHGetFolderPath", {IntToStr(csidl)});
+    return csidl == CSIDL_APPDATA ? appDataFolder : std::string();
+}
+
+bool HeadlessOs::CreateDirectory(const std::string& path) {
+    Record("CreateDirectory", {path});
+    if (Among(folders, path) || !RefusedWrite(path).ok()) return false;
+    folders.insert(path);
+    return true;
+}
+
+std::string HeadlessOs::GetTempFileName(const std::string& directory, const std::string& prefix) {
+    Record("GetTempFileName", {directory, prefix});
+    const std::string name = directory + "\\" + prefix + IntToStr(++tempFiles_) + ".tmp";
+    if (!RefusedWrite(name).ok()) return {};
+    files[name] = "";
+    return name;
+}
+
 bool HeadlessOs::FileExists(const std::string& name) { return files.count(name) != 0; }
 
 FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content) {
@@ -488,6 +617,7 @@ FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content) {
 
 FileResult HeadlessOs::WriteFile(const std::string& name, const std::string& content) {
     Record("WriteFile", {name});
+    if (FileResult refused = RefusedWrite(name); !refused.ok()) return refused;
     if (failWrites) {
         files[name] = content.substr(0, content.size() / 2);
         return {112, "I/O error 112"};
@@ -500,6 +630,7 @@ FileResult HeadlessOs::MoveFileEx(const std::string& source, const std::string& 
     Record("MoveFileEx", {source, target});
     const auto it = files.find(source);
     if (failMoves || it == files.end()) return {5, "I/O error 5"};
+    if (FileResult refused = RefusedWrite(target); !refused.ok()) return refused;
     files[target] = it->second;
     files.erase(it);
     return {};
@@ -507,7 +638,7 @@ FileResult HeadlessOs::MoveFileEx(const std::string& source, const std::string& 
 
 void HeadlessOs::DeleteFile(const std::string& name) {
     Record("DeleteFile", {name});
-    files.erase(name);
+    if (RefusedWrite(name).ok()) files.erase(name);
 }
 
 // ---------------------------------------------------------------- installation

@@ -66,12 +66,20 @@ public:
     TPoint cursor{1000, 740};
     std::map<std::string, std::vector<std::string>> directories;  // directory → file names in search order
     std::string windowsDirectory = "C:\\WINDOWS", systemDirectory = "C:\\WINDOWS\\system32";
+    std::string currentDirectory = "C:\\Quorvel";
+    std::string appDataFolder = "C:\\Users\\user\\AppData\\Roaming";
+    // The directories that exist, and those in which this user may not make or replace files (as a
+    // standard account the Windows directory and its system directory); names compare without case.
+    std::set<std::string> folders = {windowsDirectory, systemDirectory, currentDirectory, appDataFolder};
+    std::set<std::string> readOnlyFolders;
     std::string moduleFileName = "C:\\Program Files\\Quorvel\\quorvel.exe";
     std::vector<std::string> processes = {"explorer.exe", "quorvel.exe"};
     // Key → value name → text; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
     std::map<std::string, std::map<std::string, std::string>> registry;
     static std::string RegKeyName(RegRoot root, const std::string& path);
-    bool registryAccessDenied = false;
+    // Keys this user may read but neither open with full access nor write, each with every key
+    // under it (a standard account: "HKLM\\Software").
+    std::set<std::string> restrictedKeys;
     bool privilegeResult = true;
     bool powerStateResult = true;
     std::set<unsigned> takenHotkeys;  // key codes already registered by another program
@@ -82,7 +90,15 @@ public:
     bool screenSaveActive = true;
     int cursorCount = 0;
     bool inputBlocked = false;
-    std::map<uint32_t, NotifyIconData> trayIcons;
+    // The notification area: while the shell is not running, no icon can be added.
+    bool shellRunning = true;
+    std::map<uint32_t, NotifyIconData> trayIcons;  // by icon id
+    UserNotificationState notificationState = UserNotificationState::AcceptsNotifications;
+    std::map<std::string, unsigned> registeredMessages;
+    // Named mutexes that another process of the session holds now, each with what that process
+    // does before it lets go of it; waiting for one runs that and then takes the mutex.
+    std::map<std::string, std::function<void()>> mutexesHeldElsewhere;
+    std::set<std::string> ownedMutexes;
     std::map<int, std::pair<unsigned, unsigned>> hotkeys;  // id → modifiers, key
     std::map<uint16_t, std::string> atoms;
     std::vector<std::pair<std::string, std::string>> externalWindows;  // class, title
@@ -90,6 +106,9 @@ public:
 
     // The user touches the keyboard or mouse now.
     void UserInput() { lastInput = GetTickCount(); }
+    // The shell ends and starts again: every notification icon is gone, and the registered
+    // message "TaskbarCreated" goes to every top-level window.
+    void RestartShell();
     bool Called(const std::string& textPrefix) const;
     size_t CountCalls(const std::string& textPrefix) const;
     std::vector<std::string> CallTexts(const std::string& textPrefix = {}) const;
@@ -108,7 +127,14 @@ public:
     intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     WindowHandle GetDesktopWindow() override { return 0x10010; }
     void SetForegroundWindow(WindowHandle window) override;
+    unsigned RegisterWindowMessage(const std::string& name) override;
+    bool ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) override;
     bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) override;
+    UserNotificationState SHQueryUserNotificationState() override { return notificationState; }
+    uintptr_t CreateMutex(const std::string& name) override;
+    uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) override;
+    void ReleaseMutex(uintptr_t handle) override;
+    void CloseHandle(uintptr_t handle) override;
     uint16_t GlobalAddAtom(const std::string& name) override;
     void GlobalDeleteAtom(uint16_t atom) override;
     bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
@@ -130,6 +156,10 @@ public:
     void keybd_event(int virtualKey, bool keyUp) override;
     std::string GetWindowsDirectory() override { return windowsDirectory; }
     std::string GetSystemDirectory() override { return systemDirectory; }
+    std::string GetCurrentDirectory() override { return currentDirectory; }
+    std::string SHGetFolderPath(int csidl) override;
+    bool CreateDirectory(const std::string& path) override;
+    std::string GetTempFileName(const std::string& directory, const std::string& prefix) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override { return moduleFileName; }
     bool FileExists(const std::string& name) override;
@@ -140,7 +170,14 @@ public:
 
 private:
     void Record(const std::string& name, std::vector<std::string> args = {});
+    bool KeyRestricted(const std::string& key) const;
+    unsigned MessageNumber(const std::string& name);
+    std::string FolderOf(const std::string& name) const;
+    // Why a file cannot be made or replaced under that name; empty when it can.
+    FileResult RefusedWrite(const std::string& name) const;
     HeadlessBackend* backend_ = nullptr;
+    std::map<uintptr_t, std::string> mutexHandles_;
+    unsigned tempFiles_ = 0;
 };
 
 struct MessageBoxCall {

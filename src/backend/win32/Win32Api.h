@@ -15,12 +15,17 @@
 #include <ole2.h>
 #include <olectl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 
+#undef CreateDirectory
+#undef CreateMutex
 #undef DeleteFile
 #undef FindWindow
+#undef GetCurrentDirectory
 #undef GetModuleFileName
 #undef GetSystemDirectory
+#undef GetTempFileName
 #undef GetWindowsDirectory
 #undef GlobalAddAtom
 #undef MessageBox
@@ -31,6 +36,8 @@
 #undef RegOpenKeyEx
 #undef RegQueryValueEx
 #undef RegSetValueEx
+#undef RegisterWindowMessage
+#undef SHGetFolderPath
 #undef SendMessage
 #undef ShellExecute
 #undef Shell_NotifyIcon

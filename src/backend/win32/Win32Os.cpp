@@ -28,7 +28,7 @@ private:
 };
 
 struct HandleCloser {
-    void operator()(HANDLE h) const { CloseHandle(h); }
+    void operator()(HANDLE h) const { ::CloseHandle(h); }
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
@@ -114,6 +114,12 @@ WindowHandle Win32Os::GetDesktopWindow() { return FromHwnd(::GetDesktopWindow())
 
 void Win32Os::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
 
+unsigned Win32Os::RegisterWindowMessage(const std::string& name) { return RegisterWindowMessageW(Widen(name).c_str()); }
+
+bool Win32Os::ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) {
+    return ::ChangeWindowMessageFilterEx(ToHwnd(window), msg, MSGFLT_ALLOW, nullptr) != FALSE;
+}
+
 // ---------------------------------------------------------------- notification area
 
 bool Win32Os::Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) {
@@ -131,6 +137,26 @@ bool Win32Os::Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) {
     tip.copy(nid.szTip, tip.size());
     return Shell_NotifyIconW(message, &nid) != FALSE;
 }
+
+UserNotificationState Win32Os::SHQueryUserNotificationState() {
+    QUERY_USER_NOTIFICATION_STATE state{};
+    if (FAILED(::SHQueryUserNotificationState(&state))) return UserNotificationState::AcceptsNotifications;
+    return static_cast<UserNotificationState>(state);
+}
+
+// ---------------------------------------------------------------- synchronisation
+
+uintptr_t Win32Os::CreateMutex(const std::string& name) {
+    return reinterpret_cast<uintptr_t>(CreateMutexW(nullptr, FALSE, Widen(name).c_str()));
+}
+
+uint32_t Win32Os::WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) {
+    return ::WaitForSingleObject(reinterpret_cast<HANDLE>(handle), milliseconds);
+}
+
+void Win32Os::ReleaseMutex(uintptr_t handle) { ::ReleaseMutex(reinterpret_cast<HANDLE>(handle)); }
+
+void Win32Os::CloseHandle(uintptr_t handle) { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
 // ---------------------------------------------------------------- atoms and hotkeys
 
@@ -156,7 +182,7 @@ bool Win32Os::AdjustTokenPrivileges(bool enable) {
     privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
     ::AdjustTokenPrivileges(token, FALSE, &privileges, sizeof(privileges), nullptr, nullptr);
     const bool result = GetLastError() == 0;
-    CloseHandle(token);
+    ::CloseHandle(token);
     return result;
 }
 
@@ -198,7 +224,7 @@ std::vector<std::string> Win32Os::ProcessList() {
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
         names.push_back(Narrow(entry.szExeFile));
-    CloseHandle(snapshot);
+    ::CloseHandle(snapshot);
     return names;
 }
 
@@ -262,6 +288,26 @@ void Win32Os::keybd_event(int virtualKey, bool keyUp) {
 std::string Win32Os::GetWindowsDirectory() { return DirectoryOf(GetWindowsDirectoryW); }
 
 std::string Win32Os::GetSystemDirectory() { return DirectoryOf(GetSystemDirectoryW); }
+
+std::string Win32Os::GetCurrentDirectory() {
+    wchar_t buffer[MAX_PATH] = L"";
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
+    return length > 0 && length < MAX_PATH ? Narrow(buffer) : std::string();
+}
+
+std::string Win32Os::SHGetFolderPath(int csidl) {
+    wchar_t buffer[MAX_PATH] = L"";
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))) return {};
+    return Narrow(buffer);
+}
+
+bool Win32Os::CreateDirectory(const std::string& path) { return CreateDirectoryW(Widen(path).c_str(), nullptr) != FALSE; }
+
+std::string Win32Os::GetTempFileName(const std::string& directory, const std::string& prefix) {
+    wchar_t buffer[MAX_PATH] = L"";
+    if (!GetTempFileNameW(Widen(directory).c_str(), Widen(prefix).c_str(), 0, buffer)) return {};
+    return Narrow(buffer);
+}
 
 std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const std::string& pattern) {
     std::vector<std::string> names;

@@ -23,7 +23,16 @@ public:
     WindowHandle GetDesktopWindow() override;
     void SetForegroundWindow(WindowHandle window) override;
 
+    unsigned RegisterWindowMessage(const std::string& name) override;
+    bool ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) override;
+
     bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) override;
+    UserNotificationState SHQueryUserNotificationState() override;
+
+    uintptr_t CreateMutex(const std::string& name) override;
+    uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) override;
+    void ReleaseMutex(uintptr_t handle) override;
+    void CloseHandle(uintptr_t handle) override;
 
     uint16_t GlobalAddAtom(const std::string& name) override;
     void GlobalDeleteAtom(uint16_t atom) override;
@@ -53,6 +62,10 @@ public:
 
     std::string GetWindowsDirectory() override;
     std::string GetSystemDirectory() override;
+    std::string GetCurrentDirectory() override;
+    std::string SHGetFolderPath(int csidl) override;
+    bool CreateDirectory(const std::string& path) override;
+    std::string GetTempFileName(const std::string& directory, const std::string& prefix) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override;
     bool FileExists(const std::string& name) override;
