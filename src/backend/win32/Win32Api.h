@@ -24,6 +24,7 @@
 #undef FindWindow
 #undef GetCurrentDirectory
 #undef GetModuleFileName
+#undef GetMonitorInfo
 #undef GetSystemDirectory
 #undef GetTempFileName
 #undef GetWindowsDirectory
