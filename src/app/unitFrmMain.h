@@ -39,6 +39,7 @@ constexpr uint8_t AutoHibernate = 25;
 constexpr uint8_t AutoHibernateFailed = 26;
 constexpr uint8_t ManualHibernate = 27;
 constexpr uint8_t ManualHibernateFailed = 28;
+constexpr uint8_t FullScreenHoldBack = 29;  // a due break waits while a full-screen program runs; closed when it ends
 }  // namespace ActivityKind
 
 struct ActivityEvent {
@@ -124,6 +125,7 @@ public:
     bool DemoHintMode = false;
     uint8_t ExtensionMinutes = 0;
     uint8_t CycleNumber = 0;
+    uint8_t HeldBackMinutes = 0;  // minutes the due break has waited for a full-screen program
 
     std::vector<ActivityCycle> History;
     NotifyIconData TrayIconData;
@@ -170,6 +172,10 @@ public:
     bool NoInputSinceLastCheck();
     void ShowOneShotReminder(uint8_t reason);
     void ToggleDesktop();
+    // Full-screen programs and presentations.
+    bool FullScreenProgramRunning() const;
+    bool HoldBackForFullScreen();
+    void EndFullScreenHoldBack();
     void NHintSmallWindowClick(TObject* sender);
     void NStatClick(TObject* sender);
 

@@ -137,7 +137,9 @@ int TfrmMain::IdleCompensation(uint16_t idle) const {
 
 uint8_t TfrmMain::CompensateIdle(bool reset, uint8_t minutes) {
     const int cap = frmSetup->PlanInForce().BreakInterval - 1;
+    // A cycle that starts again at full length ends a hold-back: the user has had a pause.
     if (reset) {
+        EndFullScreenHoldBack();
         RecordActivity(false, true, true, ActivityKind::IdleReset, 0);
         return static_cast<uint8_t>(cap);
     }
@@ -148,6 +150,7 @@ uint8_t TfrmMain::CompensateIdle(bool reset, uint8_t minutes) {
         CompensationJustApplied = true;
         return next;
     }
+    EndFullScreenHoldBack();
     RecordActivity(false, true, true, ActivityKind::CreditReset, 0);
     return static_cast<uint8_t>(cap);
 }
@@ -181,6 +184,7 @@ void TfrmMain::BreakTimerTimer() {
         StartCycle(1);
         return;
     }
+    if (HoldBackForFullScreen()) return;
     NBreakNow.SetEnabled(false);
     NBreakDemo.SetEnabled(false);
     frmSetup->btnPreviewHintForm.SetEnabled(false);
@@ -189,7 +193,10 @@ void TfrmMain::BreakTimerTimer() {
 }
 
 void TfrmMain::BreakNow(uint8_t window, uint8_t kind) {
-    if (kind != ActivityKind::NoRecord) RecordActivity(false, true, true, kind, 0);
+    if (kind != ActivityKind::NoRecord) {
+        EndFullScreenHoldBack();
+        RecordActivity(false, true, true, kind, 0);
+    }
     if (window == BreakWindow) {
         if (!DemoBreakMode) {
             BreakStage = BreakOpen;

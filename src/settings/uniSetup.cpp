@@ -284,6 +284,10 @@ void TfrmSetup::LayoutCenterWindowPage() {
 void TfrmSetup::LayoutOtherPage() {
     PlaceLabel(lblActionOnTerminate, 16, 18, "选择退出时：");
     PlaceChoice(cbxActionOnSelectTerminate, 96, 14, 120, {"不做什么", "重启程序", "完全退出"}, 0);
+    PlaceCheckBox(cbxDelayBreakForFullScreen, 240, 14, 176, "全屏程序运行时推迟休息", true);
+    PlaceLabel(lblMaxFullScreenDelay1, 424, 18, "最多推迟");
+    PlaceNumber(edtMaxFullScreenDelay, updMaxFullScreenDelay, 476, 14, 5, 120, 30);
+    PlaceLabel(lblMaxFullScreenDelay2, 520, 18, "分钟");
     PlaceCheckBox(cbxEnableStartUpWithSys, 16, 44, 110, "随系统启动", true);
     PlaceCheckBox(cbxShowWelcomeOnStart, 136, 44, 150, "启动时显示欢迎窗口", true);
     cbxShowWelcomeOnStart.SetEnabled(false);
@@ -369,6 +373,7 @@ void TfrmSetup::WireHandlers() {
     cbxShowSOT.OnClick = Bind(this, &TfrmSetup::cbxShowSOTClick);
     cbxEnableStartUpWithSys.OnClick = Bind(this, &TfrmSetup::cbxEnableStartUpWithSysClick);
     cbxHarwareIsLaptop.OnClick = Bind(this, &TfrmSetup::cbxHarwareIsLaptopClick);
+    cbxDelayBreakForFullScreen.OnClick = Bind(this, &TfrmSetup::cbxDelayBreakForFullScreenClick);
     cbbHotKeyAction.OnChange = Bind(this, &TfrmSetup::cbbHotKeyActionChange);
 }
 
@@ -444,6 +449,13 @@ void TfrmSetup::cbxShowSOTClick(TObject*) {
 
 void TfrmSetup::cbxHarwareIsLaptopClick(TObject*) {
     Application->MessageDlg("请您确保正确选择！台式机请不要勾选。", mtInformation, MB_OK);
+}
+
+// The limit means something only while the hold-back is on.
+void TfrmSetup::cbxDelayBreakForFullScreenClick(TObject*) {
+    for (TControl* c : std::initializer_list<TControl*>{&lblMaxFullScreenDelay1, &edtMaxFullScreenDelay,
+                                                         &updMaxFullScreenDelay, &lblMaxFullScreenDelay2})
+        c->SetEnabled(cbxDelayBreakForFullScreen.Checked());
 }
 
 void TfrmSetup::cbbHotKeyActionChange(TObject*) { lblHotKey.SetCaption(cbbHotKeyAction.Text()); }

@@ -241,6 +241,11 @@ public:
     TTabSheet tshOther{&PageControl1, "tshOther", "综合/其它"};
     TLabel lblActionOnTerminate{&tshOther, "lblActionOnTerminate"};
     TComboBox cbxActionOnSelectTerminate{&tshOther, "cbxActionOnSelectTerminate"};
+    TCheckBox cbxDelayBreakForFullScreen{&tshOther, "cbxDelayBreakForFullScreen"};
+    TLabel lblMaxFullScreenDelay1{&tshOther, "lblMaxFullScreenDelay1"};
+    TEdit edtMaxFullScreenDelay{&tshOther, "edtMaxFullScreenDelay"};
+    TUpDown updMaxFullScreenDelay{&tshOther, "updMaxFullScreenDelay"};
+    TLabel lblMaxFullScreenDelay2{&tshOther, "lblMaxFullScreenDelay2"};
     TCheckBox cbxEnableStartUpWithSys{&tshOther, "cbxEnableStartUpWithSys"};
     TCheckBox cbxShowWelcomeOnStart{&tshOther, "cbxShowWelcomeOnStart"};
     TCheckBox cbxHarwareIsLaptop{&tshOther, "cbxHarwareIsLaptop"};
@@ -297,6 +302,7 @@ public:
     void cbxShowSOTClick(TObject* sender);
     void cbxEnableStartUpWithSysClick(TObject* sender);
     void cbxHarwareIsLaptopClick(TObject* sender);
+    void cbxDelayBreakForFullScreenClick(TObject* sender);
     void cbbHotKeyActionChange(TObject* sender);
     void SpeedButton1Click(TObject* sender);
     void updFadeInSpeedClick(TObject* sender, TUDBtnType button);

@@ -70,6 +70,10 @@ const std::vector<ConfigEntry>& ConfigEntries() {
         Number(6, &TfrmSetup::updFontAdjustOfRemindCenterWindow),
         Switch(7, &TfrmSetup::cbxShowSOT),
         Switch(7, &TfrmSetup::cbxHarwareIsLaptop),
+        // Added after the first version, at the end of a line: an older reader ignores them, and
+        // a line without them leaves them at their defaults.
+        Switch(7, &TfrmSetup::cbxDelayBreakForFullScreen),
+        Number(7, &TfrmSetup::updMaxFullScreenDelay),
     };
     return entries;
 }
