@@ -73,7 +73,7 @@ TEST_F(FullScreen, APresentationThatEndsMidWayHoldsTheBreakBackUntilItEnds) {
               (std::vector<uint8_t>{ActivityKind::FullScreenHoldBack, ActivityKind::Countdown}));
     EXPECT_NE(frmMain->AppendHistoryLine(held.Kind, held.StartTick, held.EndTick, held.Value).find(", 约0:04"),
               std::string::npos);
-    Advance(Minute);
+    Advance(Minute + 1000);  // the countdown's sixty seconds run out
     EXPECT_TRUE(FormOpen("TWForm"));
 }
 
