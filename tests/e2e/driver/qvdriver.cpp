@@ -381,6 +381,15 @@ bool Cover(const Args& a) {
     return true;
 }
 
+// raise <target>: brings the window to the top of the z-order without activating it.
+bool Raise(const Args& a) {
+    HWND hwnd = Resolve(a[0]);
+    if (!SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE))
+        throw Failure{L"SetWindowPos failed, error " + std::to_wstring(GetLastError())};
+    Print(L"raised " + Hex((ULONG_PTR)hwnd));
+    return true;
+}
+
 // Which pixels of a picture are ink: darker than the middle grey.
 struct Ink {
     int width = 0, height = 0;
@@ -539,6 +548,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"trayremove", {2, L"<target> <id>", TrayRemove}},
     {L"broadcast", {1, L"<registered message name>", Broadcast}},
     {L"cover", {1, L"<ms>", Cover}},
+    {L"raise", {1, L"<target>", Raise}},
     {L"menuitem", {1, L"<text>", MenuItem}},
     {L"procs", {1, L"<exe name>", Procs}},
     {L"set-ncm", {0, L"", SetNonClientMetrics}},
