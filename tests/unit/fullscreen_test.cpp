@@ -47,6 +47,58 @@ TEST_F(FullScreen, WhatTheShellReportsDecidesTheHoldBack) {
     }
 }
 
+// Another program's window of that class over that rectangle.
+ExternalWindow Window(const std::string& className, const TRect& rect) {
+    ExternalWindow w;
+    w.className = className;
+    w.rect = rect;
+    return w;
+}
+
+TEST_F(FullScreen, AForegroundWindowOfAnotherProgramOverItsWholeMonitor) {
+    const TRect primary{0, 0, 1024, 768}, second{-1280, 0, 0, 1024};
+    struct Case {
+        const char* name;
+        std::vector<ExternalWindow> opened;  // one after the other: the last has the keyboard
+        bool twoMonitors, held;
+    };
+    const ExternalWindow player = Window("VideoPlayer", primary);
+    ExternalWindow maximized = Window("Editor", {-8, -8, 1032, 776});
+    maximized.maximized = true;
+    ExternalWindow desktop = Window("Progman", primary), wallpaper = Window("WorkerW", primary);
+    desktop.process = wallpaper.process = 0x2F00;  // the shell's
+    ExternalWindow ours = Window("Ours", primary);
+    ours.ownProcess = true;
+    const Case cases[] = {
+        {"a borderless window over the monitor", {player}, false, true},
+        {"larger than the monitor", {Window("Game", {-4, -4, 1030, 772})}, false, true},
+        {"over the work area only", {Window("Editor", {0, 0, 1024, 738})}, false, false},
+        {"maximized where the taskbar hides itself", {maximized}, false, false},
+        {"the shell's desktop", {desktop}, false, false},
+        {"another window of the shell", {desktop, wallpaper}, false, false},
+        {"a window of this program", {ours}, false, false},
+        {"behind the window the user works in", {player, Window("Editor", {100, 100, 600, 500})}, false, false},
+        {"over the second monitor", {Window("Slides", second)}, true, true},
+        {"over half of each monitor", {Window("Slides", {-640, 0, 512, 768})}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSystem local;
+        TApplication localApp;
+        if (c.twoMonitors)
+            local.os.SetMonitors({{primary, {0, 0, 1024, 738}, true}, {second, {-1280, 0, 0, 1024}, false}});
+        ASSERT_TRUE(CreateProgramWindows());
+        for (const ExternalWindow& w : c.opened) local.OpenWindow(w);
+        for (int i = 0; i < 49; ++i) {
+            local.backend.Advance(Minute / 2);
+            local.os.UserInput();
+            local.backend.Advance(Minute / 2);
+        }
+        EXPECT_EQ(Application->FindForm("frmBreakHint") == nullptr, c.held);
+        localApp.DestroyForms();
+    }
+}
+
 TEST_F(FullScreen, APresentationThatEndsMidWayHoldsTheBreakBackUntilItEnds) {
     Start();
     Work(47);
