@@ -287,7 +287,7 @@ void TfrmSetup::LayoutOtherPage() {
     PlaceCheckBox(cbxDelayBreakForFullScreen, 240, 14, 176, "全屏程序运行时推迟休息", true);
     PlaceLabel(lblMaxFullScreenDelay1, 424, 18, "最多推迟");
     PlaceNumber(edtMaxFullScreenDelay, updMaxFullScreenDelay, 476, 14, 5, 120, 30);
-    PlaceLabel(lblMaxFullScreenDelay2, 520, 18, "分钟");
+    PlaceLabel(lblMaxFullScreenDelay2, 536, 18, "分钟");
     PlaceCheckBox(cbxEnableStartUpWithSys, 16, 44, 110, "随系统启动", true);
     PlaceCheckBox(cbxShowWelcomeOnStart, 136, 44, 150, "启动时显示欢迎窗口", true);
     cbxShowWelcomeOnStart.SetEnabled(false);
