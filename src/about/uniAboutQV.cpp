@@ -38,7 +38,8 @@ TfrmAboutHelp::TfrmAboutHelp() : TForm("frmAboutHelp") {
 void TfrmAboutHelp::FormShow(TObject*) {
     const std::string file = frmSetup->DataFilePath(ConfigFileName);
     const bool inWorkingDirectory = file == ConfigFileName;
-    lblHelp4.SetCaption(inWorkingDirectory ? "设置保存在启动目录的 qv10cfg 文件中：" : "设置保存在用户的应用程序数据文件夹中：");
+    lblHelp4.SetCaption(inWorkingDirectory ? "设置保存在启动目录的 qv10cfg 文件中："
+                                           : "设置保存在用户的应用程序数据文件夹中：");
     lblDataFile.SetCaption(inWorkingDirectory ? os().GetCurrentDirectory() + "\\" + file : file);
 }
 

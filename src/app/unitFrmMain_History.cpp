@@ -68,7 +68,8 @@ int TfrmMain::FindLastEvent(size_t cycle, uint8_t kind) const {
     const ActivityCycle& events = History.at(cycle);
     for (size_t i = events.size(); i-- > 0;) {
         const uint8_t k = events[i].Kind;
-        const bool match = kind == ActivityKind::AnyPowerEvent ? k >= ActivityKind::OutsideSuspend && k <= ActivityKind::ManualHibernateFailed
+        const bool match = kind == ActivityKind::AnyPowerEvent
+                               ? k >= ActivityKind::OutsideSuspend && k <= ActivityKind::ManualHibernateFailed
                            : kind == ActivityKind::AnyBreak
                                ? k == ActivityKind::ScheduledBreak || k == ActivityKind::ManualBreak
                                : k == kind;

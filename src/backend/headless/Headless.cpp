@@ -733,7 +733,10 @@ uint32_t HeadlessOs::GetWindowThreadProcessId(WindowHandle window, uint32_t* pro
     const uint32_t thread = backend_->ThreadOf(window);
     const ExternalWindow* w = External(window);
     if (processId)
-        *processId = thread == 0 ? 0 : w && w->process ? w->process : thread == ThisThread ? ThisProcess : thread - 0x1000;
+        *processId = thread == 0                ? 0
+                     : w && w->process          ? w->process
+                     : thread == ThisThread     ? ThisProcess
+                                                : thread - 0x1000;
     return thread;
 }
 

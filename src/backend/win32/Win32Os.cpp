@@ -360,7 +360,9 @@ std::string Win32Os::SHGetFolderPath(int csidl) {
     return Narrow(buffer);
 }
 
-bool Win32Os::CreateDirectory(const std::string& path) { return CreateDirectoryW(Widen(path).c_str(), nullptr) != FALSE; }
+bool Win32Os::CreateDirectory(const std::string& path) {
+    return CreateDirectoryW(Widen(path).c_str(), nullptr) != FALSE;
+}
 
 std::string Win32Os::GetTempFileName(const std::string& directory, const std::string& prefix) {
     wchar_t buffer[MAX_PATH] = L"";
