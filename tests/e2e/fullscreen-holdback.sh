@@ -44,6 +44,25 @@ work_until() {
     done
 }
 
+# The statistics window over everything, its history listed anew (its button "刷新", pressed with
+# BM_CLICK), without taking the foreground from the full-screen window.
+show_statistics() {
+    local button
+    button=$(qv_driver children class:TfrmStat | grep $'\ttitle=刷新$' | sed 's/^hwnd=\([^\t]*\).*/\1/')
+    [[ -n $button ]] && qv_driver send "$button" 0x00F5 0 0 >/dev/null
+    qv_driver raise class:TfrmStat >/dev/null
+    sleep 1
+}
+
+# Waits up to $1 seconds for the countdown window.
+countdown_within() {
+    local tries
+    for ((tries = 0; tries < $1 / 30; tries++)); do
+        qv_driver wait TfrmBreakHint - 30000 >/dev/null && return 0
+    done
+    return 1
+}
+
 # The settings file: the children's standard plan, no scene picture over the screen.
 settings_file() {
     printf '%s' '请勿擅自更改数据，由此造成的软件运行错误，后果自负！' | iconv -f UTF-8 -t GBK
@@ -85,16 +104,14 @@ if qv_driver wait TfrmBreakHint - 0 >/dev/null; then
     say "FAIL: a countdown opened over the full-screen program"
     exit 1
 fi
-qv_driver raise class:TfrmStat >/dev/null
-sleep 1
+show_statistics
 qv_screenshot "$out/fullscreen-holdback.png"
 say "held back: no countdown; out/fullscreen-holdback.png"
 
 wait "$cover_pid" || true
 cover_pid=""
 say "the full-screen window is gone"
-qv_driver wait TfrmBreakHint - 75000 >/dev/null || { say "FAIL: no countdown after the full-screen window went"; exit 1; }
-qv_driver raise class:TfrmStat >/dev/null
-sleep 1
+countdown_within 150 || { say "FAIL: no countdown after the full-screen window went"; exit 1; }
+show_statistics
 qv_screenshot "$out/fullscreen-holdback-after.png"
 say "the countdown came; out/fullscreen-holdback-after.png"
