@@ -46,6 +46,7 @@ TfrmSetup::TfrmSetup() : TForm("frmSetup") {
     LayoutHintPage();
     LayoutCenterWindowPage();
     LayoutOtherPage();
+    LayoutPolicyNotes();
     PageControl1.SetActivePageIndex(7);
     WireHandlers();
 }
@@ -329,6 +330,7 @@ void TfrmSetup::WireHandlers() {
     OnCanResize = Bind(this, &TfrmSetup::FormCanResize);
     OnCloseQuery = Bind(this, &TfrmSetup::FormCloseQuery);
     OnDestroy = Bind(this, &TfrmSetup::FormDestroy);
+    OnSettingChange = Bind(this, &TfrmSetup::FormSettingChange);
 
     cbxBreakPlanPreSet.OnSelect = Bind(this, &TfrmSetup::cbxBreakPlanPreSetSelect);
     updCanApplyMaxMins.OnClick = Bind(this, &TfrmSetup::updCanApplyMaxMinsClick);
@@ -386,6 +388,7 @@ void TfrmSetup::FormCreate(TObject*) {
     // A saved plan index that names no preset falls back to the standard adult plan,
     // so that a plan is always in force and the scheduler can start.
     if (cbxBreakPlanPreSet.ItemIndex() < 0) cbxBreakPlanPreSet.SetItemIndex(2);
+    ApplyPolicy(ReadAdminPolicy());
     cbxBreakPlanPreSetSelect(nullptr);
     MakeSelectedPlanActive();
     frmMain->StartCycle(static_cast<uint8_t>(PlanInForce().BreakInterval - 1));
@@ -394,7 +397,10 @@ void TfrmSetup::FormCreate(TObject*) {
     if (cbxShowDesktopDeco.Checked()) frmMain->ShowDesktopDeco(true);
     if (cbxShowSOT.Checked()) frmMain->ShowSceneOnTop(true);
     updFadeInSpeedClick(nullptr, btNext);
-    EnableAutoStart();
+    if (Policy.Values[psAutoStart] == 0)
+        DisableAutoStart();
+    else
+        EnableAutoStart();
     if (cbxShowWelcomeOnStart.Checked()) Application->MessageBox("欢迎您使用Quorvel。。。", "welcome!", MB_OK, this);
     frmMain->CloseAnimateTimer.SetEnabled(true);
 }
@@ -504,7 +510,8 @@ void TfrmSetup::cbxEnableStartUpWithSysClick(TObject*) {
         EnableAutoStart();
         return;
     }
-    if (Application->MessageDlg("你真要取消开机自动运行吗？", mtConfirmation, MB_YESNO) == IDNO)
+    // When the administrator switches it off, nobody is asked.
+    if (!ApplyingPolicy && Application->MessageDlg("你真要取消开机自动运行吗？", mtConfirmation, MB_YESNO) == IDNO)
         cbxEnableStartUpWithSys.SetChecked(true);
     else
         DisableAutoStart();

@@ -37,8 +37,10 @@ ConfigEntry Choice(int line, TComboBox TfrmSetup::*box) {
 
 const std::vector<ConfigEntry>& ConfigEntries() {
     static const std::vector<ConfigEntry> entries = {
-        Choice(0, &TfrmSetup::cbxBreakPlanPreSet),
-        {1, [](TfrmSetup& f) { return IntToStr(f.rbxSelectBreakMode.ItemIndex()); },
+        // The plan and the mode are the user's own, also while a policy holds them.
+        {0, [](TfrmSetup& f) { return IntToStr(f.UserValue(psBreakPlan)); },
+         [](TfrmSetup& f, const std::string& v) { f.cbxBreakPlanPreSet.SetItemIndex(StrToInt(v)); }},
+        {1, [](TfrmSetup& f) { return IntToStr(f.UserValue(psBreakMode)); },
          [](TfrmSetup& f, const std::string& v) { f.rbxSelectBreakMode.SetItemIndex(StrToInt(v)); }},
         {1, [](TfrmSetup& f) { return IntToStr(f.scbInterfereIntensity.Position()); },
          [](TfrmSetup& f, const std::string& v) { f.scbInterfereIntensity.SetPosition(StrToInt(v)); }},

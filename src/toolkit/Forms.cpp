@@ -233,6 +233,10 @@ void TForm::PaintTo(CanvasTarget* target) {
     canvas_.SetTarget(saved);
 }
 
+void TForm::SettingChange(const std::string& area) {
+    if (OnSettingChange) OnSettingChange(this, area);
+}
+
 intptr_t TForm::Perform(unsigned msg, uintptr_t wParam, intptr_t lParam) {
     TMessage m{msg, wParam, lParam, 0};
     if (HandleMessage(m)) return m.Result;

@@ -91,6 +91,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 using TCanResizeEvent = std::function<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
+using TSettingChangeEvent = std::function<void(TObject* sender, const std::string& area)>;
 
 // The parameters a form's window is made with.
 struct TCreateParams {
@@ -179,6 +180,9 @@ public:
     bool AnimateWindow(uint32_t milliseconds, uint32_t flags);
     // Sends the form a size request: the resize handler may refuse it.
     bool RequestResize(int width, int height);
+    // Windows announced a change of its settings (WM_SETTINGCHANGE) to every top-level window;
+    // area names what changed, "Policy" after the policies were read again.
+    void SettingChange(const std::string& area);
 
     virtual void CreateParams(TCreateParams& params);
 
@@ -190,6 +194,7 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TCanResizeEvent OnCanResize;
+    TSettingChangeEvent OnSettingChange;
 
     // Where the global instance pointer lives, cleared when the form is destroyed.
     void SetInstanceRef(TForm** ref) { instanceRef_ = ref; }

@@ -262,6 +262,15 @@ void HeadlessBackend::Pump() {
     for (HeadlessPeer* p : toPaint) p->Paint();
 }
 
+void HeadlessBackend::BroadcastSettingChange(const std::string& area) {
+    std::vector<WindowHandle> windows;
+    for (auto& [h, p] : peers_)
+        if (p->form_) windows.push_back(h);
+    for (WindowHandle h : windows)
+        if (TForm* f = FormOfHandle(h)) f->SettingChange(area);  // a handler may have closed another window
+    Pump();
+}
+
 // ---------------------------------------------------------------- the simulated system
 
 std::string CallRecord::Text() const {
@@ -416,12 +425,36 @@ bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
     return !registryAccessDenied && registry.count(key) != 0;
 }
 
-bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
+RegValue RegValue::Dword(uint32_t value) {
+    RegValue v;
+    v.type = Dword;
+    v.number = value;
+    return v;
+}
+
+std::ostream& operator<<(std::ostream& out, const RegValue& value) {
+    if (value.type == RegValue::Dword) return out << "dword:" << value.number;
+    return out << '"' << value.text << '"';
+}
+
+const RegValue* HeadlessOs::FindRegValue(RegRoot root, const std::string& path, const std::string& name) const {
     const auto k = registry.find(RegKeyName(root, path));
-    if (registryAccessDenied || k == registry.end()) return false;
+    if (registryAccessDenied || k == registry.end()) return nullptr;
     const auto v = k->second.find(name);
-    if (v == k->second.end()) return false;
-    value = v->second;
+    return v == k->second.end() ? nullptr : &v->second;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::Sz) return false;
+    value = v->text;
+    return true;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::Dword) return false;
+    value = v->number;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +47,21 @@ private:
 
 class HeadlessBackend;
 
+// A registry value: a text (REG_SZ) or a number (REG_DWORD). A text converts to a value of its own.
+struct RegValue {
+    enum Type { Sz = 1, Dword = 4 };
+    Type type = Sz;
+    std::string text;
+    uint32_t number = 0;
+
+    RegValue() = default;
+    RegValue(std::string value) : text(std::move(value)) {}
+    RegValue(const char* value) : text(value) {}
+    static RegValue Dword(uint32_t value);
+    bool operator==(const RegValue&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const RegValue& value);
+
 struct CallRecord {
     std::string name;
     std::vector<std::string> args;
@@ -68,8 +84,8 @@ public:
     std::string windowsDirectory = "C:\\WINDOWS", systemDirectory = "C:\\WINDOWS\\system32";
     std::string moduleFileName = "C:\\Program Files\\Quorvel\\quorvel.exe";
     std::vector<std::string> processes = {"explorer.exe", "quorvel.exe"};
-    // Key → value name → text; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
-    std::map<std::string, std::map<std::string, std::string>> registry;
+    // Key → value name → value; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
+    std::map<std::string, std::map<std::string, RegValue>> registry;
     static std::string RegKeyName(RegRoot root, const std::string& path);
     bool registryAccessDenied = false;
     bool privilegeResult = true;
@@ -122,6 +138,7 @@ public:
     bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
     bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
     void SetScreenSaveActive(bool active, bool updateProfile) override;
@@ -140,6 +157,8 @@ public:
 
 private:
     void Record(const std::string& name, std::vector<std::string> args = {});
+    // The value, when its key can be opened for reading and it exists.
+    const RegValue* FindRegValue(RegRoot root, const std::string& path, const std::string& name) const;
     HeadlessBackend* backend_ = nullptr;
 };
 
@@ -173,6 +192,9 @@ public:
     void Suspend(uint64_t milliseconds);
     // Paints every visible form that needs it and delivers posted messages.
     void Pump();
+    // Windows announces a change of its settings (WM_SETTINGCHANGE, sent to every top-level
+    // window, hidden ones too); area names what changed, "Policy" after a policy refresh.
+    void BroadcastSettingChange(const std::string& area);
     // What a form last painted, and what was drawn on it outside painting since then.
     RecordingCanvas& LastPaint(TForm* form);
     RecordingCanvas& DirectDrawing(TForm* form);

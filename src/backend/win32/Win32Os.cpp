@@ -227,6 +227,18 @@ bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::
     return true;
 }
 
+bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
+    const RegKey key(root, path, false, KEY_QUERY_VALUE);
+    if (!key) return false;
+    DWORD type = 0, number = 0, size = sizeof(number);
+    if (RegQueryValueExW(key.get(), Widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&number), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(number))
+        return false;
+    value = number;
+    return true;
+}
+
 bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                             const std::string& value) {
     const RegKey key(root, path, true);
