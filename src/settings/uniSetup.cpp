@@ -388,6 +388,8 @@ void TfrmSetup::FormCreate(TObject*) {
     // A saved plan index that names no preset falls back to the standard adult plan,
     // so that a plan is always in force and the scheduler can start.
     if (cbxBreakPlanPreSet.ItemIndex() < 0) cbxBreakPlanPreSet.SetItemIndex(2);
+    // The window exists from now on, hidden, to hear when Windows announces new policies.
+    HandleNeeded();
     ApplyPolicy(ReadAdminPolicy());
     cbxBreakPlanPreSetSelect(nullptr);
     MakeSelectedPlanActive();

@@ -427,13 +427,13 @@ bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
 
 RegValue RegValue::Dword(uint32_t value) {
     RegValue v;
-    v.type = Dword;
+    v.type = RegDword;
     v.number = value;
     return v;
 }
 
 std::ostream& operator<<(std::ostream& out, const RegValue& value) {
-    if (value.type == RegValue::Dword) return out << "dword:" << value.number;
+    if (value.type == RegValue::RegDword) return out << "dword:" << value.number;
     return out << '"' << value.text << '"';
 }
 
@@ -446,14 +446,14 @@ const RegValue* HeadlessOs::FindRegValue(RegRoot root, const std::string& path, 
 
 bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
     const RegValue* v = FindRegValue(root, path, name);
-    if (!v || v->type != RegValue::Sz) return false;
+    if (!v || v->type != RegValue::RegSz) return false;
     value = v->text;
     return true;
 }
 
 bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
     const RegValue* v = FindRegValue(root, path, name);
-    if (!v || v->type != RegValue::Dword) return false;
+    if (!v || v->type != RegValue::RegDword) return false;
     value = v->number;
     return true;
 }

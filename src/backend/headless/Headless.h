@@ -49,8 +49,8 @@ class HeadlessBackend;
 
 // A registry value: a text (REG_SZ) or a number (REG_DWORD). A text converts to a value of its own.
 struct RegValue {
-    enum Type { Sz = 1, Dword = 4 };
-    Type type = Sz;
+    enum Type { RegSz = 1, RegDword = 4 };
+    Type type = RegSz;
     std::string text;
     uint32_t number = 0;
 
