@@ -54,3 +54,8 @@ qv_build_windows() {
 qv_build_native() {
     qv_build native "$QV_BUILD/native"
 }
+
+# The version of the program: the one in project(Quorvel VERSION ...) of CMakeLists.txt.
+qv_version() {
+    sed -n 's/^project(Quorvel VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$QV_ROOT/CMakeLists.txt"
+}
