@@ -20,6 +20,7 @@ program_log=$work/quorvel.log
 scratch=$work/first    # the working directory of the session, where the program keeps qv10cfg
 source "$root/tests/e2e/wine-env.sh"
 source "$root/tests/e2e/windows.sh"
+source "$root/tests/e2e/packages.sh"
 
 main_class=VUV080808_1
 main=class:$main_class
@@ -34,6 +35,8 @@ default_settings=("[0] 2" "[1] 1 30" "[2] 2 1 TRUE 10 TRUE 30 FALSE 0" "[3] FALS
 no_scene="[7] FALSE FALSE"
 changed_settings=("[0] 5" "[1] 3 45" "[2] 5 1 FALSE 20 TRUE 45 TRUE 1" "[4] 9 FALSE TRUE 20 5 32 12 200 112"
     "$no_scene")
+# A user's own plan and mode, which policy values override.
+own_settings=("[0] 1" "[1] 0 30" "$no_scene")
 
 passed=0
 failed=0
@@ -320,6 +323,24 @@ checks=(
     "log-off ends the program|running|check_logoff"
     "log-off saves the settings|any|check_settings_saved"
     "log-off saves the default settings byte for byte|any|check_settings_file"
+
+    "packages: the zip holds exactly quorvel.exe and 使用说明.txt|any|check_zip_contents"
+    "packages: the zip and the installer hold the executable tested|any|check_packaged_executables"
+    "packages: the administrative template is well-formed|any|check_policy_template"
+    "installer: msiexec /i /qn installs for all users|any|check_msi_install"
+    "installer: the Start menu's shortcut starts the installed program|any|start_installed_program"
+    "installer: the installed program hides its welcome window|running|check_welcome_hides"
+    "installer: log-off ends the installed program|running|check_logoff"
+    "installer: the installed program saved its settings|any|check_installed_settings_saved"
+    "installer: a higher version replaces it, one entry remains|any|check_msi_upgrade"
+    "installer: msiexec /x /qn removes it and its autostart, keeps the user's files|any|check_msi_uninstall"
+
+    'policy: program starts with the plan and the mode locked|any|set_policy BreakPlan=4 BreakMode=3 LockSettings=1 && start_session policy desktop 1024x768 "${own_settings[@]}"'
+    "policy: the plan shows the policy's, greyed|running|open_settings && check_policy_plan_locked"
+    "policy: the mode shows the policy's, greyed|running|check_policy_mode_locked"
+    "policy: a policy change announced reaches the open window|running|check_policy_change"
+    "policy: log-off ends the program|running|check_logoff"
+    'policy: the settings file keeps the user'"'"'s own plan and mode|any|remove_policy; check_settings_file "${own_settings[@]}"'
 
     'settings window: program starts without the scene|any|start_session settings desktop 1024x768 "$no_scene"'
     "settings window: opens from the tray menu on page 7|running|check_settings_opens"

@@ -94,7 +94,7 @@ std::wstring Describe(HWND hwnd) {
            L"\tvisible=" + (IsWindowVisible(hwnd) ? L"1" : L"0") + L"\t" + RectFields(r) +
            L"\tclient=" + std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) +
            L"\texstyle=" + Hex((DWORD)GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) +
-           L"\tclass=" + ClassOf(hwnd) + L"\ttitle=" + TextOf(hwnd);
+           L"\tenabled=" + (IsWindowEnabled(hwnd) ? L"1" : L"0") + L"\tclass=" + ClassOf(hwnd) + L"\ttitle=" + TextOf(hwnd);
 }
 
 BOOL CALLBACK Collect(HWND hwnd, LPARAM list) {
@@ -241,6 +241,16 @@ bool Send(const Args& a) {
                              SMTO_ABORTIFHUNG, kSendTimeoutMs, &result))
         throw Failure{L"SendMessageTimeout failed, error " + std::to_wstring(GetLastError())};
     Print(Hex(result) + L" " + std::to_wstring((long long)result));
+    return true;
+}
+
+// Announces a change of settings to every top-level window, as Windows does after a policy refresh.
+bool SettingChange(const Args& a) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, (LPARAM)a[0].c_str(), SMTO_ABORTIFHUNG,
+                             kSendTimeoutMs, &result))
+        throw Failure{L"SendMessageTimeout failed, error " + std::to_wstring(GetLastError())};
+    Print(L"announced " + a[0]);
     return true;
 }
 
@@ -466,6 +476,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"post", {4, L"<target> <msg> <wParam> <lParam>", Post}},
     {L"send", {4, L"<target> <msg> <wParam> <lParam>", Send}},
     {L"text", {1, L"<target>", Text}},
+    {L"settingchange", {1, L"<area>", SettingChange}},
     {L"click", {2, L"<dialog title> <button text>", Click}},
     {L"select", {2, L"<combo> <item text>", Select}},
     {L"trayicon", {2, L"<target> <id>", TrayIcon}},
