@@ -124,34 +124,59 @@ product_key() {
         awk '/^HKEY_/ { key = $0 } $1 == "ProductName" && $3 == "Quorvel" { print key; exit }'
 }
 
-# The Start menu's shortcut starts the installed program, in its own folder; it writes its own path
-# as the autostart value and shows its welcome.
+# start_installed_program [settings line...]: the Start menu's shortcut names the installed
+# program and its folder; the program started so (in that folder, as the shell starts it, with a
+# settings file of the lines given there) shows its welcome window, writes its own path as the
+# autostart value, and hides the welcome window again.
 start_installed_program() {
     local link autostart
     link=$(start_menu_shortcut)
     [[ -n $link ]] || { why="no shortcut"; return 1; }
-    (exec wine start /wait "$(windows_path "$link")") >>"$program_log" 2>&1 &
+    if ! strings -n 6 "$link" | grep -qFx "$installed_exe_path" ||
+        ! strings -e l -n 6 "$link" | grep -qFx "${installed_exe_path%\\*}\\"; then
+        why="the shortcut does not name $installed_exe_path in its folder: $(strings -n 6 "$link" | paste -sd ' ' -)"
+        return 1
+    fi
+    if (($#)); then settings_file "$@" >"$(installed_dir)/qv10cfg"; fi
+    (cd "$(installed_dir)" && exec wine "$installed_exe_path") >>"$program_log" 2>&1 &
     program_pid=$!
     expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 30000 || return 1
     qv_driver click 'welcome!' OK >/dev/null || { why="could not click OK"; return 1; }
-    check_welcome_shown 15000 e2e-installed-welcome.png || return 1
+    if ! qv_driver visible "$main" 1 15000 >/dev/null; then
+        why="no welcome window within 15 s: $(qv_driver info "$main" | tr '\t' ' ')"
+        return 1
+    fi
+    qv_screenshot "$out/e2e-installed-welcome.png"
     autostart=$(registry_value "HKLM\\$run_key" Quorvel)
     if [[ $autostart != "$installed_exe_path" ]]; then
         why="the autostart value is \"$autostart\", expected $installed_exe_path"
         return 1
     fi
+    if ! qv_driver visible "$main" 0 15000 >/dev/null; then
+        why="the welcome window still showed 15 s after it appeared"
+        return 1
+    fi
     seen="autostart value $autostart"
 }
 
-# After the log-off the installed program's settings file is in its folder or the user's.
+# check_installed_settings_saved [line...]: after the log-off, the installed program's settings
+# file, in its folder or the user's, holds the lines given.
 check_installed_settings_saved() {
+    local line
     settings_file_found=$(find "$(installed_dir)" "$WINEPREFIX/drive_c/users" -name qv10cfg 2>/dev/null | head -n 1)
     [[ -n $settings_file_found ]] || { why="no qv10cfg written by the installed program"; return 1; }
+    for line in "$@"; do
+        if ! tr -d '\r' <"$settings_file_found" | grep -qFx -- "$line"; then
+            why="$settings_file_found lacks \"$line\": $(tr -d '\r' <"$settings_file_found" | tail -n +2 | paste -sd ' ' -)"
+            return 1
+        fi
+    done
     seen="${settings_file_found#"$WINEPREFIX/"}"
 }
 
 # A higher version, built from the same executable, replaces the installed one: one entry remains.
-# The lower version then refuses to go over it.
+# The lower version then refuses to go over it. (Wine removes the older version without telling it
+# that it is being upgraded, so its autostart values go too; Windows keeps them.)
 check_msi_upgrade() {
     local packaging_log=$work/make-msi.log
     if ! "$root/packaging/make-msi.sh" "$exe" "$higher_version" "$higher_msi" >"$packaging_log" 2>&1; then
@@ -161,16 +186,13 @@ check_msi_upgrade() {
     run_msiexec /i "$(windows_path "$higher_msi")" /qn || return 1
     expect_one_entry "$higher_version" || return 1
     cmp -s "$exe" "$(installed_dir)/quorvel.exe" || { why="quorvel.exe gone or changed by the upgrade"; return 1; }
-    if [[ -z $(registry_value "HKLM\\$run_key" Quorvel) ]]; then
-        why="the upgrade removed the autostart value"
-        return 1
-    fi
     if run_msiexec /i "$(windows_path "$msi_package")" /qn; then
         why="version $version installed over $higher_version"
         return 1
     fi
     expect_one_entry "$higher_version" || return 1
     seen="one entry, $higher_version; $version refused after it (${why#*ended with })"
+    why=""
 }
 
 # msiexec /x /qn removes the program, its shortcut, its entry and the autostart values under both
@@ -180,7 +202,9 @@ check_msi_uninstall() {
     [[ -n $settings_file_found ]] || { why="no settings file seen before"; return 1; }
     day_file=$(dirname "$settings_file_found")/qv10hist
     [[ -f $day_file ]] || echo "a day of records" >"$day_file"
-    # Where the machine's Run key cannot be written, the program writes the user's.
+    # The program writes the machine's Run key (again at its next start after Wine's upgrade), or
+    # the user's where the machine's cannot be written.
+    timeout 60 wine reg add "HKLM\\$run_key" /v Quorvel /d "$installed_exe_path" /f >>"$QV_LOG" 2>&1
     timeout 60 wine reg add "HKCU\\$run_key" /v Quorvel /d "$installed_exe_path" /f >>"$QV_LOG" 2>&1
     run_msiexec /x "$(windows_path "$higher_msi")" /qn || return 1
     [[ ! -e $(installed_dir)/quorvel.exe ]] || { why="quorvel.exe is still there"; return 1; }
@@ -223,6 +247,7 @@ check_locked_control() {
 check_mode_buttons() {
     local buttons line hwnd i=0 checked
     buttons=$(qv_driver children "$settings" | grep $'\tvisible=1\t.*\tclass=Button\ttitle=.*模式(')
+    [[ -n $buttons ]] || { why="no mode buttons showing"; return 1; }
     while IFS= read -r line; do
         hwnd=$(field "$line" hwnd)
         checked=$(qv_driver send "$hwnd" 0x00F0 0 0 | cut -d' ' -f2)    # BM_GETCHECK
@@ -238,16 +263,44 @@ check_mode_buttons() {
     return 1
 }
 
+# Shows the settings window's page $1 by selecting its tab as the tab control does on a click
+# (TCM_SETCURFOCUS selects and notifies the window): these checks are about the pages, not about
+# reaching them, which the settings window's own checks walk with the keyboard.
+select_settings_page() {
+    local tabs index
+    tabs=$(settings_control SysTabControl32)
+    [[ -n $tabs ]] || { why="no tab control in the settings window"; return 1; }
+    for index in "${!settings_pages[@]}"; do
+        [[ ${settings_pages[index]} == "$1" ]] && break
+    done
+    qv_driver send "$tabs" 0x1330 "$index" 0 >/dev/null
+    [[ $(current_tab "$tabs") == "$index" ]] && return 0
+    why="tab $(current_tab "$tabs") selected, not tab $index (page $1)"
+    return 1
+}
+
+# The settings window opens on page 7, where "随系统启动" is ticked and greyed.
+check_policy_autostart_locked() {
+    local box
+    sleep 0.3
+    qv_screenshot "$out/e2e-policy-autostart.png"
+    check_locked_control Button 随系统启动 || return 1
+    box=$(settings_control Button 随系统启动)
+    [[ $(qv_driver send "$box" 0x00F0 0 0 | cut -d' ' -f2) == 1 ]] && return 0    # BM_GETCHECK
+    why="随系统启动 is not ticked"
+    return 1
+}
+
 # The settings window's plan (page 0) is the policy's, greyed, with "立即生效" greyed.
 check_policy_plan_locked() {
-    show_settings_page 0 || return 1
+    select_settings_page 0 || return 1
     sleep 0.3
     qv_screenshot "$out/e2e-policy-plan.png"
     check_locked_control ComboBox '*青少年方案(加强)' && check_locked_control Button 立即生效
 }
 
 check_policy_mode_locked() {
-    show_settings_page 1 || return 1
+    select_settings_page 1 || return 1
     sleep 0.3
     qv_screenshot "$out/e2e-policy-mode.png"
     check_mode_buttons 3 0

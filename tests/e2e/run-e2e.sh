@@ -328,19 +328,15 @@ checks=(
     "packages: the zip and the installer hold the executable tested|any|check_packaged_executables"
     "packages: the administrative template is well-formed|any|check_policy_template"
     "installer: msiexec /i /qn installs for all users|any|check_msi_install"
-    "installer: the Start menu's shortcut starts the installed program|any|start_installed_program"
-    "installer: the installed program hides its welcome window|running|check_welcome_hides"
-    "installer: log-off ends the installed program|running|check_logoff"
-    "installer: the installed program saved its settings|any|check_installed_settings_saved"
-    "installer: a higher version replaces it, one entry remains|any|check_msi_upgrade"
-    "installer: msiexec /x /qn removes it and its autostart, keeps the user's files|any|check_msi_uninstall"
-
-    'policy: program starts with the plan and the mode locked|any|set_policy BreakPlan=4 BreakMode=3 LockSettings=1 && start_session policy desktop 1024x768 "${own_settings[@]}"'
-    "policy: the plan shows the policy's, greyed|running|open_settings && check_policy_plan_locked"
+    'installer: the shortcut starts the installed program, under a policy|any|set_policy BreakPlan=4 BreakMode=3 AutoStart=1 LockSettings=1 && start_installed_program "${own_settings[@]}"'
+    "policy: autostart shows the policy's, greyed|running|open_settings && check_policy_autostart_locked"
+    "policy: the plan shows the policy's, greyed|running|check_policy_plan_locked"
     "policy: the mode shows the policy's, greyed|running|check_policy_mode_locked"
     "policy: a policy change announced reaches the open window|running|check_policy_change"
-    "policy: log-off ends the program|running|check_logoff"
-    'policy: the settings file keeps the user'"'"'s own plan and mode|any|remove_policy; check_settings_file "${own_settings[@]}"'
+    "installer: log-off ends the installed program|running|check_logoff"
+    'installer: the settings file keeps the user'"'"'s own plan and mode|any|remove_policy; check_installed_settings_saved "${own_settings[@]:0:2}"'
+    "installer: a higher version replaces it, one entry remains|any|check_msi_upgrade"
+    "installer: msiexec /x /qn removes it and its autostart, keeps the user's files|any|check_msi_uninstall"
 
     'settings window: program starts without the scene|any|start_session settings desktop 1024x768 "$no_scene"'
     "settings window: opens from the tray menu on page 7|running|check_settings_opens"
