@@ -285,10 +285,11 @@ void TfrmSetup::LayoutCenterWindowPage() {
 void TfrmSetup::LayoutOtherPage() {
     PlaceLabel(lblActionOnTerminate, 16, 18, "选择退出时：");
     PlaceChoice(cbxActionOnSelectTerminate, 96, 14, 120, {"不做什么", "重启程序", "完全退出"}, 0);
-    PlaceCheckBox(cbxEnableStartUpWithSys, 16, 44, 110, "随系统启动", true);
-    PlaceCheckBox(cbxShowWelcomeOnStart, 136, 44, 150, "启动时显示欢迎窗口", true);
+    // Beside the autostart switch there is room for the note that an administrator set it.
+    PlaceCheckBox(cbxEnableStartUpWithSys, 16, 44, 84, "随系统启动", true);
+    PlaceCheckBox(cbxShowWelcomeOnStart, 188, 44, 150, "启动时显示欢迎窗口", true);
     cbxShowWelcomeOnStart.SetEnabled(false);
-    PlaceCheckBox(cbxHarwareIsLaptop, 296, 44, 280, "我使用的是笔记本 (改善硬件兼容性)", false);
+    PlaceCheckBox(cbxHarwareIsLaptop, 348, 44, 272, "我使用的是笔记本 (改善硬件兼容性)", false);
     bvlDivider.SetBounds(16, 72, 605, 2);
     bvlDivider.SetShape(bsTopLine);
 
