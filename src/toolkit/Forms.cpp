@@ -298,6 +298,17 @@ int TScreen::Width() const { return os().GetScreenSize().cx; }
 int TScreen::Height() const { return os().GetScreenSize().cy; }
 int TScreen::WorkAreaWidth() const { return os().GetWorkArea().Width(); }
 int TScreen::WorkAreaHeight() const { return os().GetWorkArea().Height(); }
+TRect TScreen::WorkAreaRect() const { return os().GetWorkArea(); }
+
+std::vector<TMonitor> TScreen::Monitors() const {
+    std::vector<TMonitor> monitors;
+    for (MonitorHandle handle : os().EnumDisplayMonitors()) {
+        MonitorInfo info;
+        if (os().GetMonitorInfo(handle, info))
+            monitors.push_back({handle, info.rcMonitor, info.rcWork, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return monitors;
+}
 
 // ---------------------------------------------------------------- TApplication
 

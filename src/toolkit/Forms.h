@@ -246,11 +246,23 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
 // ---------------------------------------------------------------- screen and application
 
+// A monitor, in virtual-screen coordinates (the primary's top left is 0,0).
+struct TMonitor {
+    MonitorHandle Handle = 0;
+    TRect BoundsRect;
+    TRect WorkareaRect;  // less the taskbar, on whichever edge it is
+    bool Primary = false;
+};
+
 struct TScreen {
+    // The primary monitor: its size, and its work area, which need not start at 0,0.
     int Width() const;
     int Height() const;
     int WorkAreaWidth() const;
     int WorkAreaHeight() const;
+    TRect WorkAreaRect() const;
+    // Every monitor, in the system's order.
+    std::vector<TMonitor> Monitors() const;
 };
 extern TScreen* Screen;
 

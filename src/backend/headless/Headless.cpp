@@ -263,11 +263,12 @@ void HeadlessBackend::Pump() {
 }
 
 void HeadlessBackend::BroadcastSettingChange(const std::string& area) {
-    std::vector<WindowHandle> windows;
-    for (auto& [h, p] : peers_)
-        if (p->form_) windows.push_back(h);
-    for (WindowHandle h : windows)
-        if (TForm* f = FormOfHandle(h)) f->SettingChange(area);  // a handler may have closed another window
+    if (!Application) return;
+    std::vector<WindowHandle> topLevel;
+    for (int i = 0; i < Application->FormCount(); ++i)
+        if (Application->Forms(i)->HandleAllocated()) topLevel.push_back(Application->Forms(i)->Handle());
+    for (WindowHandle window : topLevel)
+        if (TForm* form = FormOfHandle(window)) form->SettingChange(area);  // a handler may have closed another
     Pump();
 }
 
