@@ -33,7 +33,7 @@ run_msiexec() {
     return 1
 }
 
-# The entries of the installed programs named Quorvel: "version|publisher|icon", a line each.
+# The entries of the installed programs named Quorvel: "version|publisher", a line each.
 installed_entries() {
     timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>>"$QV_LOG" | tr -d '\r' |
         awk '/^HKEY_/ { if (name == "Quorvel") print version "|" publisher; name = version = publisher = "" }
