@@ -203,6 +203,35 @@ TEST_F(Policy, APolicyChangeWhileTheSettingsWindowIsOpen) {
     EXPECT_EQ(SavedLine(1), "[1] 0 30");
 }
 
+TEST_F(Policy, LockedControlsRefuseTheUsersInput) {
+    SetPolicy({{"BreakPlan", RegValue::Dword(4)}, {"AutoStart", RegValue::Dword(1)}, {"LockSettings", RegValue::Dword(1)}});
+    Start();
+    Advance(5000);  // the welcome picture, on top of everything, has gone
+    TfrmSetup& s = *frmSetup;
+    frmMain->NSetup.Click();
+    ASSERT_EQ(s.PageControl1.ActivePageIndex(), 7);
+    sys.Click(s.cbxEnableStartUpWithSys);
+    EXPECT_TRUE(s.cbxEnableStartUpWithSys.Checked());
+    EXPECT_TRUE(AutoStartValue());
+    s.PageControl1.SetActivePageIndex(0);
+    sys.Click(s.cbxBreakPlanPreSet);
+    sys.Type("*儿童方案(标准)");
+    EXPECT_EQ(s.cbxBreakPlanPreSet.ItemIndex(), 4);
+
+    // The same input reaches them once the lock is gone.
+    SetPolicy({{"BreakPlan", RegValue::Dword(4)}, {"AutoStart", RegValue::Dword(1)}});
+    AnnouncePolicy();
+    sys.Click(s.cbxBreakPlanPreSet);
+    sys.Type("*儿童方案(标准)");
+    EXPECT_EQ(s.cbxBreakPlanPreSet.ItemIndex(), 0);
+    s.PageControl1.SetActivePageIndex(7);
+    sys.backend.messageBoxAnswers = {IDYES};
+    sys.Click(s.cbxEnableStartUpWithSys);
+    EXPECT_FALSE(s.cbxEnableStartUpWithSys.Checked());
+    EXPECT_EQ(MessageBoxesWith("你真要取消开机自动运行吗？"), 1u);
+    EXPECT_FALSE(AutoStartValue());
+}
+
 TEST_F(Policy, AUserWhoSwitchedAutostartOffGetsItBackOffWhenThePolicyGoes) {
     Start();
     sys.backend.messageBoxAnswers = {IDYES};
