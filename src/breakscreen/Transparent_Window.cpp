@@ -81,7 +81,7 @@ void TTWForm::CreateParams(TCreateParams& params) {
 }
 
 bool TTWForm::HandleMessage(TMessage& m) {
-    if (m.Msg == wm::DisplayChange) CoverMonitors();
+    if (m.Msg == wm::DisplayChange && !Released()) CoverMonitors();
     return AllowEndSession(m) || TForm::HandleMessage(m);
 }
 

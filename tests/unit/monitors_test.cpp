@@ -420,6 +420,14 @@ TEST_P(BreakOnMonitors, AMonitorPluggedInOrOutDuringABreakReLaysTheShade) {
     EXPECT_EQ(TWForm->ProgressBar1.BoundsRect(), (TRect{25, 27, 1255, 35}));
     EXPECT_EQ(TWForm->lblCurrentMode.Left(), (1280 - TWForm->lblCurrentMode.Width()) / 2);
     EXPECT_EQ(TWForm->imgUrgentExitIcon.Top() + TWForm->imgUrgentExitIcon.Height(), 984 * 95 / 100);
+
+    // A change that comes while the finished break is closing leaves no shade behind.
+    Seconds(300);
+    TWForm->KeyDown(32);
+    sys.os.SetMonitors(more);
+    sys.backend.Pump();
+    EXPECT_EQ(TWForm, nullptr);
+    EXPECT_TRUE(Shades().empty());
 }
 
 }  // namespace
