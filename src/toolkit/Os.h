@@ -26,13 +26,18 @@ constexpr unsigned RButtonUp = 0x0205;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
 constexpr int SW_SHOW = 5;
+constexpr int SW_RESTORE = 9;
 constexpr uintptr_t SC_MONITORPOWER = 0xF170;
 constexpr unsigned MOD_WIN = 8;
 constexpr uint32_t BROADCAST_QUERY_DENY = 0x424D5144;
+constexpr int VK_TAB = 9;
+constexpr int VK_RETURN = 13;
 constexpr int VK_CONTROL = 0x11;
-constexpr int VK_NEXT = 0x22;
 constexpr int VK_ESCAPE = 27;
+constexpr int VK_SPACE = 32;
+constexpr int VK_NEXT = 0x22;
 
 // The notification-area icon record (the 88-byte first form of NOTIFYICONDATA).
 struct NotifyIconData {
@@ -100,7 +105,20 @@ public:
     virtual bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
     virtual intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
     virtual WindowHandle GetDesktopWindow() = 0;
-    virtual void SetForegroundWindow(WindowHandle window) = 0;
+    // The window that gets the keyboard, of whichever program; 0 for none.
+    virtual WindowHandle GetForegroundWindow() = 0;
+    // False when the system refused: a process takes the foreground from another program's window
+    // only while it may (the user's last input went to it, or it shares the input of the
+    // foreground window's thread).
+    virtual bool SetForegroundWindow(WindowHandle window) = 0;
+    // The thread that made the window, and in processId (when given) its process; 0 for no window.
+    virtual uint32_t GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) = 0;
+    virtual uint32_t GetCurrentThreadId() = 0;
+    virtual uint32_t GetCurrentProcessId() = 0;
+    // Joins (or parts) the input state of one thread to another's: the active window, the focus.
+    virtual bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) = 0;
+    // A window's rectangle on the screen; false for no window.
+    virtual bool GetWindowRect(WindowHandle window, TRect& rect) = 0;
 
     // Notification area.
     virtual bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;

@@ -144,7 +144,30 @@ intptr_t Win32Os::SendMessage(WindowHandle window, unsigned msg, uintptr_t wPara
 
 WindowHandle Win32Os::GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
 
-void Win32Os::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
+WindowHandle Win32Os::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+
+bool Win32Os::SetForegroundWindow(WindowHandle window) { return ::SetForegroundWindow(ToHwnd(window)) != FALSE; }
+
+uint32_t Win32Os::GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) {
+    DWORD process = 0;
+    const DWORD thread = ::GetWindowThreadProcessId(ToHwnd(window), &process);
+    if (processId) *processId = process;
+    return thread;
+}
+
+uint32_t Win32Os::GetCurrentThreadId() { return ::GetCurrentThreadId(); }
+uint32_t Win32Os::GetCurrentProcessId() { return ::GetCurrentProcessId(); }
+
+bool Win32Os::AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) {
+    return ::AttachThreadInput(attach, attachTo, on) != FALSE;
+}
+
+bool Win32Os::GetWindowRect(WindowHandle window, TRect& rect) {
+    RECT r{};
+    if (!::GetWindowRect(ToHwnd(window), &r)) return false;
+    rect = {r.left, r.top, r.right, r.bottom};
+    return true;
+}
 
 // ---------------------------------------------------------------- notification area
 
