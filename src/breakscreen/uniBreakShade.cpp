@@ -7,17 +7,17 @@ TfrmBreakShade* frmBreakShade = nullptr;
 TfrmBreakShade::TfrmBreakShade() : TForm("frmBreakShade") {
     SetBorderStyle(bsNone);
     SetColor(clBlack);
-    SetShowWithoutActivation(true);  // the break window keeps the keyboard
+    SetShowWithoutActivation(true);
     OnPaint = Bind(this, &TfrmBreakShade::FormPaint);
     OnClick = Bind(this, &TfrmBreakShade::FormClick);
-    OnKeyDown = Bind(this, &TfrmBreakShade::FormKeyDown);
     OnCloseQuery = Bind(this, &TfrmBreakShade::FormCloseQuery);
     OnClose = Bind(this, &TfrmBreakShade::FormClose);
 }
 
 void TfrmBreakShade::CreateParams(TCreateParams& params) {
     TForm::CreateParams(params);
-    params.ExStyle |= WS_EX_TOPMOST;
+    // Never active, not even when clicked: the break window keeps the keyboard.
+    params.ExStyle |= WS_EX_TOPMOST | WS_EX_NOACTIVATE;
     params.WndParent = os().GetDesktopWindow();
 }
 
@@ -27,12 +27,10 @@ void TfrmBreakShade::FormPaint(TObject*) {
     if (TWForm) TWForm->DrawPattern(*this);
 }
 
-// A click or a key on any monitor counts as one on the break window: it ends a finished break.
+// A click on any monitor counts as one on the break window: it ends a finished break.
 void TfrmBreakShade::FormClick(TObject*) {
     if (TWForm) TWForm->FormClick(nullptr);
 }
-
-void TfrmBreakShade::FormKeyDown(TObject*, uint16_t&, TShiftState) { FormClick(nullptr); }
 
 void TfrmBreakShade::FormCloseQuery(TObject*, bool& canClose) { canClose = ShadeCanClose; }
 

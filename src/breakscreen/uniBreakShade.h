@@ -15,7 +15,6 @@ public:
     void CreateParams(TCreateParams& params) override;
     void FormPaint(TObject* sender);
     void FormClick(TObject* sender);
-    void FormKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
     void FormCloseQuery(TObject* sender, bool& canClose);
     void FormClose(TObject* sender, TCloseAction& action);
     void CloseShade();

@@ -260,6 +260,7 @@ protected:
         sys.os.SetMonitors(monitors);
         Start();
         frmSetup->cbxUseMoiseEffect.SetChecked(false);
+        frmSetup->updSCR.SetPosition(20);  // no idle screensaver in the break
     }
     // The shades open now, made by the break window.
     std::vector<TForm*> Shades() const {
@@ -297,10 +298,10 @@ protected:
         }
     }
     void Seconds(int n) { Advance(static_cast<uint64_t>(n) * 1000); }
-    void Click(TForm* f) {
-        f->HandleMouseDown(mbLeft, 0, 100, 100);
-        f->HandleMouseUp(mbLeft, 0, 100, 100);
-        sys.backend.Pump();
+    // The user clicks in the middle of a monitor.
+    void ClickOn(const TForm* shade) {
+        const TRect r = shade->BoundsRect();
+        sys.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
 };
 
@@ -313,6 +314,10 @@ INSTANTIATE_TEST_SUITE_P(Monitors, BreakOnMonitors,
 
 TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
     frmSetup->cbbBreakInterface.SetItemIndex(4);  // rays from the centre
+    // The user works in an editor on the monitor left of the primary.
+    const TRect left = OtherMonitors().front();
+    const TPoint inEditor{left.left + 100, left.top + 100};
+    const WindowHandle editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", left});
     frmMain->BreakNow(0, ActivityKind::ManualBreak);
     ASSERT_NE(TWForm, nullptr);
     EXPECT_EQ(TWForm->BoundsRect(), Primary()) << "the countdown and the ways out stay on the primary";
@@ -326,6 +331,8 @@ TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
     Advance(FadeMs / 2);
     EXPECT_EQ(TWForm->AlphaBlendValue(), 176);
     ExpectShadesFollow(true);
+    const TForm* over = sys.backend.FormOfHandle(sys.backend.WindowAt(inEditor));
+    EXPECT_TRUE(over && over->Name() == "frmBreakShade") << "the editor lies under the shade";
 
     // Each shade draws the break window's background to its own size.
     for (TForm* s : Shades()) {
@@ -338,10 +345,10 @@ TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
     }
 
     Seconds(300);
-    TWForm->KeyDown(32);
-    sys.backend.Pump();
+    sys.Click(10, 500);
     EXPECT_EQ(TWForm, nullptr);
     EXPECT_TRUE(Shades().empty()) << "the shades close with the break";
+    EXPECT_EQ(sys.backend.WindowAt(inEditor), editor);
 
     frmMain->DemoBreak();
     ExpectShadesFollow(true);
@@ -351,36 +358,35 @@ TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
 }
 
 TEST_P(BreakOnMonitors, AShadeLocksLikeTheBreakWindowAndEndsItLikeAClick) {
-    frmSetup->rbxSelectBreakMode.SetItemIndex(3);  // force mode
-    frmSetup->cbxDisableKeyboard.SetChecked(true);
+    frmSetup->rbxSelectBreakMode.SetItemIndex(3);  // force mode, the cursor hidden
     frmSetup->cbxHideCursor.SetChecked(true);
     frmMain->BreakNow(0, ActivityKind::ManualBreak);
     Advance(FadeMs);
-    EXPECT_TRUE(sys.os.inputBlocked);
     EXPECT_EQ(sys.os.cursorCount, -1);
     for (TForm* s : Shades()) {
-        s->Close();  // Alt+F4 on a shade
-        Click(s);
-        s->KeyDown(27);
-        sys.backend.Pump();
+        s->Close();  // a close message
+        ClickOn(s);
+        EXPECT_EQ(sys.backend.Foreground(), TWForm->Handle()) << "a click on a shade leaves the keyboard alone";
+        sys.KeyPress(VK_ESCAPE);
     }
-    ASSERT_NE(TWForm, nullptr) << "nothing on a shade ends the break early";
+    ASSERT_NE(TWForm, nullptr) << "nothing on another monitor ends the break early";
     ExpectShadesFollow(true);
     Seconds(300);
-    EXPECT_FALSE(sys.os.inputBlocked);
     EXPECT_EQ(sys.os.cursorCount, 0);
     ASSERT_FALSE(Shades().empty());
-    Click(Shades().back());
+    ClickOn(Shades().back());
     EXPECT_EQ(TWForm, nullptr) << "after the end a click on any monitor closes the break";
     EXPECT_TRUE(Shades().empty());
     EXPECT_EQ(frmMain->BreakStage, 0);
 
     frmMain->BreakNow(0, ActivityKind::ManualBreak);
-    Seconds(301);
+    Advance(FadeMs);
     ASSERT_FALSE(Shades().empty());
-    Shades().front()->KeyDown(13);
-    sys.backend.Pump();
-    EXPECT_EQ(TWForm, nullptr) << "so does a key";
+    ClickOn(Shades().front());
+    Seconds(300);
+    ASSERT_NE(TWForm, nullptr);
+    sys.KeyPress(VK_RETURN);
+    EXPECT_EQ(TWForm, nullptr) << "and the first key, wherever the mouse was last";
     EXPECT_TRUE(Shades().empty());
 }
 
@@ -399,7 +405,7 @@ TEST_P(BreakOnMonitors, AMonitorPluggedInOrOutDuringABreakReLaysTheShade) {
     // The break is postponed: the shade goes with it, and a change meanwhile keeps it hidden.
     Seconds(5);
     TWForm->cbbRemindAgainAt.UserSelect(1);
-    TWForm->imgUrgentExitIcon.Click();
+    sys.Click(TWForm->imgUrgentExitIcon);
     ASSERT_FALSE(TWForm->Visible());
     ExpectShadesFollow(false);
     sys.os.SetMonitors(monitors);
@@ -423,7 +429,7 @@ TEST_P(BreakOnMonitors, AMonitorPluggedInOrOutDuringABreakReLaysTheShade) {
 
     // A change that comes while the finished break is closing leaves no shade behind.
     Seconds(300);
-    TWForm->KeyDown(32);
+    sys.backend.DeliverKey(VK_SPACE, 0);  // the key closes the break; the change comes before the freeing
     sys.os.SetMonitors(more);
     sys.backend.Pump();
     EXPECT_EQ(TWForm, nullptr);
