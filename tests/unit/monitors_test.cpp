@@ -128,6 +128,8 @@ TEST_F(MonitorModel, MonitorsAroundThePrimary) {
     EXPECT_EQ(sys.os.MonitorFromWindow(w->Handle(), MONITOR_DEFAULTTONULL), 0u);
     EXPECT_EQ(sys.os.MonitorFromWindow(w->Handle(), MONITOR_DEFAULTTOPRIMARY), main);
     EXPECT_EQ(sys.os.MonitorFromWindow(w->Handle(), MONITOR_DEFAULTTONEAREST), right);
+    const WindowHandle editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", {2000, 400, 2600, 800}});
+    EXPECT_EQ(sys.os.MonitorFromWindow(editor, MONITOR_DEFAULTTONULL), right) << "another program's window";
 }
 
 TEST_F(MonitorModel, ChangesAreAnnouncedToEveryTopLevelWindow) {
