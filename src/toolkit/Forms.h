@@ -125,6 +125,9 @@ public:
     bool Released() const { return released_; }
     void BringToFront();
     bool CloseQuery();
+    // Moves the window as little as needed to lie within the area (a larger window keeps its
+    // left and top edges in it): a window placed by design never opens under the taskbar.
+    void KeepWithin(const TRect& area);
 
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state);
@@ -274,8 +277,6 @@ struct TScreen {
     // The primary monitor: its size, and its work area, which need not start at 0,0.
     int Width() const;
     int Height() const;
-    int WorkAreaWidth() const;
-    int WorkAreaHeight() const;
     TRect WorkAreaRect() const;
     // Every monitor, in the system's order.
     std::vector<TMonitor> Monitors() const;
