@@ -475,10 +475,8 @@ void HeadlessBackend::TopLevelHidden(WindowHandle window) {
 }
 
 void HeadlessBackend::BroughtToFront(WindowHandle window, bool activate) {
-    if (activate)
-        RequestForeground(window);
-    else
-        Raise(window);
+    Raise(window);
+    if (activate) RequestForeground(window);
 }
 
 void HeadlessBackend::PeerGone(WindowHandle window, bool topLevel) {

@@ -70,6 +70,11 @@ bool EditPeer::Command(HWND, int code) {
 
 LRESULT EditPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // In a window that never takes the keyboard the box does not take the focus either.
+            if (control_->Form() && control_->Form()->ShowWithoutActivation()) return 0;
+            break;
         case WM_LBUTTONUP: {
             const LRESULT result = Win32Peer::WndProc(hwnd, msg, wParam, lParam);
             control_->Click();
