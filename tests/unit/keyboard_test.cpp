@@ -1,13 +1,19 @@
 // Which window has the keyboard: the program's pictures and notices never take it from the user's
 // window, the break window and the built-in screensaver take it when they appear and give it back.
+#include <algorithm>
 #include <functional>
+#include <set>
 
+#include "about/uniAboutQV.h"
 #include "breakscreen/Transparent_Window.h"
 #include "countdown/uniBreakHint.h"
 #include "decor/sceneOnTop.h"
 #include "decor/uniDesktopDeco.h"
 #include "decor/uniScrQVRT.h"
+#include "notices/uniRemindWindowCenter.h"
 #include "ProgramFixture.h"
+#include "stats/uniStat.h"
+#include "toolkit/SysUtils.h"
 
 namespace {
 
@@ -154,6 +160,147 @@ TEST_F(Keyboard, TheBreakWindowTakesTheKeyboardAndGivesItBack) {
     EXPECT_EQ(sys.backend.Foreground(), editor);
     sys.KeyPress('e');
     EXPECT_EQ(EditorKeys().back(), 'e');
+}
+
+}  // namespace
+
+namespace {
+
+// The controls the Tab key visits from the focused one until it is back there.
+std::vector<TWinControl*> TabWalk(HeadlessSystem& sys, TShiftState shift = 0) {
+    std::vector<TWinControl*> visited{sys.backend.FocusedControl()};
+    for (int i = 0; i < 100; ++i) {
+        sys.KeyPress(VK_TAB, shift);
+        if (sys.backend.FocusedControl() == visited.front()) break;
+        visited.push_back(sys.backend.FocusedControl());
+    }
+    return visited;
+}
+
+TEST_F(Keyboard, TabAndShiftTabMoveThroughTheSettingsWindow) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    const auto roundThePage = [&] {
+        const std::vector<TWinControl*> forwards = TabWalk(sys);
+        ASSERT_GT(forwards.size(), 3u) << "the keyboard leaves the first control";
+        const std::set<TWinControl*> distinct(forwards.begin(), forwards.end());
+        EXPECT_EQ(distinct.size(), forwards.size()) << "round the page once, back to the start";
+        for (TWinControl* c : forwards) EXPECT_TRUE(c->TabStop() && c->CanFocus()) << c->Name();
+        std::vector<TWinControl*> backwards = TabWalk(sys, ssShift);
+        std::reverse(backwards.begin() + 1, backwards.end());
+        EXPECT_EQ(backwards, forwards) << "Shift+Tab goes the same way back";
+    };
+    ShowSettingsPageOf(s.cbxHarwareIsLaptop);
+    EXPECT_EQ(sys.backend.FocusedControl(), &s.cbxActionOnSelectTerminate) << "the first control at the first showing";
+    roundThePage();
+    // Another page chosen: the focus, on the page that went, goes to the tabs; Tab leads into the page.
+    ShowSettingsPageOf(s.edtSCR);
+    EXPECT_EQ(sys.backend.FocusedControl(), &s.PageControl1);
+    sys.KeyPress(VK_TAB);
+    EXPECT_EQ(sys.backend.FocusedControl(), &s.cbxEnableSelfSCR);
+    roundThePage();
+    EXPECT_FALSE(s.PageControl1.TabStop()) << "the tabs are no stop";
+    EXPECT_FALSE(s.cbxShowWelcomeOnStart.Enabled());
+
+    // Enter and Esc keep their meanings: Enter takes the number typed, Esc closes the window.
+    s.edtSCR.SetFocus();
+    sys.Type("7");
+    sys.KeyPress(VK_RETURN);
+    EXPECT_EQ(s.updSCR.Position(), 7);
+    sys.KeyPress(VK_ESCAPE);
+    EXPECT_FALSE(s.Visible());
+}
+
+TEST_F(Keyboard, TabMovesThroughEveryWindowWithControls) {
+    Start();
+    Advance(4000);
+    frmMain->NStat.Click();
+    EXPECT_EQ(TabWalk(sys), (std::vector<TWinControl*>{&frmStat->btnRefresh, &frmStat->Memo1}));
+    sys.KeyPress(VK_ESCAPE);
+
+    frmMain->NAboutHelp.Click();
+    EXPECT_EQ(TabWalk(sys).size(), 2u) << "the pages and the button";
+
+    frmMain->BreakTimerTimer();
+    TfrmBreakHint& h = *frmBreakHint;
+    EXPECT_EQ(TabWalk(sys), (std::vector<TWinControl*>{&h.edtMins, &h.btnDetails, &h.cbxToggleDesktop,
+                                                        &h.btnApplyMins, &h.btnBreak}));
+    sys.KeyPress(VK_TAB, ssShift);
+    sys.KeyPress(VK_TAB, ssShift);
+    sys.KeyPress(VK_SPACE);  // "我知道了"
+    EXPECT_EQ(h.WindowState(), wsMinimized);
+
+    // The centre window's text box is no stop.
+    frmMain->NoticeReason = 2;
+    Application->CreateForm(frmRemindWindowCenter);
+    EXPECT_FALSE(frmRemindWindowCenter->edtRemindContent.TabStop());
+    EXPECT_EQ(frmRemindWindowCenter->FindNextControl(nullptr, true), nullptr);
+}
+
+// In remind mode the keys alone postpone a break: Tab to the choice and to the answer box.
+TEST_F(Keyboard, TheBreakWindowsAnswerBoxGetsWhatIsTyped) {
+    StartWhileTheUserWorksElsewhere();
+    frmSetup->rbxSelectBreakMode.SetItemIndex(1);
+    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    for (int second = 0; second < 20 && !TWForm->edtExitPsw.Visible(); ++second) Advance(1000);
+    sys.KeyPress(VK_TAB);
+    ASSERT_EQ(sys.backend.FocusedControl(), &TWForm->cbbRemindAgainAt);
+    TWForm->cbbRemindAgainAt.UserSelect(1);
+    sys.KeyPress(VK_TAB);
+    ASSERT_EQ(sys.backend.FocusedControl(), &TWForm->edtExitPsw);
+    sys.Type(IntToStr(TWForm->UnlockAnswer));
+    sys.Click(TWForm->imgUrgentExitIcon);
+    EXPECT_FALSE(TWForm->IsWindowVisible()) << "postponed";
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+}
+
+// A control in a disabled group looks disabled and takes no input, from the mouse or otherwise.
+TEST_F(Keyboard, ControlsInADisabledGroupLookDisabledAndTakeNoInput) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    ShowSettingsPageOf(s.updBreakInterval);
+    ASSERT_FALSE(s.grpBasic.Enabled()) << "a preset is selected";
+    const int before = s.updBreakInterval.Position();
+    const TPoint up = sys.backend.ScreenPoint(s.updBreakInterval, 5, 2);
+    sys.Click(up.x, up.y);
+    s.updBreakInterval.UserClick(btNext);
+    s.edtBreakInterval.UserType("33");
+    EXPECT_EQ(s.updBreakInterval.Position(), before);
+    EXPECT_FALSE(s.edtBreakInterval.CanFocus());
+    RecordingCanvas drawn;
+    TCanvas canvas;
+    canvas.SetTarget(&drawn);
+    s.lblEvery.Paint(canvas);
+    ASSERT_EQ(drawn.Of(DrawOp::Text).size(), 1u);
+    EXPECT_EQ(drawn.Of(DrawOp::Text)[0].color, clGray);
+
+    s.grpBasic.SetEnabled(true);  // as for a plan that is no preset
+    sys.Click(up.x, up.y);
+    EXPECT_EQ(s.updBreakInterval.Position(), before + 1);
+    drawn.ops.clear();
+    s.lblEvery.Paint(canvas);
+    EXPECT_NE(drawn.Of(DrawOp::Text)[0].color, clGray);
+}
+
+TEST_F(Keyboard, HintsShowAsTooltips) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    ShowSettingsPageOf(s.cbxShowSOT);
+    const TPoint p = sys.backend.ScreenPoint(s.cbxShowSOT, 5, 5);
+    sys.MouseMove(p.x, p.y);
+    EXPECT_EQ(sys.backend.ToolTip(), "") << "not at once";
+    Advance(HeadlessBackend::ToolTipDelay);
+    EXPECT_EQ(sys.backend.ToolTip(), "快捷键 WIN+X");
+    const TPoint q = sys.backend.ScreenPoint(s.cbxHarwareIsLaptop, 5, 5);
+    sys.MouseMove(q.x, q.y);
+    Advance(HeadlessBackend::ToolTipDelay);
+    EXPECT_EQ(sys.backend.ToolTip(), "") << "a control without a hint";
+
+    // A hint given later shows too.
+    s.cbxHarwareIsLaptop.SetHint("笔记本电脑");
+    sys.MouseMove(q.x, q.y + 1);
+    Advance(HeadlessBackend::ToolTipDelay);
+    EXPECT_EQ(sys.backend.ToolTip(), "笔记本电脑");
 }
 
 }  // namespace

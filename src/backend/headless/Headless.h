@@ -254,6 +254,10 @@ public:
     void DeliverMouse(TPoint point, TMouseButton button, int kind);  // kind: 0 move, 1 press, 2 release
     // The screen point of a position inside a control.
     TPoint ScreenPoint(const TControl& control, int x, int y) const;
+    // The tooltip showing: the hint of the window under the pointer once the pointer has rested
+    // there for the tooltip's delay; empty for none.
+    std::string ToolTip() const;
+    static constexpr uint64_t ToolTipDelay = 500;
 
 private:
     friend class HeadlessPeer;
@@ -302,6 +306,7 @@ private:
     WindowHandle focus_ = 0;
     uint32_t attachedThread_ = 0;
     TWinControl* mouseTarget_ = nullptr;  // the control that got the button press, until the release
+    uint64_t mouseRestsSince_ = 0;
     WindowHandle mouseWindow_ = 0;
 };
 
