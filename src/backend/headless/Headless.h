@@ -49,12 +49,12 @@ class HeadlessBackend;
 // A top-level window that is not one of the program's forms: another program's (the user's
 // editor, the shell's desktop, a dialog), or one of this process's made outside the toolkit.
 struct ExternalWindow {
-    std::string className, title;
-    TRect rect;
+    std::string className{}, title{};
+    TRect rect{};
     bool ownProcess = false;
     bool topMost = false;
     bool visible = true;
-    std::vector<uint16_t> keys;  // the keys it got while it had the keyboard
+    std::vector<uint16_t> keys{};  // the keys it got while it had the keyboard
 };
 
 struct CallRecord {
