@@ -118,6 +118,8 @@ void Win32Backend::SetToolTip(HWND window, const std::string& text) {
                                    Instance(), nullptr);
         SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 320);   // long hints wrap
         SendMessageW(toolTip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 20000);
+        // Tahoma with the Chinese of its linked fonts, measured and drawn alike.
+        SendMessageW(toolTip_, WM_SETFONT, reinterpret_cast<WPARAM>(cache_.Font(TFont("Tahoma", -12))), FALSE);
     }
     std::wstring wide = Widen(text);
     TOOLINFOW info{};
