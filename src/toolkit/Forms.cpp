@@ -108,6 +108,13 @@ void TForm::ApplyPosition() {
     const int left = (Screen->Width() - Width()) / 2;
     const int top = (Screen->Height() - Height()) / 2;
     SetBounds(left, top, Width(), Height());
+    KeepWithin(Screen->WorkAreaRect());
+}
+
+void TForm::KeepWithin(const TRect& area) {
+    const int left = std::max(std::min(Left(), area.right - Width()), area.left);
+    const int top = std::max(std::min(Top(), area.bottom - Height()), area.top);
+    SetBounds(left, top, Width(), Height());
 }
 
 void TForm::SetVisible(bool visible) {
@@ -380,8 +387,17 @@ bool TFontDialog::Execute() { return backend().ExecuteFontDialog(font_); }
 
 int TScreen::Width() const { return os().GetScreenSize().cx; }
 int TScreen::Height() const { return os().GetScreenSize().cy; }
-int TScreen::WorkAreaWidth() const { return os().GetWorkArea().Width(); }
-int TScreen::WorkAreaHeight() const { return os().GetWorkArea().Height(); }
+TRect TScreen::WorkAreaRect() const { return os().GetWorkArea(); }
+
+std::vector<TMonitor> TScreen::Monitors() const {
+    std::vector<TMonitor> monitors;
+    for (MonitorHandle handle : os().EnumDisplayMonitors()) {
+        MonitorInfo info;
+        if (os().GetMonitorInfo(handle, info))
+            monitors.push_back({handle, info.rcMonitor, info.rcWork, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return monitors;
+}
 
 // ---------------------------------------------------------------- TApplication
 

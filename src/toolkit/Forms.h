@@ -124,6 +124,9 @@ public:
     bool Released() const { return released_; }
     void BringToFront();
     bool CloseQuery();
+    // Moves the window as little as needed to lie within the area (a larger window keeps its
+    // left and top edges in it): a window placed by design never opens under the taskbar.
+    void KeepWithin(const TRect& area);
 
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state);
@@ -268,11 +271,21 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
 // ---------------------------------------------------------------- screen and application
 
+// A monitor, in virtual-screen coordinates (the primary's top left is 0,0).
+struct TMonitor {
+    MonitorHandle Handle = 0;
+    TRect BoundsRect;
+    TRect WorkareaRect;  // less the taskbar, on whichever edge it is
+    bool Primary = false;
+};
+
 struct TScreen {
+    // The primary monitor: its size, and its work area, which need not start at 0,0.
     int Width() const;
     int Height() const;
-    int WorkAreaWidth() const;
-    int WorkAreaHeight() const;
+    TRect WorkAreaRect() const;
+    // Every monitor, in the system's order.
+    std::vector<TMonitor> Monitors() const;
 };
 extern TScreen* Screen;
 

@@ -72,8 +72,8 @@ public:
     uint32_t startTick = 5000000;    // tick count at the start
     TDateTime startTime = 0;         // local time at the start (set by the constructor of HeadlessSystem)
     uint32_t lastInput = 0;          // tick of the last input
-    TSize screen{1024, 768};
-    std::optional<TRect> workArea;   // the screen less a 30-pixel taskbar when not set
+    TSize screen{1024, 768};         // the primary monitor's size; it lies at 0,0
+    std::optional<TRect> workArea;   // the primary's work area; the screen less a 30-pixel taskbar when not set
     TPoint cursor{1000, 740};
     std::map<std::string, std::vector<std::string>> directories;  // directory → file names in search order
     std::string windowsDirectory = "C:\\WINDOWS", systemDirectory = "C:\\WINDOWS\\system32";
@@ -104,6 +104,19 @@ public:
     ExternalWindow* External(WindowHandle window);
     std::vector<CallRecord> calls;
 
+    // Monitors. Without SetMonitors there is one: the primary, of `screen` and `workArea`.
+    struct Monitor {
+        TRect rect;  // in virtual-screen coordinates: the primary's top left is 0,0
+        TRect work;  // the rectangle less the taskbar, on whichever edge it is
+        bool primary = false;
+    };
+    // The monitors in the system's order, the primary with `screen` and `workArea`.
+    std::vector<Monitor> Monitors() const;
+    // Plugs in, removes or rearranges monitors (exactly one primary, at 0,0; `screen` and
+    // `workArea` become its) and announces it as Windows does: WM_DISPLAYCHANGE to every
+    // top-level window, with the primary's size.
+    void SetMonitors(const std::vector<Monitor>& monitors);
+
     // The user touches the keyboard or mouse now, in whichever window has the keyboard.
     void UserInput();
     bool Called(const std::string& textPrefix) const;
@@ -117,6 +130,11 @@ public:
     void Sleep(uint32_t milliseconds) override;
     TSize GetScreenSize() override { return screen; }
     TRect GetWorkArea() override;
+    int GetSystemMetrics(int index) override;
+    std::vector<MonitorHandle> EnumDisplayMonitors() override;
+    MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) override;
+    MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) override;
+    bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
     TPoint GetCursorPos() override { return cursor; }
     TColor GetSysColor(int index) override;
     WindowHandle FindWindow(const std::string* className, const std::string* title) override;
@@ -163,7 +181,9 @@ public:
 
 private:
     void Record(const std::string& name, std::vector<std::string> args = {});
+    MonitorHandle MonitorFromRect(const TRect& rect, uint32_t flags) const;
     HeadlessBackend* backend_ = nullptr;
+    std::vector<Monitor> monitors_;  // empty: the one monitor of `screen`
 };
 
 struct MessageBoxCall {

@@ -86,6 +86,38 @@ TRect Win32Os::GetWorkArea() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+int Win32Os::GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
+
+std::vector<MonitorHandle> Win32Os::EnumDisplayMonitors() {
+    std::vector<MonitorHandle> monitors;
+    ::EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<MonitorHandle>*>(list)->push_back(reinterpret_cast<MonitorHandle>(monitor));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+MonitorHandle Win32Os::MonitorFromWindow(WindowHandle window, uint32_t flags) {
+    return reinterpret_cast<MonitorHandle>(::MonitorFromWindow(ToHwnd(window), flags));
+}
+
+MonitorHandle Win32Os::MonitorFromPoint(TPoint point, uint32_t flags) {
+    return reinterpret_cast<MonitorHandle>(::MonitorFromPoint(POINT{point.x, point.y}, flags));
+}
+
+bool Win32Os::GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!GetMonitorInfoW(reinterpret_cast<HMONITOR>(monitor), &mi)) return false;
+    info = {{mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right, mi.rcMonitor.bottom},
+            {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom},
+            mi.dwFlags};
+    return true;
+}
+
 TPoint Win32Os::GetCursorPos() {
     POINT p{};
     ::GetCursorPos(&p);

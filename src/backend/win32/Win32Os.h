@@ -14,6 +14,11 @@ public:
 
     TSize GetScreenSize() override;
     TRect GetWorkArea() override;
+    int GetSystemMetrics(int index) override;
+    std::vector<MonitorHandle> EnumDisplayMonitors() override;
+    MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) override;
+    MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) override;
+    bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
     TPoint GetCursorPos() override;
     TColor GetSysColor(int index) override;
 
