@@ -25,6 +25,7 @@ TTWForm::TTWForm() : TForm("TWForm") {
     SetBorderStyle(bsNone);
     SetColor(clBlack);
     SetKeyPreview(true);
+    SetTakeKeyboardOnShow(true);
     Canvas().Font = TFont("Tahoma", -11, clWindowText);
 
     ProgressBar1.SetMax(0);

@@ -34,6 +34,7 @@ TfrmSetup::TfrmSetup() : TForm("frmSetup") {
     SetClientSize(645, 447);
 
     PageControl1.SetBounds(0, 0, 645, 447);
+    PageControl1.SetTabStop(false);
     PageControl1.Font() = TFont("System", -16, clWindowText, fsBold);
     for (int i = 0; i < PageControl1.PageCount(); ++i) PageControl1.Pages(i)->Font() = base;
     tshReminders.SetTabVisible(false);

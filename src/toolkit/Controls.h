@@ -92,8 +92,9 @@ public:
     void SetParentColor(bool parentColor);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
+    // Shown as a tooltip while the pointer rests on a control with a window of its own.
     const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& hint) { hint_ = hint; }
+    void SetHint(const std::string& hint);
     // Fills the parent's client area, following its size.
     bool AlignClient() const { return alignClient_; }
     void SetAlignClient(bool on);
@@ -118,6 +119,7 @@ public:
 
 protected:
     void Changed(Prop what);
+    void EnabledChanged();
     virtual void FontChanged();
     friend class TWinControl;
     friend class TPageControl;

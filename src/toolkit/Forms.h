@@ -174,9 +174,14 @@ public:
     void ShowWindow(int command);
     // Whether the window is on the screen now.
     bool IsWindowVisible() const { return windowShown_; }
-    // Shown without taking the keyboard focus from the user's window.
+    // A window not meant to be used, which never takes the keyboard from the user's window: shown
+    // and brought to the front without activation, and not activated by a click (WS_EX_NOACTIVATE).
     bool ShowWithoutActivation() const { return noActivate_; }
     void SetShowWithoutActivation(bool on) { noActivate_ = on; }
+    // A window that must hear every key: it takes the keyboard whenever it shows, from another
+    // program's window too, and gives it back to the window that had it when it hides or closes.
+    bool TakeKeyboardOnShow() const { return takeKeyboard_; }
+    void SetTakeKeyboardOnShow(bool on) { takeKeyboard_ = on; }
 
     // The keyboard focus inside the form: the control that has it while the window is active, and
     // gets it back when the window is activated again (none: the form itself). Before the user or
@@ -220,6 +225,10 @@ public:
 protected:
     // A message for the form; return true when handled, with the result in the message.
     virtual bool HandleMessage(TMessage& message);
+    // Brings the window to the foreground past the foreground lock; false when the system refused.
+    bool TakeForeground();
+    void TakeKeyboard();
+    void GiveBackKeyboard();
     // For windows that refuse ordinary closing: answers the log-off query with 1, so that a log-off
     // or shutdown is never held up; true when the message was that query.
     static bool AllowEndSession(TMessage& message);
@@ -243,6 +252,8 @@ private:
     bool windowShown_ = false;
     bool noActivate_ = false;
     bool active_ = false;
+    bool takeKeyboard_ = false;
+    WindowHandle keyboardOwner_ = 0;  // the window that had the keyboard before this one took it
     TCanvas canvas_;
     TForm** instanceRef_ = nullptr;
 };

@@ -34,6 +34,7 @@ constexpr unsigned MOD_WIN = 8;
 constexpr uint32_t BROADCAST_QUERY_DENY = 0x424D5144;
 constexpr int VK_TAB = 9;
 constexpr int VK_RETURN = 13;
+constexpr int VK_SHIFT = 0x10;
 constexpr int VK_CONTROL = 0x11;
 constexpr int VK_ESCAPE = 27;
 constexpr int VK_SPACE = 32;

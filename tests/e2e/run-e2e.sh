@@ -340,6 +340,8 @@ checks=(
     "installer: msiexec /x /qn removes it and its autostart, keeps the user's files|any|check_msi_uninstall"
 
     'settings window: program starts without the scene|any|start_session settings desktop 1024x768 "$no_scene"'
+    "keyboard: the scene picture and a notice leave it with the user's window|running|check_keyboard_stays"
+    "keyboard: the built-in screensaver takes it and gives it back|running|check_screensaver_keyboard"
     "settings window: opens from the tray menu on page 7|running|check_settings_opens"
     "settings window: page 0|running|check_settings_page 0"
     "settings window: page 1|running|check_settings_page 1"

@@ -80,8 +80,12 @@ TEST_F(BreakWindow, ANewPlanTakesForceAtTheEndOfARealBreakOnly) {
     EXPECT_EQ(frmSetup->ActivePlanIndex, 2);
     OpenBreak();
     Seconds(300);
-    sys.Click(10, 500);  // the user is back: the click ends the screensaver of the idle break
-    sys.Click(10, 500);
+    ASSERT_NE(frmScrQVRT, nullptr) << "the screensaver started in the idle break";
+    sys.KeyPress(VK_RETURN);  // the user is back: the first key ends the screensaver,
+    ASSERT_EQ(frmScrQVRT, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), TWForm->Handle()) << "which gives the keyboard back to the break";
+    sys.KeyPress(VK_RETURN);  // the second the break
+    EXPECT_EQ(TWForm, nullptr);
     EXPECT_EQ(frmSetup->ActivePlanIndex, 0);
     EXPECT_EQ(frmMain->CycleMinutes, 29);
 }

@@ -79,6 +79,7 @@ public:
 
     WindowHandle Handle() const override { return handle_; }
     void Sync(Prop what) override {
+        if (what == Prop::Hint) toolTip = control_->Hint();
         if (what != Prop::Visible && what != Prop::Position) dirty = true;
         if (form_ && what == Prop::Visible) {
             backend_.windowCalls.push_back(form_->Name() + (form_->Visible() ? ".show" : ".hide"));
@@ -153,12 +154,14 @@ public:
     TCreateParams params_;
     bool dirty = true;
     RecordingCanvas lastPaint, direct;
+    std::string toolTip;  // the tooltip registered for the window
 };
 
 std::unique_ptr<WindowPeer> HeadlessBackend::CreatePeer(TWinControl* control) {
     const WindowHandle h = nextHandle_;
     nextHandle_ += 4;
     auto peer = std::make_unique<HeadlessPeer>(*this, control, h);
+    peer->toolTip = control->Hint();
     peers_[h] = peer.get();
     return peer;
 }
@@ -485,10 +488,8 @@ void HeadlessBackend::TopLevelHidden(WindowHandle window) {
 }
 
 void HeadlessBackend::BroughtToFront(WindowHandle window, bool activate) {
-    if (activate)
-        RequestForeground(window);
-    else
-        Raise(window);
+    Raise(window);
+    if (activate) RequestForeground(window);
 }
 
 void HeadlessBackend::PeerGone(WindowHandle window, bool topLevel) {
@@ -584,6 +585,7 @@ void HeadlessBackend::DeliverText(const std::string& text) {
 void HeadlessBackend::DeliverMouse(TPoint point, TMouseButton button, int kind) {
     os_.cursor = point;
     os_.lastInput = os_.GetTickCount();
+    mouseRestsSince_ = os_.elapsed;
     // A release goes to the window that got the press: it holds the mouse until then.
     const WindowHandle window = kind == MouseReleased && mouseWindow_ ? mouseWindow_ : WindowAt(point);
     inputToThisProgram = IsOwnWindow(window);
@@ -615,6 +617,17 @@ void HeadlessBackend::DeliverMouse(TPoint point, TMouseButton button, int kind) 
         target->HandleMouseUp(button, 0, x, y);
     }
     if (kind == MouseReleased && button == mbRight) ContextMenu(target, x, y, point);
+}
+
+std::string HeadlessBackend::ToolTip() const {
+    if (os_.elapsed < mouseRestsSince_ + ToolTipDelay) return {};
+    const TForm* form = FormOfHandle(WindowAt(os_.cursor));
+    if (!form) return {};
+    const TPoint origin = ClientOrigin(form);
+    int x = os_.cursor.x - origin.x, y = os_.cursor.y - origin.y;
+    if (x < 0 || y < 0 || x >= form->ClientWidth() || y >= form->ClientHeight()) return {};
+    const TWinControl* c = ChildAt(const_cast<TForm*>(form), x, y);
+    return c->Peer() ? static_cast<const HeadlessPeer*>(c->Peer())->toolTip : std::string();
 }
 
 // What the standard controls do with the mouse themselves.

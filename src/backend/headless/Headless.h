@@ -65,12 +65,12 @@ std::ostream& operator<<(std::ostream& out, const RegValue& value);
 // A top-level window that is not one of the program's forms: another program's (the user's
 // editor, the shell's desktop, a dialog), or one of this process's made outside the toolkit.
 struct ExternalWindow {
-    std::string className, title;
-    TRect rect;
+    std::string className{}, title{};
+    TRect rect{};
     bool ownProcess = false;
     bool topMost = false;
     bool visible = true;
-    std::vector<uint16_t> keys;  // the keys it got while it had the keyboard
+    std::vector<uint16_t> keys{};  // the keys it got while it had the keyboard
 };
 
 struct CallRecord {
@@ -296,6 +296,10 @@ public:
     void DeliverMouse(TPoint point, TMouseButton button, int kind);  // kind: 0 move, 1 press, 2 release
     // The screen point of a position inside a control.
     TPoint ScreenPoint(const TControl& control, int x, int y) const;
+    // The tooltip showing: the hint of the window under the pointer once the pointer has rested
+    // there for the tooltip's delay; empty for none.
+    std::string ToolTip() const;
+    static constexpr uint64_t ToolTipDelay = 500;
 
 private:
     friend class HeadlessPeer;
@@ -344,6 +348,7 @@ private:
     WindowHandle focus_ = 0;
     uint32_t attachedThread_ = 0;
     TWinControl* mouseTarget_ = nullptr;  // the control that got the button press, until the release
+    uint64_t mouseRestsSince_ = 0;
     WindowHandle mouseWindow_ = 0;
 };
 

@@ -9,14 +9,6 @@ T* As(TWinControl* control) {
     return static_cast<T*>(control);
 }
 
-// The up-down arrows joined to an edit box, if any.
-TUpDown* UpDownOf(TEdit* edit) {
-    if (!edit->Parent()) return nullptr;
-    for (TControl* c : edit->Parent()->Controls())
-        if (auto* upDown = dynamic_cast<TUpDown*>(c); upDown && upDown->Associate() == edit) return upDown;
-    return nullptr;
-}
-
 std::string ColorName(TColor color) {
     static const std::pair<TColor, const char*> names[] = {
         {clBlack, "黑色"},  {clMaroon, "栗色"},   {clGreen, "绿色"}, {clOlive, "橄榄色"}, {clNavy, "藏青色"},
@@ -34,7 +26,7 @@ std::string ColorName(TColor color) {
 // ---------------------------------------------------------------- buttons
 
 void ButtonPeer::Create() {
-    CreateControl(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | (As<TButton>(control_)->Flat() ? BS_FLAT : 0));
+    CreateControl(L"BUTTON", BS_PUSHBUTTON | (As<TButton>(control_)->Flat() ? BS_FLAT : 0));
 }
 
 bool ButtonPeer::Command(HWND, int code) {
@@ -43,7 +35,7 @@ bool ButtonPeer::Command(HWND, int code) {
     return true;
 }
 
-void CheckBoxPeer::Create() { CreateControl(L"BUTTON", BS_CHECKBOX | WS_TABSTOP); }
+void CheckBoxPeer::Create() { CreateControl(L"BUTTON", BS_CHECKBOX); }
 
 bool CheckBoxPeer::Command(HWND, int code) {
     if (code != BN_CLICKED) return false;
@@ -59,7 +51,7 @@ void CheckBoxPeer::SyncKind(Prop what) {
 
 void EditPeer::Create() {
     const bool flat = As<TEdit>(control_)->Flat();
-    CreateControl(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | (flat ? WS_BORDER : 0), flat ? 0 : WS_EX_CLIENTEDGE);
+    CreateControl(L"EDIT", ES_AUTOHSCROLL | (flat ? WS_BORDER : 0), flat ? 0 : WS_EX_CLIENTEDGE);
 }
 
 bool EditPeer::Command(HWND, int code) {
@@ -70,6 +62,11 @@ bool EditPeer::Command(HWND, int code) {
 
 LRESULT EditPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // In a window that never takes the keyboard the box does not take the focus either.
+            if (control_->Form() && control_->Form()->ShowWithoutActivation()) return 0;
+            break;
         case WM_LBUTTONUP: {
             const LRESULT result = Win32Peer::WndProc(hwnd, msg, wParam, lParam);
             control_->Click();
@@ -88,14 +85,14 @@ LRESULT EditPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void EditPeer::PassTextToUpDown() {
-    if (TUpDown* upDown = UpDownOf(As<TEdit>(control_))) upDown->UserType(GetText());
+    if (TUpDown* upDown = As<TEdit>(control_)->UpDown()) upDown->UserType(GetText());
 }
 
 void EditPeer::SyncKind(Prop what) {
     if (what == Prop::ReadOnly) Send(EM_SETREADONLY, As<TEdit>(control_)->ReadOnly());
 }
 
-void MemoPeer::Create() { CreateControl(L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE); }
+void MemoPeer::Create() { CreateControl(L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE); }
 
 void MemoPeer::SyncKind(Prop what) {
     auto* memo = As<TMemo>(control_);
@@ -116,7 +113,7 @@ void MemoPeer::SyncKind(Prop what) {
 
 void ComboBoxPeer::Create() {
     const bool list = As<TComboBox>(control_)->Style() == csDropDownList;
-    CreateControl(L"COMBOBOX", (list ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) | WS_VSCROLL | WS_TABSTOP);
+    CreateControl(L"COMBOBOX", (list ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) | WS_VSCROLL);
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     if (!list && GetComboBoxInfo(hwnd_, &info)) AdoptPart(info.hwndItem);  // keys typed go to the edit field
@@ -149,7 +146,7 @@ void ComboBoxPeer::SyncKind(Prop what) {
 }
 
 void ColorBoxPeer::Create() {
-    CreateControl(L"COMBOBOX", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP);
+    CreateControl(L"COMBOBOX", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL);
     const int height = control_->Height() - 6;
     if (height > 0) Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
 }
@@ -198,7 +195,7 @@ void UpDownPeer::SyncKind(Prop what) {
     if (what == Prop::Position) Send(UDM_SETPOS32, 0, upDown->Position());
 }
 
-void ScrollBarPeer::Create() { CreateControl(L"SCROLLBAR", SBS_HORZ | WS_TABSTOP); }
+void ScrollBarPeer::Create() { CreateControl(L"SCROLLBAR", SBS_HORZ); }
 
 bool ScrollBarPeer::Scroll(int code) {
     if (code < SB_LINELEFT || code > SB_ENDSCROLL) return false;
@@ -226,7 +223,7 @@ void ProgressBarPeer::SyncKind(Prop what) {
 
 // ---------------------------------------------------------------- pages
 
-void PageControlPeer::Create() { CreateControl(WC_TABCONTROLW, WS_CLIPCHILDREN | WS_TABSTOP | TCS_MULTILINE); }
+void PageControlPeer::Create() { CreateControl(WC_TABCONTROLW, WS_CLIPCHILDREN | TCS_MULTILINE); }
 
 // The pages take the area the tab control leaves below its rows of tabs.
 void PageControlPeer::FitPages() {

@@ -64,6 +64,8 @@ protected:
     // A further window of the control (subclassed and known to the backend as this peer).
     void AdoptPart(HWND part);
     HWND ParentHwnd() const;
+    // The window and its parts.
+    std::vector<HWND> Windows() const;
     // Sets the window text unless it shows that text already; no change notifications come back meanwhile.
     void SetText(const std::string& text);
     std::string GetText() const;
