@@ -156,6 +156,8 @@ public:
     void DemoHint();
     void NBreakNowClick(TObject* sender);
     void NBreakDemoClick(TObject* sender);
+    // A countdown or break window is open, or a demonstration shows.
+    bool CountdownOrBreakShowing() const;
     void StartCycle(uint8_t minutes);
     void RestartMinuteTimer();
     uint8_t MinutesLeft() const;
@@ -206,6 +208,7 @@ protected:
 
 private:
     void ShowSetupOnPage(int page);
+    bool BreakDue() const;
     void TrayCallback(intptr_t event);
     void OpenCornerNotice();
     void OpenCentreReminder();

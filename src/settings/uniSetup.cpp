@@ -346,7 +346,7 @@ void TfrmSetup::WireHandlers() {
     SpeedButton1.OnClick = Bind(this, &TfrmSetup::SpeedButton1Click);
     updFadeInSpeed.OnClick = Bind(this, &TfrmSetup::updFadeInSpeedClick);
     updMoiseStrenth.OnClick = Bind(this, &TfrmSetup::updMoiseStrenthClick);
-    btnPreviewBreakForm.OnClick = [](TObject*) { frmMain->DemoBreak(); };
+    btnPreviewBreakForm.OnClick = Bind(this, &TfrmSetup::btnPreviewBreakFormClick);
 
     cbbZoomRate1.OnSelect = Bind(this, &TfrmSetup::cbbZoomRate1Select);
     cbbZoomRate2.OnSelect = Bind(this, &TfrmSetup::cbbZoomRate2Select);
@@ -359,7 +359,7 @@ void TfrmSetup::WireHandlers() {
     scbZoomRateRemindCenterWindow.OnScroll = Bind(this, &TfrmSetup::scbZoomRateRemindCenterWindowScroll);
     tshInterfaceHintForm.OnShow = Bind(this, &TfrmSetup::tshInterfaceHintFormShow);
     TabSheet5.OnShow = Bind(this, &TfrmSetup::TabSheet5Show);
-    btnPreviewHintForm.OnClick = [](TObject*) { frmMain->DemoHint(); };
+    btnPreviewHintForm.OnClick = Bind(this, &TfrmSetup::btnPreviewHintFormClick);
 
     btnPowerSetup.OnClick = Bind(this, &TfrmSetup::btnPowerSetupClick);
     lblHelp_PowerSetup.OnClick = [this](TObject*) { frmMain->OpenPage(PowerHelpPageAddress); };
@@ -471,6 +471,15 @@ void TfrmSetup::btnPowerSetupClick(TObject*) {
         os().keybd_event(VK_NEXT, true);
         os().keybd_event(VK_CONTROL, true);
     }
+}
+
+// A preview does nothing while a countdown, a break or another demonstration shows.
+void TfrmSetup::btnPreviewBreakFormClick(TObject*) {
+    if (!frmMain->CountdownOrBreakShowing()) frmMain->DemoBreak();
+}
+
+void TfrmSetup::btnPreviewHintFormClick(TObject*) {
+    if (!frmMain->CountdownOrBreakShowing()) frmMain->DemoHint();
 }
 
 void TfrmSetup::btnPreviewRemindCenterWindowClick(TObject*) {

@@ -300,6 +300,8 @@ public:
     void updFadeInSpeedClick(TObject* sender, TUDBtnType button);
     void updMoiseStrenthClick(TObject* sender, TUDBtnType button);
     void btnPowerSetupClick(TObject* sender);
+    void btnPreviewBreakFormClick(TObject* sender);
+    void btnPreviewHintFormClick(TObject* sender);
     void btnPreviewRemindCenterWindowClick(TObject* sender);
     void EnableAutoStart();
     void DisableAutoStart();
