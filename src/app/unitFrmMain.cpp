@@ -70,6 +70,7 @@ void TfrmMain::CreateParams(TCreateParams& params) {
 }
 
 void TfrmMain::FormCreate(TObject*) {
+    SystemScreenSaverWasActive = os().GetScreenSaveActive();
     RegisterHotkeys();
     SelfInitiatedPowerAction = false;
     TrayIconData.cbSize = 88;
@@ -151,7 +152,7 @@ void TfrmMain::TrayCallback(intptr_t event) {
 void TfrmMain::FormDestroy(TObject*) {
     UnregisterHotkeys();
     os().Shell_NotifyIcon(NIM_DELETE, TrayIconData);
-    os().SetScreenSaveActive(true, false);
+    os().SetScreenSaveActive(SystemScreenSaverWasActive, false);
 }
 
 bool TfrmMain::FormExists(const std::string& name) const { return Application->FindForm(name) != nullptr; }

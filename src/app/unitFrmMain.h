@@ -122,6 +122,8 @@ public:
     bool DemoHintMode = false;
     uint8_t ExtensionMinutes = 0;
     uint8_t CycleNumber = 0;
+    // The system's own screensaver switch as it was at the start, put back at the end.
+    bool SystemScreenSaverWasActive = true;
 
     std::vector<ActivityCycle> History;
     NotifyIconData TrayIconData;

@@ -111,6 +111,7 @@ public:
     virtual bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) = 0;
 
     // SystemParametersInfo: the screen saver switch.
+    virtual bool GetScreenSaveActive() = 0;
     virtual void SetScreenSaveActive(bool active, bool updateProfile) = 0;
 
     // Input locks and synthesised keys.

@@ -124,6 +124,7 @@ public:
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
+    bool GetScreenSaveActive() override { return screenSaveActive; }
     void SetScreenSaveActive(bool active, bool updateProfile) override;
     bool BlockInput(bool block) override;
     int ShowCursor(bool show) override;

@@ -244,6 +244,12 @@ bool Win32Os::RegDeleteValue(RegRoot root, const std::string& path, const std::s
 
 // ---------------------------------------------------------------- screen saver, input
 
+bool Win32Os::GetScreenSaveActive() {
+    BOOL active = FALSE;
+    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+    return active != FALSE;
+}
+
 void Win32Os::SetScreenSaveActive(bool active, bool updateProfile) {
     SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, active, nullptr,
                           updateProfile ? SPIF_UPDATEINIFILE | SPIF_SENDCHANGE : 0);

@@ -45,6 +45,7 @@ public:
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
 
+    bool GetScreenSaveActive() override;
     void SetScreenSaveActive(bool active, bool updateProfile) override;
 
     bool BlockInput(bool block) override;
