@@ -120,6 +120,8 @@ void TfrmSetup::LayoutBreakModePage() {
     PlaceGroup(grpForceMode, 16, 152, 605, 80, "强制模式设置");
     PlaceCheckBox(cbxDisableKeyboard, 16, 24, 120, "禁用键盘", false);
     PlaceCheckBox(cbxHideCursor, 16, 48, 120, "禁用鼠标", false);
+    // One group shows, that of the selected mode; a mode outside the list leaves this one.
+    for (TGroupBox* group : {&grpRemindMode, &grpInterfereMode, &grpForceMode}) group->SetVisible(false);
 }
 
 void TfrmSetup::LayoutScreenSaverPage() {

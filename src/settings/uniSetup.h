@@ -336,10 +336,12 @@ public:
     std::string DataFilePath(const std::string& fileName) const;
     void SaveConfig();
     void LoadConfig();
-    void ApplyConfigLine(int line, const std::vector<std::string>& values);
+    // Applies the values of a value line; the result names the values that were not taken.
+    std::vector<std::string> ApplyConfigLine(int line, const std::vector<std::string>& values);
     std::string ConfigText();
 
 private:
+    bool configNeedsBackup_ = false;  // the file read was damaged or unreadable
     void LayoutBasicPage();
     void LayoutBreakModePage();
     void LayoutScreenSaverPage();

@@ -125,11 +125,14 @@ public:
     virtual std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) = 0;
     virtual std::string GetModuleFileName() = 0;
     virtual bool FileExists(const std::string& name) = 0;
-    virtual FileResult ReadFile(const std::string& name, std::string& content) = 0;
+    // Reads the file's first maxBytes bytes at most (all of it when it is shorter).
+    virtual FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) = 0;
     virtual FileResult WriteFile(const std::string& name, const std::string& content) = 0;
     // Replaces target by source in one step (MoveFileEx with replace and write-through).
     virtual FileResult MoveFileEx(const std::string& source, const std::string& target) = 0;
     virtual void DeleteFile(const std::string& name) = 0;
+    // Copies a file, replacing target when it exists (CopyFile).
+    virtual FileResult CopyFile(const std::string& source, const std::string& target) = 0;
 };
 
 // The one system interface of the process, installed by the backend.

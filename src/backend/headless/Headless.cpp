@@ -477,12 +477,13 @@ std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, con
 
 bool HeadlessOs::FileExists(const std::string& name) { return files.count(name) != 0; }
 
-FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content) {
+FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
     Record("ReadFile", {name});
     if (unreadableFiles.count(name)) return {5, "I/O error 5"};
     const auto it = files.find(name);
     if (it == files.end()) return {2, "I/O error 2"};
-    content = it->second;
+    content = it->second.substr(0, maxBytes);
+    bytesRead += content.size();
     return {};
 }
 
@@ -508,6 +509,16 @@ FileResult HeadlessOs::MoveFileEx(const std::string& source, const std::string& 
 void HeadlessOs::DeleteFile(const std::string& name) {
     Record("DeleteFile", {name});
     files.erase(name);
+}
+
+FileResult HeadlessOs::CopyFile(const std::string& source, const std::string& target) {
+    Record("CopyFile", {source, target});
+    if (unreadableFiles.count(source)) return {5, "I/O error 5"};
+    const auto it = files.find(source);
+    if (it == files.end()) return {2, "I/O error 2"};
+    if (failWrites) return {112, "I/O error 112"};
+    files[target] = it->second;
+    return {};
 }
 
 // ---------------------------------------------------------------- installation

@@ -77,6 +77,7 @@ public:
     std::set<unsigned> takenHotkeys;  // key codes already registered by another program
     std::map<std::string, std::string> files;
     std::set<std::string> unreadableFiles;
+    uint64_t bytesRead = 0;            // bytes every read so far has taken from files
     bool failWrites = false;           // a write stops after writing half of its bytes
     bool failMoves = false;
     bool screenSaveActive = true;
@@ -134,10 +135,11 @@ public:
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override { return moduleFileName; }
     bool FileExists(const std::string& name) override;
-    FileResult ReadFile(const std::string& name, std::string& content) override;
+    FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) override;
     FileResult WriteFile(const std::string& name, const std::string& content) override;
     FileResult MoveFileEx(const std::string& source, const std::string& target) override;
     void DeleteFile(const std::string& name) override;
+    FileResult CopyFile(const std::string& source, const std::string& target) override;
 
 private:
     void Record(const std::string& name, std::vector<std::string> args = {});

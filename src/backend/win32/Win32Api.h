@@ -17,6 +17,7 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#undef CopyFile
 #undef DeleteFile
 #undef FindWindow
 #undef GetModuleFileName
