@@ -333,6 +333,7 @@ void TfrmSetup::WireHandlers() {
     OnDestroy = Bind(this, &TfrmSetup::FormDestroy);
 
     cbxBreakPlanPreSet.OnSelect = Bind(this, &TfrmSetup::cbxBreakPlanPreSetSelect);
+    cbxBreakPlanPreSet.OnChange = Bind(this, &TfrmSetup::cbxBreakPlanPreSetChange);
     updCanApplyMaxMins.OnClick = Bind(this, &TfrmSetup::updCanApplyMaxMinsClick);
     btnApplyBreakPlanNow.OnClick = Bind(this, &TfrmSetup::btnApplyBreakPlanNowClick);
 

@@ -273,6 +273,7 @@ public:
     uint8_t ActivePlanIndex = 0;
     const BreakPlan& PlanInForce() const { return BreakPlans.at(ActivePlanIndex); }
     void cbxBreakPlanPreSetSelect(TObject* sender);
+    void cbxBreakPlanPreSetChange(TObject* sender);
     void ApplyPresetValues(int preset);
     void updCanApplyMaxMinsClick(TObject* sender, TUDBtnType button);
     void StoreBreakPlan();

@@ -273,6 +273,20 @@ TEST_F(Settings, AChosenPlanTakesForceOnlyWhenAppliedNow) {
     EXPECT_EQ(frmMain->CycleMinutes, 49) << "the running cycle keeps its length";
 }
 
+TEST_F(Settings, ATypedPresetNameIsThatPreset) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    s.cbxBreakPlanPreSet.UserType("*儿童方案(加强)");
+    EXPECT_EQ(s.updBreakInterval.Position(), 30) << "the page shows the preset typed";
+    s.btnApplyBreakPlanNow.Click();
+    EXPECT_EQ(sys.backend.messageBoxes.back().text, "当前设置已正式生效!");
+    EXPECT_EQ(s.ActivePlanIndex, 3);
+    EXPECT_EQ(s.PlanInForce(), (BreakPlan{30, 5, 1, 3, 1, -1, 16, 5, 7}));
+    s.cbxBreakPlanPreSet.UserType("*儿童方案");
+    EXPECT_EQ(s.updBreakInterval.Position(), 30) << "a text that names no preset changes nothing";
+    EXPECT_FALSE(s.grpBasic.Enabled());
+}
+
 TEST_F(Settings, ASelectorShowingNoEntryStoresNothing) {
     Start();
     TfrmSetup& s = *frmSetup;
