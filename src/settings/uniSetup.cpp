@@ -141,7 +141,7 @@ void TfrmSetup::LayoutScreenSaverPage() {
     PlaceButton(btnSCRPreview, 432, 50, 64, 24, "预览");
     PlaceLabel(lblSCRPath, 16, 90, "所在路径：");
     PlaceChoice(cbbSCRSavers, 80, 86, 416, {"(无)", "<Internal>"}, 1, csDropDownList);
-    cbbSCRSavers.SetEnabled(false);
+    cbbSCRSavers.SetReadOnly(true);  // it opens to show the paths; the choice is made by name
 
     PlaceGroup(grpPower, 16, 174, 605, 176, "省电设置");
     PlaceCheckBox(cbxEnableShutDownDisplayer, 16, 24, 74, "系统空闲", true);

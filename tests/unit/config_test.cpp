@@ -333,6 +333,12 @@ TEST_F(Config, TheCatalogueListsTheSystemsScreenSavers) {
 
     s.cbbSCRSaversName.UserSelect(4);
     EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 4);
+    // The path list opens for reading, but a choice in it changes nothing.
+    EXPECT_TRUE(s.cbbSCRSavers.Enabled());
+    EXPECT_TRUE(s.cbbSCRSavers.ReadOnly());
+    s.cbbSCRSavers.UserSelect(2);
+    EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 4);
+    EXPECT_EQ(s.cbbSCRSaversName.ItemIndex(), 4);
     s.btnSCRPreview.Click();
     EXPECT_TRUE(sys.os.Called("ShellExecute(open,C:\\WINDOWS\\system32\\ss3dfo.scr,\"%1\" /S,,1)"));
     s.btnSCRSetup.Click();

@@ -125,7 +125,11 @@ void ComboBoxPeer::Create() {
 bool ComboBoxPeer::Command(HWND, int code) {
     auto* box = As<TComboBox>(control_);
     switch (code) {
-        case CBN_SELCHANGE: box->UserSelect(static_cast<int>(Send(CB_GETCURSEL))); return true;
+        case CBN_SELCHANGE:
+            box->UserSelect(static_cast<int>(Send(CB_GETCURSEL)));
+            // A choice the list refused (a read-only list) is put back.
+            if (Send(CB_GETCURSEL) != box->ItemIndex()) SyncKind(Prop::ItemIndex);
+            return true;
         case CBN_EDITCHANGE: box->UserType(GetText()); return true;
         default: return false;
     }
