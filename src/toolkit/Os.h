@@ -120,8 +120,11 @@ public:
     virtual void keybd_event(int virtualKey, bool keyUp) = 0;
 
     // Directories and files.
-    virtual std::string GetWindowsDirectory() = 0;
-    virtual std::string GetSystemDirectory() = 0;
+    // The Windows and system directories, asked for with a buffer of size characters (its
+    // terminator included): the directory and its length, or, when the buffer is too small, an
+    // empty path and the size it needs; 0 when the call fails.
+    virtual uint32_t GetWindowsDirectory(std::string& path, uint32_t size) = 0;
+    virtual uint32_t GetSystemDirectory(std::string& path, uint32_t size) = 0;
     virtual std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) = 0;
     virtual std::string GetModuleFileName() = 0;
     virtual bool FileExists(const std::string& name) = 0;

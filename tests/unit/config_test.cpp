@@ -357,6 +357,23 @@ TEST_F(Config, TheCatalogueListsTheSystemsScreenSavers) {
     EXPECT_EQ(sys.os.CountCalls("ShellExecute"), shells) << "no entry, nothing started";
 }
 
+TEST_F(Config, WindowsDirectoriesOfAnyLength) {
+    for (const size_t length : {127u, 128u, 300u, 32000u}) {
+        SCOPED_TRACE(length);
+        HeadlessSystem local;
+        TApplication localApp;
+        local.os.windowsDirectory = "D:\\" + std::string(length - 3, 'w');
+        local.os.systemDirectory = local.os.windowsDirectory + "\\system32";
+        local.os.directories[local.os.windowsDirectory] = {"a.scr"};
+        local.os.directories[local.os.systemDirectory] = {"b.scr"};
+        ASSERT_TRUE(CreateProgramWindows());
+        ASSERT_EQ(frmSetup->cbbSCRSavers.ItemCount(), 4);
+        EXPECT_EQ(frmSetup->cbbSCRSavers.Items()[2], local.os.windowsDirectory + "\\a.scr");
+        EXPECT_EQ(frmSetup->cbbSCRSavers.Items()[3], local.os.systemDirectory + "\\b.scr");
+        localApp.DestroyForms();
+    }
+}
+
 TEST_F(Config, NamesOfScreenSaverFilesAndFilesInBothDirectories) {
     sys.os.directories["C:\\WINDOWS"] = {"MyShow.scr", "Logon.SCR"};
     sys.os.directories["C:\\WINDOWS\\system32"] = {"Logon.SCR"};

@@ -462,6 +462,27 @@ void HeadlessOs::keybd_event(int virtualKey, bool keyUp) {
     Record("keybd_event", {IntToStr(virtualKey), keyUp ? "up" : "down"});
 }
 
+namespace {
+// A path handed out in a buffer of size characters, as Windows does.
+uint32_t PathInBuffer(const std::string& value, std::string& path, uint32_t size) {
+    const auto length = static_cast<uint32_t>(Utf8Length(value));
+    path.clear();
+    if (length + 1 > size) return length + 1;
+    path = value;
+    return length;
+}
+}  // namespace
+
+uint32_t HeadlessOs::GetWindowsDirectory(std::string& path, uint32_t size) {
+    Record("GetWindowsDirectory", {IntToStr(size)});
+    return PathInBuffer(windowsDirectory, path, size);
+}
+
+uint32_t HeadlessOs::GetSystemDirectory(std::string& path, uint32_t size) {
+    Record("GetSystemDirectory", {IntToStr(size)});
+    return PathInBuffer(systemDirectory, path, size);
+}
+
 std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, const std::string& pattern) {
     Record("FindFiles", {directory, pattern});
     std::vector<std::string> out;

@@ -130,8 +130,8 @@ public:
     bool BlockInput(bool block) override;
     int ShowCursor(bool show) override;
     void keybd_event(int virtualKey, bool keyUp) override;
-    std::string GetWindowsDirectory() override { return windowsDirectory; }
-    std::string GetSystemDirectory() override { return systemDirectory; }
+    uint32_t GetWindowsDirectory(std::string& path, uint32_t size) override;
+    uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override { return moduleFileName; }
     bool FileExists(const std::string& name) override;

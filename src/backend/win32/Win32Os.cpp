@@ -45,10 +45,14 @@ FileResult LastFileError() {
 }
 
 template <class F>
-std::string DirectoryOf(F call) {
-    wchar_t buffer[128] = L"";
-    call(buffer, 128);
-    return Narrow(buffer);
+uint32_t DirectoryInBuffer(F call, std::string& path, uint32_t size) {
+    std::wstring buffer(size, L'\0');
+    const UINT length = call(buffer.data(), size);
+    path.clear();
+    if (length == 0 || length >= size) return length;
+    buffer.resize(length);
+    path = Narrow(buffer);
+    return length;
 }
 
 }  // namespace
@@ -265,9 +269,13 @@ void Win32Os::keybd_event(int virtualKey, bool keyUp) {
 
 // ---------------------------------------------------------------- directories and files
 
-std::string Win32Os::GetWindowsDirectory() { return DirectoryOf(GetWindowsDirectoryW); }
+uint32_t Win32Os::GetWindowsDirectory(std::string& path, uint32_t size) {
+    return DirectoryInBuffer(GetWindowsDirectoryW, path, size);
+}
 
-std::string Win32Os::GetSystemDirectory() { return DirectoryOf(GetSystemDirectoryW); }
+uint32_t Win32Os::GetSystemDirectory(std::string& path, uint32_t size) {
+    return DirectoryInBuffer(GetSystemDirectoryW, path, size);
+}
 
 std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const std::string& pattern) {
     std::vector<std::string> names;

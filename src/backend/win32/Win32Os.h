@@ -52,8 +52,8 @@ public:
     int ShowCursor(bool show) override;
     void keybd_event(int virtualKey, bool keyUp) override;
 
-    std::string GetWindowsDirectory() override;
-    std::string GetSystemDirectory() override;
+    uint32_t GetWindowsDirectory(std::string& path, uint32_t size) override;
+    uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override;
     bool FileExists(const std::string& name) override;
