@@ -52,7 +52,7 @@ TfrmMain::TfrmMain() : TForm("frmMain") {
     NShowWeather.OnClick = [this](TObject*) { OpenPage(frmSetup->WeatherPageAddress); };
     NHealthTuition.OnClick = [this](TObject*) { OpenPage(frmSetup->HealthTutorialPageAddress); };
     NPCBaoJian.OnClick = [this](TObject*) { OpenPage(frmSetup->PcCarePageAddress); };
-    NMyWeb.OnClick = [this](TObject*) { OpenPage(frmSetup->MakerSiteAddress); };
+    NMyWeb.OnClick = [this](TObject*) { ShowHelpPage(); };
     NCalendar.OnClick = [this](TObject*) { OpenPage(frmSetup->CalendarPageAddress); };
     NOpenNotePad.OnClick = [this](TObject*) { OpenNotepad(); };
     NOpenCalculator.OnClick = [this](TObject*) { OpenCalculator(); };

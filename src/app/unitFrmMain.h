@@ -180,6 +180,8 @@ public:
     void OpenCalculator();
     void OpenControlPanel();
     void OpenPage(const std::string& address);
+    // The program's own help page, built into it: written to the user's temporary folder and opened there.
+    void ShowHelpPage();
     void ShowReminderWindow(const TComboBox& choice);
 
     // Power.

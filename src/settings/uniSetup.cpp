@@ -365,7 +365,7 @@ void TfrmSetup::WireHandlers() {
     btnPreviewHintForm.OnClick = Bind(this, &TfrmSetup::btnPreviewHintFormClick);
 
     btnPowerSetup.OnClick = Bind(this, &TfrmSetup::btnPowerSetupClick);
-    lblHelp_PowerSetup.OnClick = [this](TObject*) { frmMain->OpenPage(PowerHelpPageAddress); };
+    lblHelp_PowerSetup.OnClick = [](TObject*) { frmMain->ShowHelpPage(); };
     Button9.OnClick = [](TObject*) { frmMain->NHintSmallWindowClick(nullptr); };
     btnPreviewRemindCenterWindow.OnClick = Bind(this, &TfrmSetup::btnPreviewRemindCenterWindowClick);
     cbxShowDesktopDeco.OnClick = Bind(this, &TfrmSetup::cbxShowDesktopDecoClick);

@@ -259,14 +259,13 @@ public:
     TLabel lblHotKeyCaption{&grpHotKey, "lblHotKeyCaption"};
     TLabel lblHotKey{&grpHotKey, "lblHotKey"};
 
-    // ---- addresses of the web pages the menu and the power page open
-    std::string CalendarPageAddress = "https://search.quorvel.example/s?wd=%C8%D5%C0%FA&tn=quorvel&bs=&f=8";
-    std::string WeatherPageAddress = "https://search.quorvel.example/s?wd=%CC%EC%C6%F8&tn=quorvel&bs=&f=8";
-    std::string HealthTutorialPageAddress = "https://wiki.quorvel.example/health";
+    // ---- addresses of the web pages of the menu: searches for 日历, 天气 and 电脑保健 (GBK,
+    // percent-encoded) and an encyclopedia article on health (健康, UTF-8, percent-encoded)
+    std::string CalendarPageAddress = "https://www.baidu.com/s?wd=%C8%D5%C0%FA&tn=baidu&bs=&f=8";
+    std::string WeatherPageAddress = "https://www.baidu.com/s?wd=%CC%EC%C6%F8&tn=baidu&bs=&f=8";
+    std::string HealthTutorialPageAddress = "https://baike.baidu.com/item/%E5%81%A5%E5%BA%B7";
     std::string PcCarePageAddress =
-        "https://ask.quorvel.example/search?word=%B5%E7%C4%D4%B1%A3%BD%A1&ct=17&pn=0&tn=ikaslist&rn=10&fr=qv";
-    std::string MakerSiteAddress = "https://www.quorvel.example/";
-    std::string PowerHelpPageAddress = "https://www.quorvel.example/help/power";
+        "https://zhidao.baidu.com/search?word=%B5%E7%C4%D4%B1%A3%BD%A1&ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt";
 
     // ---- break plans
     std::vector<BreakPlan> BreakPlans;

@@ -290,6 +290,8 @@ void TForm::CreateParams(TCreateParams& params) {
 
 bool TFontDialog::Execute() { return backend().ExecuteFontDialog(font_); }
 
+std::string LoadResourceData(const std::string& name) { return backend().LoadResource(name); }
+
 int TScreen::Width() const { return os().GetScreenSize().cx; }
 int TScreen::Height() const { return os().GetScreenSize().cy; }
 int TScreen::WorkAreaWidth() const { return os().GetWorkArea().Width(); }

@@ -239,6 +239,9 @@ private:
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
+// The bytes of a resource built into the program; empty when there is none of that name.
+std::string LoadResourceData(const std::string& name);
+
 // ---------------------------------------------------------------- screen and application
 
 struct TScreen {

@@ -127,6 +127,10 @@ public:
     virtual uint32_t GetSystemDirectory(std::string& path, uint32_t size) = 0;
     virtual std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) = 0;
     virtual std::string GetModuleFileName() = 0;
+    // The user's folder for temporary files, with a trailing backslash (GetTempPath).
+    virtual std::string GetTempPath() = 0;
+    // The full path of a file name, a bare or relative one taken in the current directory.
+    virtual std::string GetFullPathName(const std::string& name) = 0;
     virtual bool FileExists(const std::string& name) = 0;
     // Reads the file's first maxBytes bytes at most (all of it when it is shorter).
     virtual FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) = 0;

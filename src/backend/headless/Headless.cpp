@@ -198,7 +198,7 @@ void HeadlessBackend::PopupMenu(TPopupMenu* menu, int x, int y) {
 }
 
 std::string HeadlessBackend::LoadResource(const std::string& name) {
-    for (const char* ext : {".jpg", ".bmp", ".ico"}) {
+    for (const char* ext : {".jpg", ".bmp", ".ico", ".html"}) {
         std::ifstream in(std::string(QUORVEL_ASSET_DIR) + "/" + LowerCase(name) + ext, std::ios::binary);
         if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -494,6 +494,11 @@ std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, con
         if (dot != std::string::npos && UpperCase(f.substr(dot)) == ext) out.push_back(f);
     }
     return out;
+}
+
+std::string HeadlessOs::GetFullPathName(const std::string& name) {
+    const bool full = name.size() >= 2 && (name[1] == ':' || name.compare(0, 2, "\\\\") == 0);
+    return full ? name : currentDirectory + "\\" + name;
 }
 
 bool HeadlessOs::FileExists(const std::string& name) { return files.count(name) != 0; }

@@ -67,6 +67,8 @@ public:
     std::map<std::string, std::vector<std::string>> directories;  // directory → file names in search order
     std::string windowsDirectory = "C:\\WINDOWS", systemDirectory = "C:\\WINDOWS\\system32";
     std::string moduleFileName = "C:\\Program Files\\Quorvel\\quorvel.exe";
+    std::string currentDirectory = "C:\\Users\\user";
+    std::string tempDirectory = "C:\\Users\\user\\AppData\\Local\\Temp\\";
     std::vector<std::string> processes = {"explorer.exe", "quorvel.exe"};
     // Key → value name → text; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
     std::map<std::string, std::map<std::string, std::string>> registry;
@@ -134,6 +136,8 @@ public:
     uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override { return moduleFileName; }
+    std::string GetTempPath() override { return tempDirectory; }
+    std::string GetFullPathName(const std::string& name) override;
     bool FileExists(const std::string& name) override;
     FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) override;
     FileResult WriteFile(const std::string& name, const std::string& content) override;

@@ -20,8 +20,10 @@
 #undef CopyFile
 #undef DeleteFile
 #undef FindWindow
+#undef GetFullPathName
 #undef GetModuleFileName
 #undef GetSystemDirectory
+#undef GetTempPath
 #undef GetWindowsDirectory
 #undef GlobalAddAtom
 #undef MessageBox

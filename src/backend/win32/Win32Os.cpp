@@ -294,6 +294,22 @@ std::string Win32Os::GetModuleFileName() {
     return Narrow(buffer);
 }
 
+std::string Win32Os::GetTempPath() {
+    std::wstring buffer(GetTempPathW(0, nullptr), L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+    buffer.resize(length < buffer.size() ? length : 0);
+    return Narrow(buffer);
+}
+
+std::string Win32Os::GetFullPathName(const std::string& name) {
+    const std::wstring wide = Widen(name);
+    std::wstring buffer(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0 || length >= buffer.size()) return name;
+    buffer.resize(length);
+    return Narrow(buffer);
+}
+
 bool Win32Os::FileExists(const std::string& name) {
     const DWORD attributes = GetFileAttributesW(Widen(name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

@@ -56,6 +56,8 @@ public:
     uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override;
+    std::string GetTempPath() override;
+    std::string GetFullPathName(const std::string& name) override;
     bool FileExists(const std::string& name) override;
     FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) override;
     FileResult WriteFile(const std::string& name, const std::string& content) override;
