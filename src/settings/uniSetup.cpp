@@ -92,13 +92,25 @@ void TfrmSetup::LayoutBasicPage() {
     PlaceSlider(scbMicroAdjust, 86, 24, 220, -1, 1, 0);
     PlaceLabel(lblMoreWork, 314, 27, "更多的工作");
 
-    PlaceNote(lblPlanNote, 16, 316, "*提示：当前方案将在下一休息周期生效或者点击          后生效！", clRed, fsBold);
-    // The button covers the blank in the note.
+    LayoutPlanNote();
+}
+
+// The red bold button "立即生效" covers the blank in the red bold note. The blank is as wide as
+// ten blanks, or wider when the font the system gives has narrow blanks: the caption always fits.
+void TfrmSetup::LayoutPlanNote() {
+    const std::string before = "*提示：当前方案将在下一休息周期生效或者点击", after = "后生效！";
+    constexpr int CaptionMargin = 8;  // on each side, within the button's frame
+    lblPlanNote.Font().SetColor(clRed);
+    lblPlanNote.Font().SetStyle(fsBold);
+    btnApplyBreakPlanNow.Font() = lblPlanNote.Font();
     TCanvas measure;
     measure.Font = lblPlanNote.Font();
-    const int blankLeft = lblPlanNote.Left() + measure.TextWidth("*提示：当前方案将在下一休息周期生效或者点击");
-    btnApplyBreakPlanNow.Font() = lblPlanNote.Font();
-    PlaceButton(btnApplyBreakPlanNow, blankLeft, 310, measure.TextWidth("          "), 24, "立即生效");
+    const int buttonWidth = measure.TextWidth("立即生效") + 2 * CaptionMargin;
+    std::string blank(10, ' ');
+    while (measure.TextWidth(blank) < buttonWidth && blank.size() < 100) blank += ' ';
+    PlaceLabel(lblPlanNote, 16, 316, before + blank + after);
+    PlaceButton(btnApplyBreakPlanNow, lblPlanNote.Left() + measure.TextWidth(before), 310, measure.TextWidth(blank), 24,
+                "立即生效");
 }
 
 void TfrmSetup::LayoutBreakModePage() {

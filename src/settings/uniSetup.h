@@ -343,6 +343,7 @@ public:
 private:
     bool configNeedsBackup_ = false;  // the file read was damaged or unreadable
     void LayoutBasicPage();
+    void LayoutPlanNote();
     void LayoutBreakModePage();
     void LayoutScreenSaverPage();
     void LayoutRemindersPage();

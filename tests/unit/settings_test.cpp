@@ -287,6 +287,34 @@ TEST_F(Settings, ATypedPresetNameIsThatPreset) {
     EXPECT_FALSE(s.grpBasic.Enabled());
 }
 
+TEST_F(Settings, TheApplyButtonFitsItsCaptionAndTheBlankOfTheNote) {
+    const std::string before = "*提示：当前方案将在下一休息周期生效或者点击", after = "后生效！";
+    for (const int percent : {50, 34, 25}) {
+        SCOPED_TRACE(std::to_string(percent) + "% wide blanks");
+        HeadlessSystem local;
+        TApplication localApp;
+        local.backend.narrowCharPercent = percent;
+        ASSERT_TRUE(CreateProgramWindows());
+        const TLabel& note = frmSetup->lblPlanNote;
+        const TButton& button = frmSetup->btnApplyBreakPlanNow;
+        EXPECT_EQ(button.Caption(), "立即生效");
+        EXPECT_EQ(button.Font().Color(), clRed);
+        EXPECT_TRUE(button.Font().Style() & fsBold);
+        const std::string& caption = note.Caption();
+        ASSERT_TRUE(caption.starts_with(before) && caption.ends_with(after)) << caption;
+        const std::string blanks = caption.substr(before.size(), caption.size() - before.size() - after.size());
+        EXPECT_EQ(blanks.find_first_not_of(' '), std::string::npos);
+        if (percent == 50) EXPECT_EQ(blanks.size(), 10u) << "the note as it reads with the usual fonts";
+        TCanvas measure;
+        measure.Font = note.Font();
+        EXPECT_EQ(button.Left(), note.Left() + measure.TextWidth(before)) << "over the blank";
+        EXPECT_LE(button.Left() + button.Width(), note.Left() + measure.TextWidth(before + blanks)) << "and no further";
+        measure.Font = button.Font();
+        EXPECT_GE(button.Width(), measure.TextWidth(button.Caption()) + 16) << "the caption fits within the frame";
+        localApp.DestroyForms();
+    }
+}
+
 TEST_F(Settings, ASelectorShowingNoEntryStoresNothing) {
     Start();
     TfrmSetup& s = *frmSetup;

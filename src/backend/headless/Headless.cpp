@@ -146,13 +146,13 @@ TForm* HeadlessBackend::FormOfHandle(WindowHandle handle) const {
 // ---------------------------------------------------------------- text, frames, dialogs
 
 TSize HeadlessBackend::TextExtent(const TFont& font, const std::string& text) {
-    // A fixed metric: narrow characters take half the pixel height, others the whole.
+    // A fixed metric: narrow characters take a part of the pixel height, others the whole.
     const int h = font.PixelHeight();
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80)
-            width += (h + 1) / 2;
+            width += (h * narrowCharPercent + 99) / 100;
         else if ((c & 0xC0) != 0x80)
             width += h;
     }

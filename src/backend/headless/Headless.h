@@ -172,6 +172,9 @@ public:
     std::vector<std::string> windowCalls;   // show, hide and animation commands on windows
     bool terminated = false;
     WindowHandle foreground = 0;
+    // Width of a Latin character (a blank, a digit) in per cent of the font's pixel height: about
+    // half in the usual Chinese fonts, a third or less in some fonts a system may substitute.
+    int narrowCharPercent = 50;
 
     // Advances virtual time, firing due timers in order, then handles what they posted.
     void Advance(uint64_t milliseconds);
