@@ -68,9 +68,9 @@ void TfrmMain::OpenPage(const std::string& address) { os().ShellExecute(Handle()
 
 void TfrmMain::ShowHelpPage() {
     std::string page = LoadResourceData("HELPPAGE");
+    const std::string settingsFile = os().GetFullPathName(frmSetup->DataFilePath(ConfigFileName));
     const size_t mark = page.find(SettingsFileMark);
-    if (mark != std::string::npos)
-        page.replace(mark, SettingsFileMark.size(), HtmlText(os().GetFullPathName(frmSetup->DataFilePath(ConfigFileName))));
+    if (mark != std::string::npos) page.replace(mark, SettingsFileMark.size(), HtmlText(settingsFile));
     const std::string path = os().GetTempPath() + HelpPageFile;
     const FileResult written = ReplaceFileContent(path, page);
     if (!written.ok()) {

@@ -271,7 +271,8 @@ struct Address {
         for (size_t at = queryStart; at != std::string::npos && at + 1 < text.size();) {
             const size_t end = text.find('&', at + 1);
             const std::string pair = text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
-            query[pair.substr(0, pair.find('='))] = pair.find('=') == std::string::npos ? "" : pair.substr(pair.find('=') + 1);
+            const size_t equals = pair.find('=');
+            query[pair.substr(0, equals)] = equals == std::string::npos ? "" : pair.substr(equals + 1);
             at = end;
         }
     }
@@ -301,8 +302,8 @@ TEST_F(Shortcuts, EveryMenuPageIsARealPage) {
         EXPECT_EQ(call.args[4], "1");
         const Address address(call.args[1]);
         EXPECT_EQ(address.scheme, "https");
-        for (const char* reserved : {"example", "test", "invalid", "localhost", "example.com", "example.org"})
-            EXPECT_FALSE(address.host.ends_with(std::string(".") + reserved) || address.host == reserved) << address.host;
+        for (const std::string reserved : {"example", "test", "invalid", "localhost", "example.com", "example.org"})
+            EXPECT_FALSE(address.host.ends_with("." + reserved) || address.host == reserved) << address.host;
         std::set<std::string> keys;
         for (const auto& [key, value] : address.query) keys.insert(key);
         EXPECT_EQ(keys, c.keys);

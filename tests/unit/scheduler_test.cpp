@@ -396,7 +396,8 @@ protected:
             case Opener::PreviewBreak: frmSetup->btnPreviewBreakForm.Click(); break;
             case Opener::PreviewCountdown: frmSetup->btnPreviewHintForm.Click(); break;
             case Opener::Hotkeys:
-                for (const intptr_t key : {0x53, 0x5A, 0x43, 0x36, 0x4B, 0x58}) frmMain->Perform(0x0312, 0, key << 16 | 8);
+                for (const intptr_t key : {0x53, 0x5A, 0x43, 0x36, 0x4B, 0x58})
+                    frmMain->Perform(0x0312, 0, key << 16 | MOD_WIN);
                 break;
             case Opener::SchedulerTick:
                 frmMain->WorkedMinutes = static_cast<uint8_t>(frmMain->CycleMinutes - 1);
@@ -404,7 +405,9 @@ protected:
                 break;
         }
     }
-    static bool Real(Showing s) { return s == Showing::Countdown || s == Showing::Break || s == Showing::PostponedBreak; }
+    static bool Real(Showing s) {
+        return s == Showing::Countdown || s == Showing::Break || s == Showing::PostponedBreak;
+    }
 };
 
 TEST_P(AtMostOne, CountdownAndBreakWindowWhateverOpensThem) {
@@ -452,7 +455,7 @@ TEST_F(Scheduler, BreakingNowAnsweredAfterTheCountdownOpenedDoesNothing) {
     sys.os.UserInput();
     // The minute tick comes while the question is on the screen: the countdown opens meanwhile.
     sys.backend.onMessageBox = [this](const MessageBoxCall&) { Advance(20000); };
-    frmMain->NBreakNowClick(nullptr);
+    frmMain->NBreakNow.Click();
     sys.backend.onMessageBox = nullptr;
     EXPECT_TRUE(FormOpen("frmBreakHint"));
     EXPECT_FALSE(FormOpen("TWForm")) << "the answer Yes came too late";

@@ -54,7 +54,8 @@ bool ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
     if (HTHEME theme = OpenThemeData(hwnd_, L"BUTTON")) {
         const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : focused ? PBS_DEFAULTED : PBS_NORMAL;
-        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state)) DrawThemeParentBackground(hwnd_, dc, &frame);
+        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
+            DrawThemeParentBackground(hwnd_, dc, &frame);
         DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &frame, nullptr);
         GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &frame, &content);
         CloseThemeData(theme);
