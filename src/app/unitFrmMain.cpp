@@ -96,7 +96,8 @@ void TfrmMain::FormShow(TObject*) { PlaceWelcomeWindow(); }
 void TfrmMain::PlaceWelcomeWindow() {
     const int height = static_cast<int>(Round(Screen->Height() * 0.46484375));
     const int width = static_cast<int>(Round(Screen->Width() * 0.5537109375));
-    SetBounds((Screen->WorkAreaWidth() - width) / 2, (Screen->WorkAreaHeight() - height) / 2, width, height);
+    const TRect work = Screen->WorkAreaRect();
+    SetBounds(work.left + (work.Width() - width) / 2, work.top + (work.Height() - height) / 2, width, height);
 }
 
 void TfrmMain::FormClose(TObject*, TCloseAction& action) {

@@ -362,7 +362,7 @@ int ZoomValue(int value, double factor);
 // The zoom factor of a slider position in per cent.
 double ZoomFactor(int percent);
 // Scales a window's size and centres it in an area of the given width and height.
-void ZoomWindow(TForm& form, double factor, int areaWidth, int areaHeight);
+void ZoomWindow(TForm& form, double factor, const TRect& area);
 // Scales a control's place, and its size too when it does not size itself.
 void ZoomControl(TControl& control, double factor, bool withSize);
 // Adds points to a control's font size.

@@ -2,7 +2,8 @@
 # End-to-end checks of quorvel.exe under Wine, in a private Xvfb display with a fresh prefix. The
 # checks run in sessions of the program, each in a working directory of its own under
 # $QV_BUILD/e2e, most in a 1024 × 768 virtual desktop, one in a 1920 × 1080 one, and the break
-# screens without a virtual desktop but with a compositor, so that their translucency shows.
+# screens without a virtual desktop but with a compositor, so that their translucency shows, the
+# last on two monitors.
 # Prints "PASS name" or "FAIL name: why" per check, then the count line
 # "E2E: <n> passed, <m> failed". Screenshots go to out/.
 #
@@ -351,6 +352,12 @@ checks=(
     "changed settings: 立即休息 opens the break window on background 9|running|check_break_now e2e-break-bg9.png"
     "changed settings: log-off ends the program|running|check_logoff"
     'changed settings: log-off saves them byte for byte|any|check_settings_file "${changed_settings[@]}"'
+
+    # Two Xvfb screens joined by Xinerama: Wine reports two monitors, but both at 0,0.
+    'two monitors: program starts|any|start_session monitors plain 1024x768,800x600 "$no_scene"'
+    "two monitors: Wine reports them|running|check_two_monitors"
+    "two monitors: 立即休息 shades the other monitor|running|check_break_shades_monitors e2e-break-two-monitors.png"
+    "two monitors: log-off ends the program|running|check_logoff"
 )
 
 run_check() {

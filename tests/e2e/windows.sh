@@ -223,3 +223,49 @@ check_break_now() {
     qv_screenshot "$out/$1"
     check_shows_through "$before" "$out/$1"
 }
+
+# Wine reports two monitors, one of them the primary; seen lists their rectangles.
+check_two_monitors() {
+    local monitors
+    monitors=$(qv_driver monitors) || { why="no monitors reported: $monitors"; return 1; }
+    seen="monitors at $(sed 's/^rect=\([^\t]*\).*primary=\(.\).*/\1 (primary \2)/' <<<"$monitors" | paste -sd ';' -)"
+    [[ $(grep -c . <<<"$monitors") == 2 && $(grep -c $'\tprimary=1' <<<"$monitors") == 1 ]] && return 0
+    why="expected two monitors, one primary; $seen"
+    return 1
+}
+
+# "立即休息", confirmed, opens the break window on the primary monitor and a shade over each other
+# monitor: of that monitor's rectangle, shown, top-most, layered and faded in with the break
+# window. Two seconds after the fade-in the screen goes to out/$1.
+check_break_shades_monitors() {
+    local others shades monitor rect shade exstyle answer
+    click_menu_item 立即休息 || return 1
+    expect_message_box Quorvel提示 您确定要马上休息吗？ 5000 || return 1
+    qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
+    check_break_fades_in || return 1
+    others=$(qv_driver monitors | grep $'\tprimary=0') || { why="no monitor besides the primary"; return 1; }
+    shades=$(qv_driver list | grep $'\tclass=TfrmBreakShade\t') || { why="no shade window"; return 1; }
+    if [[ $(grep -c . <<<"$shades") != $(grep -c . <<<"$others") ]]; then
+        why="$(grep -c . <<<"$shades") shade windows for $(grep -c . <<<"$others") other monitors"
+        return 1
+    fi
+    while IFS= read -r monitor; do
+        rect=$(field "$monitor" rect)
+        shade=$(grep -F $'\t'"rect=$rect"$'\t' <<<"$shades" | head -n 1)
+        [[ -n $shade ]] || { why="no shade window at $rect: $(tr '\t\n' ' ;' <<<"$shades")"; return 1; }
+        expect_fields "$shade" visible=1 || return 1
+        exstyle=$(field "$shade" exstyle)
+        if (((exstyle & 0x80008) != 0x80008)); then
+            why="the shade's extended style $exstyle lacks WS_EX_TOPMOST or WS_EX_LAYERED"
+            return 1
+        fi
+    done <<<"$others"
+    answer=$(qv_driver fade "$(field "$shade" hwnd)" 5000) || { why="the shade's opacity: $answer"; return 1; }
+    if [[ $answer != "alpha=$faded_alpha "* ]]; then
+        why="the shade's opacity is $answer, the break window's $faded_alpha"
+        return 1
+    fi
+    seen+=", a shade at $rect, ${answer%% *}"
+    sleep "$(awk -v ms=$((faded_at + 2000 - $(now_ms))) 'BEGIN { print (ms > 0 ? ms / 1000 : 0) }')"
+    qv_screenshot "$out/$1"
+}

@@ -22,6 +22,7 @@
 #undef FindWindow
 #undef GetFullPathName
 #undef GetModuleFileName
+#undef GetMonitorInfo
 #undef GetSystemDirectory
 #undef GetTempPath
 #undef GetWindowsDirectory

@@ -212,6 +212,27 @@ bool WorkArea(const Args&) {
     return true;
 }
 
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    ((std::vector<HMONITOR>*)list)->push_back(monitor);
+    return TRUE;
+}
+
+// One line per monitor in the system's order: its rectangle, its work area, whether it is the primary.
+bool Monitors(const Args&) {
+    std::vector<HMONITOR> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, (LPARAM)&monitors);
+    for (HMONITOR monitor : monitors) {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        GetMonitorInfoW(monitor, &info);
+        const RECT& w = info.rcWork;
+        Print(RectFields(info.rcMonitor) + L"\twork=" + std::to_wstring(w.left) + L"," + std::to_wstring(w.top) + L"," +
+              std::to_wstring(w.right) + L"," + std::to_wstring(w.bottom) +
+              L"\tprimary=" + ((info.dwFlags & MONITORINFOF_PRIMARY) ? L"1" : L"0"));
+    }
+    return !monitors.empty();
+}
+
 bool Info(const Args& a) {
     Print(Describe(Resolve(a[0])));
     return true;
@@ -460,6 +481,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"visible", {3, L"<target> <1|0> <timeoutMs>", Visible}},
     {L"fade", {2, L"<target> <timeoutMs>", Fade}},
     {L"workarea", {0, L"", WorkArea}},
+    {L"monitors", {0, L"", Monitors}},
     {L"info", {1, L"<target>", Info}},
     {L"list", {0, L"", List}},
     {L"children", {1, L"<target>", Children}},
