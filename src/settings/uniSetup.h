@@ -278,20 +278,20 @@ public:
     TLabel lblHotKeyCaption{&grpHotKey, "lblHotKeyCaption"};
     TLabel lblHotKey{&grpHotKey, "lblHotKey"};
 
-    // ---- addresses of the web pages the menu and the power page open
-    std::string CalendarPageAddress = "https://search.quorvel.example/s?wd=%C8%D5%C0%FA&tn=quorvel&bs=&f=8";
-    std::string WeatherPageAddress = "https://search.quorvel.example/s?wd=%CC%EC%C6%F8&tn=quorvel&bs=&f=8";
-    std::string HealthTutorialPageAddress = "https://wiki.quorvel.example/health";
+    // ---- addresses of the web pages of the menu: searches for 日历, 天气 and 电脑保健 (GBK,
+    // percent-encoded) and an encyclopedia article on health (健康, UTF-8, percent-encoded)
+    std::string CalendarPageAddress = "https://www.baidu.com/s?wd=%C8%D5%C0%FA&tn=baidu&bs=&f=8";
+    std::string WeatherPageAddress = "https://www.baidu.com/s?wd=%CC%EC%C6%F8&tn=baidu&bs=&f=8";
+    std::string HealthTutorialPageAddress = "https://baike.baidu.com/item/%E5%81%A5%E5%BA%B7";
     std::string PcCarePageAddress =
-        "https://ask.quorvel.example/search?word=%B5%E7%C4%D4%B1%A3%BD%A1&ct=17&pn=0&tn=ikaslist&rn=10&fr=qv";
-    std::string MakerSiteAddress = "https://www.quorvel.example/";
-    std::string PowerHelpPageAddress = "https://www.quorvel.example/help/power";
+        "https://zhidao.baidu.com/search?word=%B5%E7%C4%D4%B1%A3%BD%A1&ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt";
 
     // ---- break plans
     std::vector<BreakPlan> BreakPlans;
     uint8_t ActivePlanIndex = 0;
     const BreakPlan& PlanInForce() const { return BreakPlans.at(ActivePlanIndex); }
     void cbxBreakPlanPreSetSelect(TObject* sender);
+    void cbxBreakPlanPreSetChange(TObject* sender);
     void ApplyPresetValues(int preset);
     void updCanApplyMaxMinsClick(TObject* sender, TUDBtnType button);
     void StoreBreakPlan();
@@ -319,6 +319,8 @@ public:
     void updFadeInSpeedClick(TObject* sender, TUDBtnType button);
     void updMoiseStrenthClick(TObject* sender, TUDBtnType button);
     void btnPowerSetupClick(TObject* sender);
+    void btnPreviewBreakFormClick(TObject* sender);
+    void btnPreviewHintFormClick(TObject* sender);
     void btnPreviewRemindCenterWindowClick(TObject* sender);
     void EnableAutoStart();
     void DisableAutoStart();
@@ -368,11 +370,14 @@ public:
     std::string DataFilePath(const std::string& fileName) const;
     void SaveConfig();
     void LoadConfig();
-    void ApplyConfigLine(int line, const std::vector<std::string>& values);
+    // Applies the values of a value line; the result names the values that were not taken.
+    std::vector<std::string> ApplyConfigLine(int line, const std::vector<std::string>& values);
     std::string ConfigText();
 
 private:
+    bool configNeedsBackup_ = false;  // the file read was damaged or unreadable
     void LayoutBasicPage();
+    void LayoutPlanNote();
     void LayoutBreakModePage();
     void LayoutScreenSaverPage();
     void LayoutRemindersPage();

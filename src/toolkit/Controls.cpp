@@ -515,8 +515,13 @@ void TComboBox::SetText(const std::string& text) {
     }
 }
 
+void TComboBox::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Changed(Prop::ReadOnly);
+}
+
 void TComboBox::UserSelect(int index) {
-    if (!EnabledWithParents()) return;
+    if (readOnly_ || !EnabledWithParents()) return;
     if (index < 0 || index >= ItemCount()) return;
     SetItemIndex(index);
     if (OnSelect)
@@ -526,7 +531,7 @@ void TComboBox::UserSelect(int index) {
 }
 
 void TComboBox::UserType(const std::string& text) {
-    if (style_ == csDropDownList || !EnabledWithParents()) return;
+    if (readOnly_ || style_ == csDropDownList || !EnabledWithParents()) return;
     const auto it = std::find(items_.begin(), items_.end(), text);
     itemIndex_ = it != items_.end() ? static_cast<int>(it - items_.begin()) : -1;
     caption_ = text;

@@ -342,6 +342,9 @@ public:
     void SetText(const std::string& text);
     TComboBoxStyle Style() const { return style_; }
     void SetStyle(TComboBoxStyle style) { style_ = style; }
+    // A read-only list opens to show its entries, but takes no choice or text from the user.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
     // A choice from the list by the user: the select handler runs, or the change handler when there is none.
     void UserSelect(int index);
     // Text typed by the user: an entry of exactly that text is selected, else none; the change handler runs.
@@ -352,6 +355,7 @@ public:
 
 private:
     TComboBoxStyle style_ = csDropDown;
+    bool readOnly_ = false;
 };
 
 class TEdit : public TWinControl {

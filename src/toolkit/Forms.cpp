@@ -389,6 +389,8 @@ void TForm::CreateParams(TCreateParams& params) {
 
 bool TFontDialog::Execute() { return backend().ExecuteFontDialog(font_); }
 
+std::string LoadResourceData(const std::string& name) { return backend().LoadResource(name); }
+
 int TScreen::Width() const { return os().GetScreenSize().cx; }
 int TScreen::Height() const { return os().GetScreenSize().cy; }
 TRect TScreen::WorkAreaRect() const { return os().GetWorkArea(); }

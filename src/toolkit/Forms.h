@@ -274,6 +274,9 @@ private:
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
+// The bytes of a resource built into the program; empty when there is none of that name.
+std::string LoadResourceData(const std::string& name);
+
 // ---------------------------------------------------------------- screen and application
 
 // A monitor, in virtual-screen coordinates (the primary's top left is 0,0).

@@ -188,13 +188,13 @@ TWinControl* HeadlessBackend::ControlOfHandle(WindowHandle handle) const {
 // ---------------------------------------------------------------- text, frames, dialogs
 
 TSize HeadlessBackend::TextExtent(const TFont& font, const std::string& text) {
-    // A fixed metric: narrow characters take half the pixel height, others the whole.
+    // A fixed metric: narrow characters take a part of the pixel height, others the whole.
     const int h = font.PixelHeight();
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80)
-            width += (h + 1) / 2;
+            width += (h * narrowCharPercent + 99) / 100;
         else if ((c & 0xC0) != 0x80)
             width += h;
     }
@@ -240,7 +240,7 @@ void HeadlessBackend::PopupMenu(TPopupMenu* menu, int x, int y) {
 }
 
 std::string HeadlessBackend::LoadResource(const std::string& name) {
-    for (const char* ext : {".jpg", ".bmp", ".ico"}) {
+    for (const char* ext : {".jpg", ".bmp", ".ico", ".html"}) {
         std::ifstream in(std::string(QUORVEL_ASSET_DIR) + "/" + LowerCase(name) + ext, std::ios::binary);
         if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -921,6 +921,27 @@ void HeadlessOs::keybd_event(int virtualKey, bool keyUp) {
     Record("keybd_event", {IntToStr(virtualKey), keyUp ? "up" : "down"});
 }
 
+namespace {
+// A path handed out in a buffer of size characters, as Windows does.
+uint32_t PathInBuffer(const std::string& value, std::string& path, uint32_t size) {
+    const auto length = static_cast<uint32_t>(Utf8Length(value));
+    path.clear();
+    if (length + 1 > size) return length + 1;
+    path = value;
+    return length;
+}
+}  // namespace
+
+uint32_t HeadlessOs::GetWindowsDirectory(std::string& path, uint32_t size) {
+    Record("GetWindowsDirectory", {IntToStr(size)});
+    return PathInBuffer(windowsDirectory, path, size);
+}
+
+uint32_t HeadlessOs::GetSystemDirectory(std::string& path, uint32_t size) {
+    Record("GetSystemDirectory", {IntToStr(size)});
+    return PathInBuffer(systemDirectory, path, size);
+}
+
 std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, const std::string& pattern) {
     Record("FindFiles", {directory, pattern});
     std::vector<std::string> out;
@@ -934,14 +955,20 @@ std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, con
     return out;
 }
 
+std::string HeadlessOs::GetFullPathName(const std::string& name) {
+    const bool full = name.size() >= 2 && (name[1] == ':' || name.compare(0, 2, "\\\\") == 0);
+    return full ? name : currentDirectory + "\\" + name;
+}
+
 bool HeadlessOs::FileExists(const std::string& name) { return files.count(name) != 0; }
 
-FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content) {
+FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
     Record("ReadFile", {name});
     if (unreadableFiles.count(name)) return {5, "I/O error 5"};
     const auto it = files.find(name);
     if (it == files.end()) return {2, "I/O error 2"};
-    content = it->second;
+    content = it->second.substr(0, maxBytes);
+    bytesRead += content.size();
     return {};
 }
 
@@ -967,6 +994,16 @@ FileResult HeadlessOs::MoveFileEx(const std::string& source, const std::string& 
 void HeadlessOs::DeleteFile(const std::string& name) {
     Record("DeleteFile", {name});
     files.erase(name);
+}
+
+FileResult HeadlessOs::CopyFile(const std::string& source, const std::string& target) {
+    Record("CopyFile", {source, target});
+    if (unreadableFiles.count(source)) return {5, "I/O error 5"};
+    const auto it = files.find(source);
+    if (it == files.end()) return {2, "I/O error 2"};
+    if (failWrites) return {112, "I/O error 112"};
+    files[target] = it->second;
+    return {};
 }
 
 // ---------------------------------------------------------------- installation

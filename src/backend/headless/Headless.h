@@ -94,6 +94,8 @@ public:
     std::map<std::string, std::vector<std::string>> directories;  // directory → file names in search order
     std::string windowsDirectory = "C:\\WINDOWS", systemDirectory = "C:\\WINDOWS\\system32";
     std::string moduleFileName = "C:\\Program Files\\Quorvel\\quorvel.exe";
+    std::string currentDirectory = "C:\\Users\\user";
+    std::string tempDirectory = "C:\\Users\\user\\AppData\\Local\\Temp\\";
     std::vector<std::string> processes = {"explorer.exe", "quorvel.exe"};
     // Key → value name → value; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
     std::map<std::string, std::map<std::string, RegValue>> registry;
@@ -104,6 +106,7 @@ public:
     std::set<unsigned> takenHotkeys;  // key codes already registered by another program
     std::map<std::string, std::string> files;
     std::set<std::string> unreadableFiles;
+    uint64_t bytesRead = 0;            // bytes every read so far has taken from files
     bool failWrites = false;           // a write stops after writing half of its bytes
     bool failMoves = false;
     bool screenSaveActive = true;
@@ -182,19 +185,23 @@ public:
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
+    bool GetScreenSaveActive() override { return screenSaveActive; }
     void SetScreenSaveActive(bool active, bool updateProfile) override;
     bool BlockInput(bool block) override;
     int ShowCursor(bool show) override;
     void keybd_event(int virtualKey, bool keyUp) override;
-    std::string GetWindowsDirectory() override { return windowsDirectory; }
-    std::string GetSystemDirectory() override { return systemDirectory; }
+    uint32_t GetWindowsDirectory(std::string& path, uint32_t size) override;
+    uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override { return moduleFileName; }
+    std::string GetTempPath() override { return tempDirectory; }
+    std::string GetFullPathName(const std::string& name) override;
     bool FileExists(const std::string& name) override;
-    FileResult ReadFile(const std::string& name, std::string& content) override;
+    FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) override;
     FileResult WriteFile(const std::string& name, const std::string& content) override;
     FileResult MoveFileEx(const std::string& source, const std::string& target) override;
     void DeleteFile(const std::string& name) override;
+    FileResult CopyFile(const std::string& source, const std::string& target) override;
 
 private:
     void Record(const std::string& name, std::vector<std::string> args = {});
@@ -226,6 +233,9 @@ public:
     std::vector<std::string> popups;        // menus popped up, as "name@x,y"
     std::vector<std::string> windowCalls;   // show, hide and animation commands on windows
     bool terminated = false;
+    // Width of a Latin character (a blank, a digit) in per cent of the font's pixel height: about
+    // half in the usual Chinese fonts, a third or less in some fonts a system may substitute.
+    int narrowCharPercent = 50;
 
     // Advances virtual time, firing due timers in order, then handles what they posted.
     void Advance(uint64_t milliseconds);

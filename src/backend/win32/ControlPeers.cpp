@@ -2,6 +2,9 @@
 #include "Peers.h"
 #include "Win32Backend.h"
 
+#include <uxtheme.h>
+#include <vsstyle.h>
+
 namespace {
 
 template <class T>
@@ -26,7 +29,40 @@ std::string ColorName(TColor color) {
 // ---------------------------------------------------------------- buttons
 
 void ButtonPeer::Create() {
-    CreateControl(L"BUTTON", BS_PUSHBUTTON | (As<TButton>(control_)->Flat() ? BS_FLAT : 0));
+    // A push button draws its caption in the system's button text colour; a caption of another
+    // colour ("立即生效" in red) needs a button that draws itself.
+    const bool ownColour = ToColorRef(control_->Font().Color()) != GetSysColor(COLOR_BTNTEXT);
+    const DWORD kind = ownColour ? BS_OWNERDRAW : BS_PUSHBUTTON;
+    CreateControl(L"BUTTON", kind | (As<TButton>(control_)->Flat() ? BS_FLAT : 0));
+}
+
+// The frame of the system's buttons, themed where a theme is active, with the caption in the
+// button's own font and colour.
+bool ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    RECT frame = item.rcItem, content = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    if (HTHEME theme = OpenThemeData(hwnd_, L"BUTTON")) {
+        const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : focused ? PBS_DEFAULTED : PBS_NORMAL;
+        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
+            DrawThemeParentBackground(hwnd_, dc, &frame);
+        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &frame, nullptr);
+        GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &frame, &content);
+        CloseThemeData(theme);
+    } else {
+        DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+        InflateRect(&content, -3, -3);
+        if (pressed) OffsetRect(&content, 1, 1);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : ToColorRef(control_->Font().Color()));
+    const HGDIOBJ oldFont = SelectObject(dc, backend_.Cache().Font(control_->Font()));
+    DrawTextW(dc, Widen(control_->Caption()).c_str(), -1, &content, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, oldFont);
+    if (focused && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &content);
+    return true;
 }
 
 bool ButtonPeer::Command(HWND, int code) {
@@ -122,7 +158,11 @@ void ComboBoxPeer::Create() {
 bool ComboBoxPeer::Command(HWND, int code) {
     auto* box = As<TComboBox>(control_);
     switch (code) {
-        case CBN_SELCHANGE: box->UserSelect(static_cast<int>(Send(CB_GETCURSEL))); return true;
+        case CBN_SELCHANGE:
+            box->UserSelect(static_cast<int>(Send(CB_GETCURSEL)));
+            // A choice the list refused (a read-only list) is put back.
+            if (Send(CB_GETCURSEL) != box->ItemIndex()) SyncKind(Prop::ItemIndex);
+            return true;
         case CBN_EDITCHANGE: box->UserType(GetText()); return true;
         default: return false;
     }

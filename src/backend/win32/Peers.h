@@ -91,6 +91,7 @@ public:
     using Win32Peer::Win32Peer;
     void Create() override;
     bool Command(HWND from, int code) override;
+    bool DrawItem(const DRAWITEMSTRUCT& item) override;
 };
 
 class CheckBoxPeer : public Win32Peer {
