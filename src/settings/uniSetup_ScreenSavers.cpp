@@ -20,8 +20,9 @@ std::string SCRDisplayName(const std::string& fileName) {
 }
 
 void TfrmSetup::AddSysSCR() {
-    FindAllFileInADirectory(os().GetWindowsDirectory());
-    FindAllFileInADirectory(os().GetSystemDirectory());
+    for (const std::string& directory : {SystemDirectoryPath(&Os::GetWindowsDirectory),
+                                         SystemDirectoryPath(&Os::GetSystemDirectory)})
+        if (!directory.empty()) FindAllFileInADirectory(directory);
 }
 
 void TfrmSetup::FindAllFileInADirectory(const std::string& directory) {

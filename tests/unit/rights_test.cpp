@@ -15,7 +15,7 @@ protected:
     std::string RunValue(const std::string& key) {
         const auto k = sys.os.registry.find(key);
         if (k == sys.os.registry.end() || !k->second.count("Quorvel")) return "";
-        return k->second.at("Quorvel");
+        return k->second.at("Quorvel").text;
     }
     void SwitchAutoStart(int answer) {
         sys.backend.messageBoxAnswers = {answer};
@@ -50,7 +50,7 @@ TEST_F(Rights, AutostartGoesWhereThisAccountMayWrite) {
         ASSERT_TRUE(CreateProgramWindows());
         auto value = [&](const std::string& key) {
             const auto& values = local.os.registry[key];
-            return values.count("Quorvel") ? values.at("Quorvel") : std::string();
+            return values.count("Quorvel") ? values.at("Quorvel").text : std::string();
         };
         EXPECT_EQ(value(MachineRun), c.machineAfter);
         EXPECT_EQ(value(UserRun), c.userAfter);

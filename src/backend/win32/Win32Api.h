@@ -18,15 +18,18 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#undef CopyFile
 #undef CreateDirectory
 #undef CreateMutex
 #undef DeleteFile
 #undef FindWindow
 #undef GetCurrentDirectory
+#undef GetFullPathName
 #undef GetModuleFileName
 #undef GetMonitorInfo
 #undef GetSystemDirectory
 #undef GetTempFileName
+#undef GetTempPath
 #undef GetWindowsDirectory
 #undef GlobalAddAtom
 #undef MessageBox
