@@ -95,6 +95,41 @@ TEST_F(Rights, OnAStandardAccountTheSwitchWorksOnTheUsersValue) {
     EXPECT_TRUE(frmSetup->cbxEnableStartUpWithSys.Checked());
 }
 
+// An account that may open neither Run key with full access (both read as usual): the switch
+// changes no value, asks only what it always asks, and shows what the keys hold.
+TEST_F(Rights, WhenTheRegistryRefusesTheRunKeysNothingIsWrittenOrRemovedAndNothingIsShown) {
+    struct Case {
+        const char* name;
+        std::string machineValue;  // set by an administrator before, "" for none
+    };
+    const Case cases[] = {{"no value", ""}, {"the machine's value", Exe}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSystem local;
+        TApplication localApp;
+        local.os.restrictedKeys = {"HKLM\\Software", "HKCU\\Software"};
+        if (!c.machineValue.empty()) local.os.registry[MachineRun]["Quorvel"] = c.machineValue;
+        const auto registryBefore = local.os.registry;
+        ASSERT_TRUE(CreateProgramWindows());
+        TCheckBox& autoStart = frmSetup->cbxEnableStartUpWithSys;
+        const bool exists = !c.machineValue.empty();
+        EXPECT_EQ(autoStart.Checked(), exists);
+
+        // Three clicks, each question answered yes.
+        for (int click = 0; click < 3; ++click) {
+            local.backend.messageBoxAnswers = {IDYES};
+            autoStart.Click();
+            EXPECT_EQ(autoStart.Checked(), exists) << "click " << click << ": the switch shows what the keys hold";
+        }
+        EXPECT_EQ(local.os.registry, registryBefore);
+        for (const MessageBoxCall& b : local.backend.messageBoxes) {
+            const bool welcome = b.caption == "welcome!", question = b.text == "你真要取消开机自动运行吗？";
+            EXPECT_TRUE(welcome || question) << "no other message: " << b.text;
+        }
+        localApp.DestroyForms();
+    }
+}
+
 // ---------------------------------------------------------------- where the settings file lives
 
 const std::string PerUserFile = "C:\\Users\\user\\AppData\\Roaming\\Quorvel\\qv10cfg";

@@ -394,7 +394,8 @@ bool Cover(const Args& a) {
     wc.hbrBackground = CreateSolidBrush(RGB(32, 64, 128));
     wc.lpszClassName = L"QvDriverCover";
     RegisterClassW(&wc);
-    MONITORINFO monitor{sizeof(monitor)};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& r = monitor.rcMonitor;
     HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"全屏演示", WS_POPUP | WS_VISIBLE, r.left, r.top,
