@@ -40,7 +40,7 @@ void TfrmAboutHelp::FormShow(TObject*) {
     const bool inWorkingDirectory = file == ConfigFileName;
     lblHelp4.SetCaption(inWorkingDirectory ? "设置保存在启动目录的 qv10cfg 文件中："
                                            : "设置保存在用户的应用程序数据文件夹中：");
-    lblDataFile.SetCaption(inWorkingDirectory ? os().GetCurrentDirectory() + "\\" + file : file);
+    lblDataFile.SetCaption(os().GetFullPathName(file));
 }
 
 void TfrmAboutHelp::btnOKClick(TObject*) { Hide(); }
