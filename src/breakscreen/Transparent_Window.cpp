@@ -3,6 +3,7 @@
 
 #include "app/unitFrmMain.h"
 #include "settings/uniSetup.h"
+#include "stats/DayBook.h"
 #include "toolkit/SysUtils.h"
 
 bool BreakCanClose = false;
@@ -237,6 +238,7 @@ void TTWForm::Postpone(int item) {
         Close();
         return;
     }
+    frmMain->Postponements.push_back(os().GetTickCount());
     InterfereControlTimer.SetInterval(static_cast<uint32_t>(item) * 60000);
     InterfereControlTimer.SetEnabled(true);
 }
@@ -334,6 +336,7 @@ void TTWForm::FinishRealBreak() {
     m.ExtensionMinutes = 0;
     m.StartCycle(static_cast<uint8_t>(frmSetup->PlanInForce().BreakInterval - 1));
     m.RestartMinuteTimer();
+    SaveDayFile();
 }
 
 // Also at a log-off, when the window is destroyed without closing: no lock outlives it.

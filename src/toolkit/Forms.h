@@ -177,6 +177,10 @@ public:
     // (insertAfter: a window handle, or BottomOfZOrder).
     virtual void WindowPosChanging(WindowHandle& insertAfter) { (void)insertAfter; }
     bool AnimateWindow(uint32_t milliseconds, uint32_t flags);
+    // The tooltip shown beside the mouse pointer over the window, empty for none; a form sets it
+    // as the pointer moves over what it draws. A hidden form shows none.
+    const std::string& HintText() const { return hintText_; }
+    void SetHintText(const std::string& text);
     // Sends the form a size request: the resize handler may refuse it.
     bool RequestResize(int width, int height);
 
@@ -220,6 +224,7 @@ private:
     bool windowShown_ = false;
     bool noActivate_ = false;
     TCanvas canvas_;
+    std::string hintText_;
     TForm** instanceRef_ = nullptr;
 };
 

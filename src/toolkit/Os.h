@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,9 @@ public:
     virtual std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) = 0;
     virtual std::string GetModuleFileName() = 0;
     virtual bool FileExists(const std::string& name) = 0;
-    virtual FileResult ReadFile(const std::string& name, std::string& content) = 0;
+    // Reads the file from its start, at most maxBytes of it.
+    virtual FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) = 0;
+    FileResult ReadFile(const std::string& name, std::string& content) { return ReadFile(name, content, SIZE_MAX); }
     virtual FileResult WriteFile(const std::string& name, const std::string& content) = 0;
     // Replaces target by source in one step (MoveFileEx with replace and write-through).
     virtual FileResult MoveFileEx(const std::string& source, const std::string& target) = 0;

@@ -190,9 +190,11 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
         localApp.DestroyForms();
         EXPECT_EQ(local.os.files.at("qv10cfg"), old);
         EXPECT_EQ(local.os.files.count("qv10cfg.tmp"), 0u);
+        // The settings file's error box (the day file's follows it, as that file fails too).
         ASSERT_FALSE(local.backend.messageBoxes.empty());
-        EXPECT_NE(local.backend.messageBoxes.back().flags & MB_ICONERROR, 0u);
-        EXPECT_NE(local.backend.messageBoxes.back().text.find("qv10cfg"), std::string::npos);
+        const MessageBoxCall& box = local.backend.messageBoxes.front();
+        EXPECT_NE(box.flags & MB_ICONERROR, 0u);
+        EXPECT_NE(box.text.find("qv10cfg"), std::string::npos);
     }
 }
 

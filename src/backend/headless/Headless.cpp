@@ -79,6 +79,10 @@ public:
 
     WindowHandle Handle() const override { return handle_; }
     void Sync(Prop what) override {
+        if (what == Prop::HintText) {
+            tooltip = form_ ? form_->HintText() : std::string();
+            return;
+        }
         if (what != Prop::Visible && what != Prop::Position) dirty = true;
         if (form_ && what == Prop::Visible) {
             backend_.windowCalls.push_back(form_->Name() + (form_->Visible() ? ".show" : ".hide"));
@@ -119,6 +123,7 @@ public:
     TCreateParams params_;
     bool dirty = true;
     RecordingCanvas lastPaint, direct;
+    std::string tooltip;  // the tracking tooltip shown beside the pointer
 };
 
 std::unique_ptr<WindowPeer> HeadlessBackend::CreatePeer(TWinControl* control) {
@@ -137,6 +142,43 @@ HeadlessPeer* HeadlessBackend::PeerOf(TForm* form) {
 RecordingCanvas& HeadlessBackend::LastPaint(TForm* form) { return PeerOf(form)->lastPaint; }
 RecordingCanvas& HeadlessBackend::DirectDrawing(TForm* form) { return PeerOf(form)->direct; }
 const TCreateParams& HeadlessBackend::CreateParamsOf(TForm* form) { return PeerOf(form)->params_; }
+
+std::string HeadlessBackend::Tooltip(TForm* form) {
+    const HeadlessPeer* peer = PeerOf(form);
+    return form->IsWindowVisible() ? peer->tooltip : std::string();
+}
+
+void HeadlessBackend::MoveMouse(TForm* form, int x, int y) {
+    // As Windows does: the move goes to the topmost visible window under the pointer, and the
+    // window the pointer was over before hears that it has left.
+    TWinControl* target = form;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        const auto& children = target->Controls();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            TControl* c = *it;
+            if (!c->IsWindowed() || !c->Visible() || !c->BoundsRect().Contains(x, y)) continue;
+            target = static_cast<TWinControl*>(c);
+            x -= c->Left();
+            y -= c->Top();
+            deeper = true;
+            break;
+        }
+    }
+    const WindowHandle handle = target->Handle();
+    if (handle != mouseWindow_) {
+        const auto before = peers_.find(mouseWindow_);
+        if (before != peers_.end()) before->second->control_->HandleMouseLeave();
+        mouseWindow_ = handle;
+    }
+    target->HandleMouseMove(0, x, y);
+}
+
+void HeadlessBackend::MoveMouseAway() {
+    const auto before = peers_.find(mouseWindow_);
+    if (before != peers_.end()) before->second->control_->HandleMouseLeave();
+    mouseWindow_ = 0;
+}
 
 TForm* HeadlessBackend::FormOfHandle(WindowHandle handle) const {
     const auto it = peers_.find(handle);
@@ -477,12 +519,15 @@ std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, con
 
 bool HeadlessOs::FileExists(const std::string& name) { return files.count(name) != 0; }
 
-FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content) {
-    Record("ReadFile", {name});
+FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
+    if (maxBytes == SIZE_MAX)
+        Record("ReadFile", {name});
+    else
+        Record("ReadFile", {name, IntToStr(static_cast<int64_t>(maxBytes))});
     if (unreadableFiles.count(name)) return {5, "I/O error 5"};
     const auto it = files.find(name);
     if (it == files.end()) return {2, "I/O error 2"};
-    content = it->second;
+    content = it->second.substr(0, maxBytes);
     return {};
 }
 

@@ -133,7 +133,8 @@ public:
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override { return moduleFileName; }
     bool FileExists(const std::string& name) override;
-    FileResult ReadFile(const std::string& name, std::string& content) override;
+    using Os::ReadFile;
+    FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) override;
     FileResult WriteFile(const std::string& name, const std::string& content) override;
     FileResult MoveFileEx(const std::string& source, const std::string& target) override;
     void DeleteFile(const std::string& name) override;
@@ -176,6 +177,11 @@ public:
     // What a form last painted, and what was drawn on it outside painting since then.
     RecordingCanvas& LastPaint(TForm* form);
     RecordingCanvas& DirectDrawing(TForm* form);
+    // The mouse pointer moves to a point of a form's client area, or off every window of the program.
+    void MoveMouse(TForm* form, int x, int y);
+    void MoveMouseAway();
+    // The tooltip shown beside the pointer over a form; empty when none shows.
+    std::string Tooltip(TForm* form);
     // The parameters a form's window was made with.
     const TCreateParams& CreateParamsOf(TForm* form);
     size_t TimerFires() const { return timerFires_; }
@@ -225,6 +231,7 @@ private:
     std::deque<Posted> posted_;
     std::map<WindowHandle, HeadlessPeer*> peers_;
     WindowHandle nextHandle_ = 0x20000;
+    WindowHandle mouseWindow_ = 0;  // the window the pointer is over
 };
 
 // Both halves together, installed as the process's backend and system for the lifetime of the object.

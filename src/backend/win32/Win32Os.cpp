@@ -285,14 +285,16 @@ bool Win32Os::FileExists(const std::string& name) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-FileResult Win32Os::ReadFile(const std::string& name, std::string& content) {
+FileResult Win32Os::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
     const UniqueHandle file = OpenFile(name, GENERIC_READ, OPEN_EXISTING);
     if (!file) return LastFileError();
     std::string bytes;
     char buffer[65536];
     DWORD got = 0;
     do {
-        if (!::ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr)) return LastFileError();
+        const auto wanted = static_cast<DWORD>(std::min<size_t>(sizeof(buffer), maxBytes - bytes.size()));
+        if (wanted == 0) break;
+        if (!::ReadFile(file.get(), buffer, wanted, &got, nullptr)) return LastFileError();
         bytes.append(buffer, got);
     } while (got > 0);
     content = std::move(bytes);

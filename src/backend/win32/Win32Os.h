@@ -56,7 +56,8 @@ public:
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override;
     bool FileExists(const std::string& name) override;
-    FileResult ReadFile(const std::string& name, std::string& content) override;
+    using Os::ReadFile;
+    FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) override;
     FileResult WriteFile(const std::string& name, const std::string& content) override;
     FileResult MoveFileEx(const std::string& source, const std::string& target) override;
     void DeleteFile(const std::string& name) override;
