@@ -248,11 +248,14 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     for (int back = 1; back <= 450; ++back)
         if (back != 5) file += Line(today - back, 100);
     file += "2026-13-01 1 1 1 1 1 1 1 1 1\r\n";  // damaged
-    // The line of the day five days back straddles the read limit: it must not be taken cut off.
+    // The line of the day five days back ends just past the read limit: cut there, it would read
+    // as a whole line with a longest stretch of 9 minutes instead of 90. It must not be taken.
     const std::string cut = Line(today - 5, 987654);
-    while (file.size() + cut.size() / 2 < DayFileReadLimit) file += "# \r\n";
-    file.resize(DayFileReadLimit - cut.size() / 2, '#');
+    const size_t cutAt = DayFileReadLimit - (cut.size() - 3);  // before "0\r\n"
+    while (file.size() + 4 < cutAt) file += "# \r\n";
+    file.resize(cutAt - 2, '#');
     file += "\r\n" + cut + std::string(1 << 20, 'x');
+    ASSERT_EQ(file.substr(DayFileReadLimit - 4, 5), "10 90") << "the limit falls between the 9 and the 0";
     sys.os.files["qv10hist"] = file;
     Start();
     TakeBreak();
