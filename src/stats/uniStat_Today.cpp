@@ -120,10 +120,10 @@ void TfrmStat::pbxDayStripPaint(TObject*) {
 
 void TfrmStat::PaintHourScale(TCanvas& c, int top) {
     // Ticks at whole steps of the clock, as close as the labels allow.
-    static constexpr int Steps[] = {5, 10, 15, 30, 60, 120, 180, 240, 360, 720};
+    static constexpr int Steps[] = {1, 2, 5, 10, 15, 30, 60, 120, 180, 240, 360, 720};
     const int width = pbxDayStrip.Width();
     const double pixelsPerMinute = 60000.0 * width / static_cast<double>(axisTo_ - axisFrom_);
-    const int labelWidth = c.TextWidth("00:00") + 8;
+    const int labelWidth = c.TextWidth(ClockText(0.5)) + 8;  // the widest: 12:00
     int step = Steps[std::size(Steps) - 1];
     for (int s : Steps)
         if (s * pixelsPerMinute >= labelWidth) {
@@ -142,7 +142,7 @@ void TfrmStat::PaintHourScale(TCanvas& c, int top) {
         const int x = StripX(at);
         c.MoveTo(x, top);
         c.LineTo(x, top + ScaleTick);
-        const std::string label = IntToStr(minute / 60 % 24) + ":" + (minute % 60 < 10 ? "0" : "") + IntToStr(minute % 60);
+        const std::string label = ClockText(static_cast<double>(minute) / 1440);
         const int textX = std::clamp(x - c.TextWidth(label) / 2, 0, width - c.TextWidth(label));
         c.TextOut(textX, top + ScaleTick + 1, label);
     }

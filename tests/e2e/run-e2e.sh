@@ -338,6 +338,7 @@ checks=(
     "statistics: program starts with a prepared day file|any|start_stats_session"
     "statistics: 立即休息 ended by 不再提醒 counts in the day file|running|check_real_break_ended 20"
     "statistics: the strip shows the day with one break|running|check_stats_strip"
+    "statistics: a tooltip tells what the pointer is over|running|check_strip_hint"
     "statistics: 每日记录... shows the 30-day chart|running|check_day_chart"
     "statistics: log-off ends the program|running|check_logoff"
     "statistics: the day file keeps 400 days up to today|any|check_days_kept"

@@ -33,7 +33,7 @@ todays_line() { grep "^$(date +%F) " "$scratch/qv10hist" 2>/dev/null; }
 # "立即休息" opens a real break; $1 seconds after its fade-in the way out "不再提醒" ends it as a
 # break taken, and the day file holds today's line with one break taken at once.
 check_real_break_ended() {
-    local combo areas width height line
+    local combo left top right bottom line
     click_menu_item 立即休息 || return 1
     expect_message_box Quorvel提示 您确定要马上休息吗？ 5000 || return 1
     qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
@@ -42,10 +42,9 @@ check_real_break_ended() {
     combo=$(qv_driver children "$break_window" | awk -F'\t' '/\tvisible=1\t/ && /\tclass=ComboBox\t/ { sub("hwnd=", "", $1); print $1; exit }')
     [[ -n $combo ]] || { why="no postponement list shown $1 s after the fade-in"; return 1; }
     qv_driver select "$combo" 不再提醒 >/dev/null || { why="could not choose 不再提醒"; return 1; }
-    # The way-out icon: 33 × 32 pixels, its bottom right corner at 95 % of the work area.
-    areas=$(qv_driver workarea)
-    IFS=x read -r width height <<<"$(field "$areas" size)"
-    timeout 10 xdotool mousemove $((width * 95 / 100 - 16)) $((height * 95 / 100 - 16)) click 1
+    # The way-out icon (33 × 32 pixels) lies 10 pixels right of the list, their bottoms level.
+    IFS=, read -r left top right bottom <<<"$(field "$(qv_driver info "$combo")" rect)"
+    timeout 10 xdotool mousemove $((right + 10 + 16)) $((bottom - 16)) click 1
     if ! qv_driver gone "${break_window#class:}" - 5000 >/dev/null; then
         why="the break window stayed after 不再提醒 and a click on the way-out icon"
         return 1
@@ -58,13 +57,20 @@ check_real_break_ended() {
     seen="qv10hist: $line"
 }
 
-# The colours along the middle row of the strip, one a pixel; the strip lies 265 pixels below the
-# history list's top, as wide as the list.
-strip_colours() {
+# The strip lies 265 pixels below the history list's top, as wide as the list; sets strip_left and
+# strip_middle (the screen's x of its left end and y of its middle row).
+find_strip() {
     local left top right bottom
     IFS=, read -r left top right bottom <<<"$(field "$(qv_driver children "$stats" | grep $'\tclass=Edit\t')" rect)"
     [[ -n $bottom ]] || return 1
-    convert "$1" -crop "$((right - left))x1+$left+$((top + 265 + 10))" txt:- | grep -o '#[0-9A-F]\{6\}'
+    strip_left=$left
+    strip_middle=$((top + 265 + 10))
+    strip_width=$((right - left))
+}
+
+# The colours along the strip's middle row in the screenshot $1, one a pixel.
+strip_colours() {
+    convert "$1" -crop "${strip_width}x1+$strip_left+$strip_middle" txt:- | grep -o '#[0-9A-F]\{6\}'
 }
 
 # The statistics window shows the strip of the day: work, and one break taken at once among it.
@@ -74,19 +80,40 @@ check_stats_strip() {
     qv_driver visible "$stats" 1 5000 >/dev/null || { why="no statistics window within 5 s"; return 1; }
     sleep 1
     qv_screenshot "$shot"
-    colours=$(strip_colours "$shot") || { why="no history list in the statistics window"; return 1; }
-    runs=$(uniq <<<"$colours" | grep -c "^$manual_break_colour$") || true
-    if ((runs != 1)); then
-        why="$runs stretches of the break colour $manual_break_colour along the strip, expected 1 ($(uniq -c <<<"$colours" | head -n 12 | tr -s ' \n' ' '))"
+    find_strip || { why="no history list in the statistics window"; return 1; }
+    colours=$(strip_colours "$shot")
+    # Work, the break, work again: the stretches of these two colours in their order.
+    runs=$(uniq <<<"$colours" | grep -e "^$working_colour$" -e "^$manual_break_colour$" | paste -sd ' ' -)
+    seen="strip: $(uniq -c <<<"$colours" | awk '{ printf "%s %s px; ", $2, $1 }')"
+    [[ $runs == "$working_colour $manual_break_colour $working_colour" ]] && return 0
+    why="the strip is not work, one break, work: $seen"
+    return 1
+}
+
+# The pointer over the break on the strip shows a tooltip beside it; over the list, none.
+check_strip_hint() {
+    local colours first length tip
+    colours=$(strip_colours "$out/e2e-stats.png")
+    first=$(grep -n -m 1 "^$manual_break_colour$" <<<"$colours" | cut -d: -f1)
+    length=$(grep -c "^$manual_break_colour$" <<<"$colours")
+    [[ -n $first ]] || { why="no break on the strip"; return 1; }
+    timeout 10 xdotool mousemove $((strip_left + first - 1 + length / 2)) "$strip_middle"
+    sleep 1
+    tip=$(qv_driver list | grep $'\tvisible=1\t.*\tclass=tooltips_class32\t') || true
+    qv_screenshot "$out/e2e-stats-hint.png"
+    [[ -n $tip ]] || { why="no tooltip shown over the break on the strip; visible windows: $(visible_windows)"; return 1; }
+    seen="tooltip at $(field "$tip" rect)"
+    timeout 10 xdotool mousemove "$strip_left" $((strip_middle - 100))
+    sleep 1
+    if qv_driver list | grep -q $'\tvisible=1\t.*\tclass=tooltips_class32\t'; then
+        why="the tooltip stayed when the pointer went on to the history list"
         return 1
     fi
-    grep -q "^$working_colour$" <<<"$colours" || { why="no work colour $working_colour on the strip"; return 1; }
-    seen="strip: $(uniq -c <<<"$colours" | awk '{ printf "%s %s px; ", $2, $1 }')"
 }
 
 # "每日记录..." opens the chart of the last 30 days: bars of work and of breaks taken, weekends shaded.
 check_day_chart() {
-    local shot=$out/e2e-daychart.png button description colour
+    local shot=$out/e2e-daychart.png button description colours colour
     button=$(qv_driver children "$stats" | awk -F'\t' '/\ttitle=每日记录\.\.\.$/ { sub("hwnd=", "", $1); print $1; exit }')
     [[ -n $button ]] || { why="no button 每日记录... in the statistics window"; return 1; }
     click_window "$button" || return 1
@@ -94,9 +121,10 @@ check_day_chart() {
     sleep 1
     qv_screenshot "$shot"
     description=$(qv_driver info "$day_chart")
+    colours=$(convert "$shot" -crop "$(field "$description" size)+$(cut -d, -f1,2 <<<"$(field "$description" rect)" | tr , +)" \
+        txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u)
     for colour in "$working_colour" "$taken_colour" "$weekend_colour"; do
-        if ! convert "$shot" -crop "$(field "$description" size)+$(cut -d, -f1,2 <<<"$(field "$description" rect)" | tr , +)" \
-            txt:- | grep -q "$colour"; then
+        if ! grep -q "^$colour$" <<<"$colours"; then
             why="no $colour in the chart window at $(field "$description" rect)"
             return 1
         fi
