@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "toolkit/SysUtils.h"
@@ -36,6 +37,11 @@ DayTimeline::DayTimeline(const std::vector<ActivityCycle>& history, const std::v
         for (const ActivityEvent& e : history[c]) events.push_back({&e, Offset(e.StartTick), c});
     for (uint32_t tick : postponements) postponements_.push_back(Offset(tick));
     AddSpans(events, history.size());
+    for (size_t i = 0; i < spans_.size(); ++i) {
+        edges_.push_back({spans_[i].from, true, i});
+        edges_.push_back({spans_[i].to, false, i});
+    }
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.at < b.at; });
 }
 
 int64_t DayTimeline::Offset(uint32_t tick) const {
@@ -87,10 +93,13 @@ void DayTimeline::AddSpans(const std::vector<Event>& events, size_t cycles) {
         }
     }
     // The screen stays dark or saved until the user comes back: the end of the idle stretch around it.
+    std::vector<Span> idle;
+    std::copy_if(spans_.begin(), spans_.end(), std::back_inserter(idle), [](const Span& s) { return s.kind == SegmentKind::Idle; });
+    std::sort(idle.begin(), idle.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
     for (size_t i : whileIdle) {
         const uint8_t kind = events[i].event->Kind;
         AddSpan(kind == ActivityKind::DisplayOff ? SegmentKind::DisplayOff : SegmentKind::ScreenSaver, kind, events[i].at,
-                IdleEndAround(events[i].at));
+                IdleEndAround(idle, events[i].at));
     }
 }
 
@@ -112,50 +121,45 @@ int64_t DayTimeline::CountdownEnd(const std::vector<Event>& events, size_t index
     return now_;
 }
 
-int64_t DayTimeline::IdleEndAround(int64_t at) const {
-    // A screensaver started by hand begins the idle stretch that follows within a minute.
-    for (const Span& s : spans_)
-        if (s.kind == SegmentKind::Idle && s.from <= at + MinuteMs && s.to > at) return s.to;
+int64_t DayTimeline::IdleEndAround(const std::vector<Span>& idle, int64_t at) const {
+    // The last stretch that began by a minute after it (a screensaver started by hand begins the
+    // idle stretch that follows), or the one before that.
+    const auto after = std::upper_bound(idle.begin(), idle.end(), at + MinuteMs,
+                                        [](int64_t t, const Span& s) { return t < s.from; });
+    const size_t count = static_cast<size_t>(after - idle.begin());
+    for (size_t back = 1; back <= std::min<size_t>(2, count); ++back)
+        if (idle[count - back].to > at) return idle[count - back].to;
     return at;
 }
 
 std::vector<DaySegment> DayTimeline::Segments(int64_t from, int64_t to) const {
     from = std::max<int64_t>(from, 0);
     to = std::min(to, now_);
-    struct Edge {
-        int64_t at;
-        bool opens;
-        size_t span;
-    };
-    std::vector<Edge> edges;
-    for (size_t i = 0; i < spans_.size(); ++i) {
-        const int64_t a = std::max(from, spans_[i].from), b = std::min(to, spans_[i].to);
-        if (b <= a) continue;
-        edges.push_back({a, true, i});
-        edges.push_back({b, false, i});
-    }
-    std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) { return x.at < y.at; });
     // The span on top at each moment: the latest kind, and of one kind the latest recorded.
     std::set<std::pair<SegmentKind, size_t>> open;
+    auto pass = [&](const Edge& edge) {
+        const std::pair<SegmentKind, size_t> key{spans_[edge.span].kind, edge.span};
+        if (edge.opens)
+            open.insert(key);
+        else
+            open.erase(key);
+    };
+    size_t e = 0;
+    for (; e < edges_.size() && edges_[e].at <= from; ++e) pass(edges_[e]);
     std::vector<DaySegment> segments;
     size_t previous = spans_.size();
-    for (size_t e = 0; e < edges.size();) {
-        const int64_t at = edges[e].at;
-        for (; e < edges.size() && edges[e].at == at; ++e) {
-            const std::pair<SegmentKind, size_t> key{spans_[edges[e].span].kind, edges[e].span};
-            if (edges[e].opens)
-                open.insert(key);
+    for (int64_t at = from; at < to;) {
+        const int64_t next = e < edges_.size() ? std::min(edges_[e].at, to) : to;
+        if (next > at && !open.empty()) {
+            const size_t top = open.rbegin()->second;
+            if (top == previous)
+                segments.back().EndTick = Tick(next);
             else
-                open.erase(key);
+                segments.push_back({spans_[top].kind, spans_[top].eventKind, Tick(at), Tick(next)});
+            previous = top;
         }
-        if (open.empty() || e == edges.size()) continue;
-        const size_t top = open.rbegin()->second;
-        const uint32_t end = Tick(edges[e].at);
-        if (top == previous && !segments.empty() && segments.back().EndTick == Tick(at))
-            segments.back().EndTick = end;
-        else
-            segments.push_back({spans_[top].kind, spans_[top].eventKind, Tick(at), end});
-        previous = top;
+        at = next;
+        for (; e < edges_.size() && edges_[e].at == at; ++e) pass(edges_[e]);
     }
     return segments;
 }

@@ -48,6 +48,11 @@ private:
         uint8_t kind;
         int64_t at;
     };
+    struct Edge {  // where a span begins or ends
+        int64_t at;
+        bool opens;
+        size_t span;
+    };
     struct Event {
         const ActivityEvent* event;
         int64_t at;
@@ -56,12 +61,13 @@ private:
     void AddSpans(const std::vector<Event>& events, size_t cycles);
     int64_t IdleEnd(const std::vector<Event>& events, size_t index, bool& rest) const;
     int64_t CountdownEnd(const std::vector<Event>& events, size_t index) const;
-    int64_t IdleEndAround(int64_t at) const;
+    int64_t IdleEndAround(const std::vector<Span>& idle, int64_t at) const;
     void AddSpan(SegmentKind kind, uint8_t eventKind, int64_t from, int64_t to, bool rest = false);
 
     uint32_t startTick_;
     int64_t now_;
     std::vector<Span> spans_;
+    std::vector<Edge> edges_;  // of every span, in the order of time
     std::vector<Moment> moments_;
     std::vector<int64_t> postponements_;
 };

@@ -67,10 +67,11 @@ private:
     void PlaceToday();
     void RefreshToday();
     int StripX(int64_t offset) const;
-    std::pair<int, int> SegmentPixels(const DaySegment& segment) const;
+    void LayOutStrip();
     void PaintHourScale(TCanvas& canvas, int top);
 
     std::vector<DaySegment> segments_;
+    std::vector<int> pixels_;    // the segment seen in each column of the strip, −1 for none
     uint32_t startTick_ = 0;     // the tick of offset 0
     int64_t axisFrom_ = 0, axisTo_ = 1, now_ = 0;
     int64_t nextBreak_ = -1;     // the next planned break, −1 for none

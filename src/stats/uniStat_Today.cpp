@@ -66,6 +66,7 @@ void TfrmStat::RefreshToday() {
     // A day of a minute at least, so that the first moments of a run have room.
     axisTo_ = std::max({now_, nextBreak_, axisFrom_ + 60000});
     segments_ = timeline.Segments(axisFrom_, now_);
+    LayOutStrip();
 
     const DayTotals t = timeline.Totals(axisFrom_, now_);
     lblTodayBreaks.SetCaption(IntToStr(t.BreaksTaken()) + " (计划内 " + IntToStr(t.ScheduledBreaks) + " / 立即 " +
@@ -83,10 +84,15 @@ int TfrmStat::StripX(int64_t offset) const {
     return static_cast<int>((std::clamp(offset, axisFrom_, axisTo_) - axisFrom_) * pbxDayStrip.Width() / span);
 }
 
-std::pair<int, int> TfrmStat::SegmentPixels(const DaySegment& s) const {
-    const int left = StripX(static_cast<uint32_t>(s.StartTick - startTick_));
-    const int right = StripX(static_cast<uint32_t>(s.EndTick - startTick_));
-    return {left, std::max(right, left + 2)};  // a short stretch still shows
+void TfrmStat::LayOutStrip() {
+    // Later segments cover earlier ones where they share a column; a short one still takes two.
+    const int width = pbxDayStrip.Width();
+    pixels_.assign(static_cast<size_t>(width), -1);
+    for (size_t i = 0; i < segments_.size(); ++i) {
+        const int left = StripX(static_cast<uint32_t>(segments_[i].StartTick - startTick_));
+        const int right = std::min(width, std::max(StripX(static_cast<uint32_t>(segments_[i].EndTick - startTick_)), left + 2));
+        std::fill(pixels_.begin() + left, pixels_.begin() + right, static_cast<int>(i));
+    }
 }
 
 void TfrmStat::pbxDayStripPaint(TObject*) {
@@ -95,10 +101,11 @@ void TfrmStat::pbxDayStripPaint(TObject*) {
     // The time still to come before the next break stays blank.
     c.Brush.Color = clWhite;
     c.FillRect({0, 0, width, BarHeight});
-    for (const DaySegment& s : segments_) {
-        const auto [left, right] = SegmentPixels(s);
-        c.Brush.Color = SegmentColor(s.Kind);
-        c.FillRect({left, 0, right, BarHeight});
+    auto color = [&](int x) { return pixels_[x] < 0 ? clWhite : SegmentColor(segments_[pixels_[x]].Kind); };
+    for (int x = 0, end = 0; x < width; x = end) {
+        for (end = x + 1; end < width && color(end) == color(x);) ++end;
+        c.Brush.Color = color(x);
+        if (pixels_[x] >= 0) c.FillRect({x, 0, end, BarHeight});
     }
     c.Pen.Color = clGray;
     c.Pen.Width = 1;
@@ -153,12 +160,8 @@ std::string TfrmStat::StripHintAt(int x, int y) const {
     if (y < 0 || y >= BarHeight) return "";
     if (nextBreak_ >= 0 && std::abs(x - StripX(nextBreak_)) <= 4)
         return "下次计划休息时间：" + ClockText(frmMain->BreakDueTime());
-    std::string hint;
-    for (const DaySegment& s : segments_) {
-        const auto [left, right] = SegmentPixels(s);
-        if (x >= left && x < right) hint = SegmentText(s);  // the last drawn is the one seen
-    }
-    return hint;
+    if (x < 0 || x >= static_cast<int>(pixels_.size()) || pixels_[x] < 0) return "";
+    return SegmentText(segments_[pixels_[x]]);
 }
 
 void TfrmStat::pbxDayStripMouseMove(TObject*, TShiftState, int x, int y) { SetHintText(StripHintAt(x, y)); }

@@ -188,7 +188,7 @@ namespace {
 TTTOOLINFOW HintTool(HWND form, std::wstring* text = nullptr) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND | TTF_TRANSPARENT;
     tool.hwnd = form;
     tool.uId = reinterpret_cast<UINT_PTR>(form);
     tool.lpszText = text ? text->data() : nullptr;
