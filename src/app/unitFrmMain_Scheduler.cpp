@@ -253,12 +253,4 @@ void TfrmMain::NHintSmallWindowClick(TObject*) {
     OpenCornerNotice();
 }
 
-void TfrmMain::NStatClick(TObject*) {
-    if (TForm* open = Application->FindForm("frmStat")) {
-        open->SetWindowState(wsNormal);
-        open->BringToFront();
-        return;
-    }
-    Application->CreateForm(frmStat);
-    frmStat->Show();
-}
+void TfrmMain::NStatClick(TObject*) { Application->ShowSingleForm(frmStat, "frmStat"); }

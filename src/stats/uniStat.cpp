@@ -109,12 +109,4 @@ void TfrmStat::btnRefreshClick(TObject*) {
     RefreshToday();
 }
 
-void TfrmStat::btnDayRecordsClick(TObject*) {
-    if (TForm* open = Application->FindForm("frmDayChart")) {
-        open->SetWindowState(wsNormal);
-        open->BringToFront();
-        return;
-    }
-    Application->CreateForm(frmDayChart);
-    frmDayChart->Show();
-}
+void TfrmStat::btnDayRecordsClick(TObject*) { Application->ShowSingleForm(frmDayChart, "frmDayChart"); }

@@ -271,6 +271,19 @@ public:
         return form;
     }
 
+    // A window of which there is at most one: an open one is restored and brought to the front,
+    // otherwise a new one is made and shown.
+    template <class T>
+    void ShowSingleForm(T*& ref, const std::string& name) {
+        if (TForm* open = FindForm(name)) {
+            open->SetWindowState(wsNormal);
+            open->BringToFront();
+            return;
+        }
+        CreateForm(ref);
+        ref->Show();
+    }
+
     int FormCount() const { return static_cast<int>(forms_.size()); }
     TForm* Forms(int index) const { return forms_.at(static_cast<size_t>(index)); }
     TForm* FindForm(const std::string& name) const;
