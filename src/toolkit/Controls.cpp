@@ -22,6 +22,9 @@ TControl::~TControl() {
         if (parent_->mouseCapture_ == this) parent_->mouseCapture_ = nullptr;
         if (parent_->mouseOver_ == this) parent_->mouseOver_ = nullptr;
         if (!IsWindowed() && visible_) parent_->InvalidateRect(bounds_);
+        TWinControl* root = parent_;
+        while (root->parent_) root = root->parent_;
+        if (root->activeControl_ == this) root->activeControl_ = nullptr;
     }
 }
 
@@ -71,6 +74,12 @@ void TControl::SetAlignClient(bool on) {
         const TRect r = parent_->ClientRect();
         SetBounds(r.left, r.top, r.Width(), r.Height());
     }
+}
+
+bool TControl::EnabledWithParents() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (!c->enabled_) return false;
+    return true;
 }
 
 bool TControl::Showing() const {
@@ -216,18 +225,20 @@ void TWinControl::HandleMouseDown(TMouseButton button, TShiftState shift, int x,
 }
 
 void TWinControl::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TControl* target = mouseCapture_;
+    // A click is a press and a release on the same control: a release alone (the press went to
+    // a window that has gone since) clicks nothing.
+    TControl* pressed = mouseCapture_;
     mouseCapture_ = nullptr;
-    if (!target) target = GraphicChildAt(children_, x, y);
+    TControl* target = pressed ? pressed : GraphicChildAt(children_, x, y);
     if (!target) target = this;
     if (target == this) {
         MouseUp(button, shift, x, y);
-        if (button == mbLeft) Click();
+        if (button == mbLeft && pressed) Click();
         return;
     }
     const bool inside = target->BoundsRect().Contains(x, y);
     target->MouseUp(button, shift, x - target->Left(), y - target->Top());
-    if (button == mbLeft && inside) target->Click();
+    if (button == mbLeft && inside && pressed) target->Click();
 }
 
 void TWinControl::HandleMouseMove(TShiftState shift, int x, int y) {
@@ -249,10 +260,25 @@ void TWinControl::HandleMouseLeave() {
     MouseLeave();
 }
 
-void TWinControl::KeyDown(uint16_t key, TShiftState shift) {
+bool TWinControl::KeyDown(uint16_t key, TShiftState shift) {
     TForm* form = Form();
     if (form && form != this && form->KeyPreview() && form->OnKeyDown) form->OnKeyDown(form, key, shift);
     if (key != 0 && OnKeyDown) OnKeyDown(this, key, shift);
+    return key == 0;
+}
+
+bool TWinControl::CanFocus() const {
+    const TForm* form = Form();
+    return form && form->IsWindowVisible() && Showing() && EnabledWithParents();
+}
+
+void TWinControl::SetFocus() {
+    if (TForm* form = Form()) form->SetActiveControl(this == form ? nullptr : this);
+}
+
+bool TWinControl::Focused() const {
+    const TForm* form = Form();
+    return form && form->Active() && (form == this ? form->ActiveControl() == nullptr : form->ActiveControl() == this);
 }
 
 void TWinControl::UpdateShowing() {
@@ -444,10 +470,13 @@ void TBevel::Paint(TCanvas& canvas) {
 
 // ---------------------------------------------------------------- buttons, check boxes, containers
 
-TButton::TButton(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+TButton::TButton(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { tabStop_ = true; }
+
+TSpeedButton::TSpeedButton(TWinControl* parent, const std::string& name) : TButton(parent, name) { tabStop_ = false; }
 
 TCheckBox::TCheckBox(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {
     parentColor_ = true;
+    tabStop_ = true;
 }
 
 void TCheckBox::SetChecked(bool checked) {
@@ -486,6 +515,7 @@ void TListControl::ClearItems() {
 
 TRadioGroup::TRadioGroup(TWinControl* parent, const std::string& name) : TListControl(parent, name) {
     parentColor_ = true;
+    tabStop_ = true;
 }
 
 void TRadioGroup::SetItemIndex(int index) {
@@ -503,6 +533,7 @@ void TRadioGroup::UserSelect(int index) {
 
 TComboBox::TComboBox(TWinControl* parent, const std::string& name) : TListControl(parent, name) {
     color_ = clWindow;
+    tabStop_ = true;
 }
 
 void TComboBox::SetItemIndex(int index) {
@@ -543,7 +574,10 @@ void TComboBox::UserType(const std::string& text) {
 
 // ---------------------------------------------------------------- edits
 
-TEdit::TEdit(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { color_ = clWindow; }
+TEdit::TEdit(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {
+    color_ = clWindow;
+    tabStop_ = true;
+}
 
 void TEdit::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
@@ -556,7 +590,10 @@ void TEdit::UserType(const std::string& text) {
     if (OnChange) OnChange(this);
 }
 
-TMemo::TMemo(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { color_ = clWindow; }
+TMemo::TMemo(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {
+    color_ = clWindow;
+    tabStop_ = true;
+}
 
 void TMemo::Append(const std::string& line) {
     lines_.push_back(line);
@@ -600,7 +637,9 @@ void TUpDown::SetPosition(int v) {
 }
 
 void TUpDown::SetAssociate(TEdit* edit) {
+    if (associate_) associate_->upDown_ = nullptr;
     associate_ = edit;
+    if (edit) edit->upDown_ = this;
     if (edit) SetBounds(edit->Left() + edit->Width(), edit->Top(), 17, edit->Height());
     ShowPosition();
 }
@@ -624,7 +663,7 @@ void TUpDown::UserType(const std::string& text) {
     ShowPosition();  // not taken: the previous value stands
 }
 
-TScrollBar::TScrollBar(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+TScrollBar::TScrollBar(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { tabStop_ = true; }
 
 void TScrollBar::SetRange(int min, int max) {
     min_ = min;
@@ -698,7 +737,7 @@ void TTabSheet::ShowingChanged(bool showing) {
     if (showing && OnShow) OnShow(this);
 }
 
-TPageControl::TPageControl(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+TPageControl::TPageControl(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { tabStop_ = true; }
 
 int TPageControl::AddPage(TTabSheet* page) {
     pages_.push_back(page);
@@ -740,7 +779,7 @@ void TPageControl::SetActivePageIndex(int index) {
 
 // ---------------------------------------------------------------- colours
 
-TColorBox::TColorBox(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+TColorBox::TColorBox(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { tabStop_ = true; }
 
 void TColorBox::SetSelected(TColor color) {
     if (color == selected_) return;

@@ -135,7 +135,60 @@ void TForm::Show() {
 }
 
 void TForm::BringToFront() {
-    if (peer_) peer_->BringToFront();
+    if (peer_) peer_->BringToFront(true);
+}
+
+// ---------------------------------------------------------------- keyboard focus
+
+void TForm::SetActiveControl(TWinControl* control) {
+    activeControl_ = control;
+    if (!active_) return;
+    if (control && control->CanFocus())
+        control->Peer()->SetFocus();
+    else if (!control && peer_)
+        peer_->SetFocus();
+}
+
+bool TForm::Activated(bool active) {
+    active_ = active;
+    if (!active) return false;
+    TWinControl* target = activeControl_ && activeControl_->CanFocus() ? activeControl_ : FindNextControl(nullptr, true);
+    if (!target) return false;
+    activeControl_ = target;
+    target->Peer()->SetFocus();
+    return true;
+}
+
+void TForm::FocusMoved(TWinControl* control) { activeControl_ = control == this ? nullptr : control; }
+
+namespace {
+
+// The windowed controls of a container, each before its own children, in the order they were made;
+// the controls inside a hidden or disabled container are left out.
+void CollectTabOrder(const TWinControl& container, std::vector<TWinControl*>& out) {
+    for (TControl* c : container.Controls()) {
+        if (!c->IsWindowed()) continue;
+        auto* w = static_cast<TWinControl*>(c);
+        out.push_back(w);
+        if (w->Visible() && w->Enabled()) CollectTabOrder(*w, out);
+    }
+}
+
+}  // namespace
+
+TWinControl* TForm::FindNextControl(TWinControl* from, bool forward) const {
+    std::vector<TWinControl*> order;
+    CollectTabOrder(*this, order);
+    const int count = static_cast<int>(order.size());
+    if (count == 0) return nullptr;
+    const auto found = std::find(order.begin(), order.end(), from);
+    int i = found == order.end() ? (forward ? -1 : count) : static_cast<int>(found - order.begin());
+    for (int step = 0; step < count; ++step) {
+        i = ((forward ? i + 1 : i - 1) % count + count) % count;
+        TWinControl* c = order[static_cast<size_t>(i)];
+        if (c != from && c->TabStop() && c->CanFocus()) return c;
+    }
+    return nullptr;
 }
 
 bool TForm::CloseQuery() {
@@ -301,6 +354,17 @@ int TScreen::Width() const { return os().GetScreenSize().cx; }
 int TScreen::Height() const { return os().GetScreenSize().cy; }
 int TScreen::WorkAreaWidth() const { return os().GetWorkArea().Width(); }
 int TScreen::WorkAreaHeight() const { return os().GetWorkArea().Height(); }
+TRect TScreen::WorkAreaRect() const { return os().GetWorkArea(); }
+
+std::vector<TMonitor> TScreen::Monitors() const {
+    std::vector<TMonitor> monitors;
+    for (MonitorHandle handle : os().EnumDisplayMonitors()) {
+        MonitorInfo info;
+        if (os().GetMonitorInfo(handle, info))
+            monitors.push_back({handle, info.rcMonitor, info.rcWork, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return monitors;
+}
 
 // ---------------------------------------------------------------- TApplication
 

@@ -173,6 +173,21 @@ public:
     // Shown without taking the keyboard focus from the user's window.
     bool ShowWithoutActivation() const { return noActivate_; }
     void SetShowWithoutActivation(bool on) { noActivate_ = on; }
+
+    // The keyboard focus inside the form: the control that has it while the window is active, and
+    // gets it back when the window is activated again (none: the form itself). Before the user or
+    // the program chose one, activation gives it to the first control the Tab key stops at.
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    // Whether the window is the active window, the one that gets the keyboard.
+    bool Active() const { return active_; }
+    // From the backend: the window was activated (true: the form placed the focus) or deactivated.
+    bool Activated(bool active);
+    // From the backend: the system gave the focus to a control of the form (a click on it).
+    void FocusMoved(TWinControl* control);
+    // The control the Tab key goes to from `from` (the first one from none), forwards or backwards
+    // in the order the controls were made, round the end; none when no control stops the key.
+    TWinControl* FindNextControl(TWinControl* from, bool forward) const;
     // The window is about to move in the z-order; a form may change where it goes
     // (insertAfter: a window handle, or BottomOfZOrder).
     virtual void WindowPosChanging(WindowHandle& insertAfter) { (void)insertAfter; }
@@ -223,6 +238,7 @@ private:
     bool positioned_ = false;
     bool windowShown_ = false;
     bool noActivate_ = false;
+    bool active_ = false;
     TCanvas canvas_;
     std::string hintText_;
     TForm** instanceRef_ = nullptr;
@@ -246,11 +262,23 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
 // ---------------------------------------------------------------- screen and application
 
+// A monitor, in virtual-screen coordinates (the primary's top left is 0,0).
+struct TMonitor {
+    MonitorHandle Handle = 0;
+    TRect BoundsRect;
+    TRect WorkareaRect;  // less the taskbar, on whichever edge it is
+    bool Primary = false;
+};
+
 struct TScreen {
+    // The primary monitor: its size, and its work area, which need not start at 0,0.
     int Width() const;
     int Height() const;
     int WorkAreaWidth() const;
     int WorkAreaHeight() const;
+    TRect WorkAreaRect() const;
+    // Every monitor, in the system's order.
+    std::vector<TMonitor> Monitors() const;
 };
 extern TScreen* Screen;
 

@@ -20,19 +20,25 @@ constexpr unsigned Hotkey = 0x0312;
 constexpr unsigned User = 0x0400;
 constexpr unsigned TrayCallback = 0x0401;
 constexpr unsigned SecondInstance = 0x1400;
+constexpr unsigned DisplayChange = 0x007E;  // wParam bits per pixel, lParam the primary's width and height
 constexpr unsigned LButtonUp = 0x0202;
 constexpr unsigned RButtonUp = 0x0205;
 }  // namespace wm
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
 constexpr int SW_SHOW = 5;
+constexpr int SW_RESTORE = 9;
 constexpr uintptr_t SC_MONITORPOWER = 0xF170;
 constexpr unsigned MOD_WIN = 8;
 constexpr uint32_t BROADCAST_QUERY_DENY = 0x424D5144;
+constexpr int VK_TAB = 9;
+constexpr int VK_RETURN = 13;
 constexpr int VK_CONTROL = 0x11;
-constexpr int VK_NEXT = 0x22;
 constexpr int VK_ESCAPE = 27;
+constexpr int VK_SPACE = 32;
+constexpr int VK_NEXT = 0x22;
 
 // The notification-area icon record (the 88-byte first form of NOTIFYICONDATA).
 struct NotifyIconData {
@@ -45,6 +51,22 @@ struct NotifyIconData {
 };
 constexpr uint32_t NIM_ADD = 0, NIM_DELETE = 2;
 constexpr uint32_t NIF_MESSAGE = 1, NIF_ICON = 2, NIF_TIP = 4;
+
+// GetSystemMetrics: the primary monitor's size, the virtual screen (the rectangle around every
+// monitor, its left and top negative when a monitor lies left of or above the primary), the count.
+constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_XVIRTUALSCREEN = 76, SM_YVIRTUALSCREEN = 77,
+              SM_CXVIRTUALSCREEN = 78, SM_CYVIRTUALSCREEN = 79, SM_CMONITORS = 80;
+
+// A monitor in virtual-screen coordinates (the primary's top left is 0,0): its whole rectangle
+// and its work area, the rectangle less the taskbar and the other docked bars.
+struct MonitorInfo {
+    TRect rcMonitor;
+    TRect rcWork;
+    uint32_t dwFlags = 0;
+};
+constexpr uint32_t MONITORINFOF_PRIMARY = 1;
+// What MonitorFromWindow and MonitorFromPoint answer when no monitor holds the window or point.
+constexpr uint32_t MONITOR_DEFAULTTONULL = 0, MONITOR_DEFAULTTOPRIMARY = 1, MONITOR_DEFAULTTONEAREST = 2;
 
 // The registry's two trees the program uses.
 enum class RegRoot { LocalMachine, CurrentUser };
@@ -67,8 +89,15 @@ public:
     virtual void Sleep(uint32_t milliseconds) = 0;
 
     // Screen.
-    virtual TSize GetScreenSize() = 0;
-    virtual TRect GetWorkArea() = 0;  // SPI_GETWORKAREA
+    virtual TSize GetScreenSize() = 0;  // the primary monitor's
+    virtual TRect GetWorkArea() = 0;    // SPI_GETWORKAREA: the primary monitor's work area
+    virtual int GetSystemMetrics(int index) = 0;
+    // Monitors: every monitor in the system's order; the one that holds most of a window (or
+    // a point); a monitor's rectangles (false for a monitor that is gone).
+    virtual std::vector<MonitorHandle> EnumDisplayMonitors() = 0;
+    virtual MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) = 0;
+    virtual MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) = 0;
+    virtual bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) = 0;
     virtual TPoint GetCursorPos() = 0;
     virtual TColor GetSysColor(int index) = 0;
 
@@ -77,7 +106,20 @@ public:
     virtual bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
     virtual intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
     virtual WindowHandle GetDesktopWindow() = 0;
-    virtual void SetForegroundWindow(WindowHandle window) = 0;
+    // The window that gets the keyboard, of whichever program; 0 for none.
+    virtual WindowHandle GetForegroundWindow() = 0;
+    // False when the system refused: a process takes the foreground from another program's window
+    // only while it may (the user's last input went to it, or it shares the input of the
+    // foreground window's thread).
+    virtual bool SetForegroundWindow(WindowHandle window) = 0;
+    // The thread that made the window, and in processId (when given) its process; 0 for no window.
+    virtual uint32_t GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) = 0;
+    virtual uint32_t GetCurrentThreadId() = 0;
+    virtual uint32_t GetCurrentProcessId() = 0;
+    // Joins (or parts) the input state of one thread to another's: the active window, the focus.
+    virtual bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) = 0;
+    // A window's rectangle on the screen; false for no window.
+    virtual bool GetWindowRect(WindowHandle window, TRect& rect) = 0;
 
     // Notification area.
     virtual bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;

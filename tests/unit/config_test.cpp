@@ -166,14 +166,14 @@ TEST_F(Config, ChangedSettingsAreWrittenBack) {
     s.scbInterfereIntensity.UserScroll(scPageUp);
     s.updSCR.UserClick(btNext);
     s.cbbSCRSaversName.UserSelect(0);
-    s.cbxEnableSuspend.Click();
+    ClickInSettings(s.cbxEnableSuspend);
     s.cbbStandByOrSleep.UserSelect(1);
-    s.cbxRemindOnHalfHour.Click();
+    s.cbxRemindOnHalfHour.SetChecked(true);  // its page has no tab: no user reaches it
     s.cbbBreakInterface.UserSelect(13);
     s.cbbSlogan.UserSelect(9);
     s.updFontAdjust1.SetPosition(-3);
-    s.cbxShowSOT.Click();
-    s.cbxHarwareIsLaptop.Click();
+    ClickInSettings(s.cbxShowSOT);
+    ClickInSettings(s.cbxHarwareIsLaptop);
     EXPECT_EQ(Saved(), File({"[0] 5", "[1] 3 15", "[2] 3 0 TRUE 10 FALSE 30 FALSE 1", "[3] TRUE",
                              "[4] 13 FALSE TRUE 24 9 32 12 200 112", "[5] -3 0", "[6] 0", "[7] FALSE TRUE"}));
 }
@@ -228,19 +228,19 @@ TEST_F(Config, TheCatalogueListsTheSystemsScreenSavers) {
 
     s.cbbSCRSaversName.UserSelect(4);
     EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 4);
-    s.btnSCRPreview.Click();
+    ClickInSettings(s.btnSCRPreview);
     EXPECT_TRUE(sys.os.Called("ShellExecute(open,C:\\WINDOWS\\system32\\ss3dfo.scr,\"%1\" /S,,1)"));
-    s.btnSCRSetup.Click();
+    sys.Click(s.btnSCRSetup);
     EXPECT_TRUE(sys.os.Called("ShellExecute(config,C:\\WINDOWS\\system32\\ss3dfo.scr,\"%1\",,1)"));
 
     s.cbbSCRSaversName.UserSelect(1);
-    s.btnSCRSetup.Click();
+    sys.Click(s.btnSCRSetup);
     EXPECT_EQ(sys.backend.messageBoxes.back().text, "此屏幕保护程序没有可供设置的选项。");
     EXPECT_EQ(sys.backend.messageBoxes.back().caption, "Quorvel屏保提示");
     const size_t boxes = sys.backend.messageBoxes.size(), shells = sys.os.CountCalls("ShellExecute");
     s.cbbSCRSaversName.UserSelect(0);
-    s.btnSCRSetup.Click();
-    s.btnSCRPreview.Click();
+    sys.Click(s.btnSCRSetup);
+    sys.Click(s.btnSCRPreview);
     s.LaunchSCR(200);
     EXPECT_EQ(sys.backend.messageBoxes.size(), boxes);
     EXPECT_EQ(sys.os.CountCalls("ShellExecute"), shells) << "no entry, nothing started";

@@ -161,14 +161,14 @@ TEST(DayFileText, DamagedLinesAreSkippedAndTheRestKept) {
 
 class DayFile : public ProgramTest {
 protected:
-    // "立即休息", sat out to its end, then a click.
+    // "立即休息", sat out to its end; the user comes back (the screensaver that started meanwhile
+    // goes) and clicks the break window away.
     void TakeBreak() {
         frmMain->BreakNow(0, ActivityKind::ManualBreak);
         ASSERT_NE(TWForm, nullptr);
         Advance(310000);
-        TWForm->HandleMouseDown(mbLeft, 0, 500, 500);
-        TWForm->HandleMouseUp(mbLeft, 0, 500, 500);
-        sys.backend.Pump();
+        sys.MouseMove(400, 400);
+        sys.Click(500, 500);
         ASSERT_EQ(TWForm, nullptr);
     }
     // The program ends and starts again.
@@ -276,8 +276,10 @@ protected:
         FormatSettings.ShortDateFormat = "yyyy-M-d";
         FormatSettings.LongTimeFormat = "H:mm:ss";
     }
+    // The pointer moved to a point of the statistics window's client area.
     std::string HintAt(int x, int y) {
-        sys.backend.MoveMouse(frmStat, x, y);
+        const TPoint p = sys.backend.ScreenPoint(*frmStat, x, y);
+        sys.MouseMove(p.x, p.y);
         return sys.backend.Tooltip(frmStat);
     }
 };

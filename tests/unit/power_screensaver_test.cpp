@@ -125,7 +125,7 @@ TEST_F(ScreenSaver, TheMenuSwitchConfirmsWithANotice) {
     Advance(2000);
     EXPECT_EQ(frmPopHint, nullptr) << "three seconds after the first notice opened";
 
-    frmSetup->cbxEnableSelfSCR.Click();
+    ClickInSettings(frmSetup->cbxEnableSelfSCR);
     EXPECT_TRUE(frmMain->NDisableSelfSCR.Checked()) << "the settings switch and the menu agree";
 }
 
@@ -153,8 +153,7 @@ TEST_F(ScreenSaver, RandomChoiceAndMissingChoices) {
         frmMain->NLaunchSelfSCR.Click();
         chosen.insert(frmSetup->cbbSCRSavers.ItemIndex());
         EXPECT_EQ(frmSetup->cbbSCRSaversName.ItemIndex(), frmSetup->cbbSCRSavers.ItemIndex());
-        if (frmScrQVRT) frmScrQVRT->KeyDown(32);
-        sys.backend.Pump();
+        if (frmScrQVRT) sys.Click(500, 400);  // a click ends the built-in one
     }
     EXPECT_EQ(chosen, (std::set<int>{1, 2, 3}));
 
@@ -186,10 +185,9 @@ TEST_F(ScreenSaver, TheBuiltInScreenSaverEndsOnInput) {
     const int left = frmScrQVRT->Label1.Left();
     Advance(1000);
     EXPECT_EQ(std::abs(frmScrQVRT->Label1.Left() - left), 100) << "100 pixels a second";
-    frmScrQVRT->HandleMouseMove(0, 402, 298);
+    sys.MouseMove(402, 298);
     EXPECT_NE(frmScrQVRT, nullptr) << "two pixels are tolerated";
-    frmScrQVRT->HandleMouseMove(0, 403, 300);
-    sys.backend.Pump();
+    sys.MouseMove(403, 300);
     EXPECT_EQ(frmScrQVRT, nullptr);
 }
 
@@ -259,11 +257,11 @@ TEST_F(Shortcuts, KeysAndMenuStarts) {
 
 TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
     Start();
-    frmSetup->btnPowerSetup.Click();
+    ClickInSettings(frmSetup->btnPowerSetup);
     EXPECT_EQ(sys.os.CountCalls("keybd_event"), 0u) << "no dialog, no keys";
     sys.os.externalWindows.push_back({"#32770", "电源选项 属性"});
     frmSetup->cbxHarwareIsLaptop.SetChecked(true);
-    frmSetup->btnPowerSetup.Click();
+    sys.Click(frmSetup->btnPowerSetup);
     EXPECT_EQ(sys.os.CountCalls("keybd_event(17,down)"), 4u);
     EXPECT_EQ(sys.os.CountCalls("keybd_event(34,up)"), 4u);
     EXPECT_TRUE(sys.os.Called("ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL powercfg.cpl"));
@@ -276,11 +274,11 @@ TEST_F(Shortcuts, AutostartValue) {
     const auto& run = sys.os.registry["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"];
     EXPECT_EQ(run.at("Quorvel"), "C:\\Program Files\\Quorvel\\quorvel.exe");
     sys.backend.messageBoxAnswers = {IDNO};
-    frmSetup->cbxEnableStartUpWithSys.Click();
+    ClickInSettings(frmSetup->cbxEnableStartUpWithSys);
     EXPECT_TRUE(frmSetup->cbxEnableStartUpWithSys.Checked());
     EXPECT_EQ(run.count("Quorvel"), 1u);
     sys.backend.messageBoxAnswers = {IDYES};
-    frmSetup->cbxEnableStartUpWithSys.Click();
+    sys.Click(frmSetup->cbxEnableStartUpWithSys);
     EXPECT_EQ(run.count("Quorvel"), 0u);
 }
 

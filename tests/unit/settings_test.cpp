@@ -130,7 +130,7 @@ TEST_F(Settings, TheWindowHidesOnEscapeAndRefusesResizing) {
     EXPECT_EQ(s.PageControl1.ActivePageIndex(), 7) << "page 7 at the first showing";
     EXPECT_FALSE(s.RequestResize(800, 600));
     EXPECT_EQ(s.ClientWidth(), 645);
-    s.edtSCR.KeyDown(VK_ESCAPE);
+    sys.KeyPress(VK_ESCAPE);
     EXPECT_FALSE(s.Visible());
     frmMain->NSetup.Click();
     s.Close();
@@ -154,9 +154,9 @@ TEST_F(Settings, EachShowingPicksAShortcutToShow) {
 TEST_F(Settings, SwitchHandlersRunOnEveryChangeAndOnlyThen) {
     Start();
     TfrmSetup& s = *frmSetup;
-    s.cbxHarwareIsLaptop.Click();
+    ClickInSettings(s.cbxHarwareIsLaptop);
     s.cbxHarwareIsLaptop.SetChecked(true);  // no change
-    s.cbxHarwareIsLaptop.Click();
+    sys.Click(s.cbxHarwareIsLaptop);
     EXPECT_EQ(MessageBoxesWith("请您确保正确选择！台式机请不要勾选。"), 2u);
 
     // The on-top scene switch and its tray item always agree, whichever is used.
@@ -165,7 +165,7 @@ TEST_F(Settings, SwitchHandlersRunOnEveryChangeAndOnlyThen) {
     EXPECT_FALSE(s.cbxShowSOT.Checked());
     EXPECT_FALSE(frmMain->NShowSOT.Checked());
     EXPECT_FALSE(FormOpen("SOTForm"));
-    s.cbxShowSOT.Click();
+    sys.Click(s.cbxShowSOT);
     EXPECT_TRUE(frmMain->NShowSOT.Checked());
     EXPECT_TRUE(FormOpen("SOTForm"));
     const int forms = Application->FormCount();
@@ -208,10 +208,10 @@ TEST_F(Settings, TheSloganFontComesFromTheFontDialog) {
     Start();
     TFont chosen("隶书", -40, clBlue);
     sys.backend.fontDialogChoice = chosen;
-    frmSetup->SpeedButton1.Click();
+    ClickInSettings(frmSetup->SpeedButton1);
     EXPECT_EQ(frmSetup->FontDialog1.Font(), chosen);
     sys.backend.fontDialogChoice.reset();  // cancelled
-    frmSetup->SpeedButton1.Click();
+    sys.Click(frmSetup->SpeedButton1);
     EXPECT_EQ(frmSetup->FontDialog1.Font(), chosen);
 }
 
@@ -257,15 +257,15 @@ TEST_F(Settings, AChosenPlanTakesForceOnlyWhenAppliedNow) {
     EXPECT_EQ(s.ActivePlanIndex, 2) << "choosing changes the page, not the plan in force";
 
     s.cbxBreakPlanPreSet.UserType("我的方案");
-    s.btnApplyBreakPlanNow.Click();
+    ClickInSettings(s.btnApplyBreakPlanNow);
     EXPECT_EQ(MessageBoxesWith("你还未选定方案！"), 1u);
     EXPECT_EQ(s.ActivePlanIndex, 2);
     s.cbxBreakPlanPreSet.UserType("");
-    s.btnApplyBreakPlanNow.Click();
+    sys.Click(s.btnApplyBreakPlanNow);
     EXPECT_EQ(MessageBoxesWith("你还未选定方案！"), 2u);
 
     s.cbxBreakPlanPreSet.UserSelect(5);
-    s.btnApplyBreakPlanNow.Click();
+    sys.Click(s.btnApplyBreakPlanNow);
     EXPECT_EQ(s.ActivePlanIndex, 5);
     EXPECT_EQ(s.PlanInForce(), (BreakPlan{50, 5, 3, 3, 3, -1, 12, 7, 7}));
     EXPECT_EQ(sys.backend.messageBoxes.back().text, "当前设置已正式生效!");

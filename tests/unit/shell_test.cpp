@@ -64,7 +64,7 @@ TEST_F(Shell, TrayClicks) {
     sys.os.cursor = {1010, 755};
     frmMain->Perform(0x0401, 100, 0x0205);  // right button released
     EXPECT_EQ(sys.backend.popups, (std::vector<std::string>{"PopupMenu1@1010,755"}));
-    EXPECT_EQ(sys.backend.foreground, Application->Handle());
+    EXPECT_EQ(sys.backend.Foreground(), Application->Handle());
     EXPECT_FALSE(frmMain->IsWindowVisible());
 
     frmMain->SetBounds(0, 0, 10, 10);

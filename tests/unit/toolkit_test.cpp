@@ -43,7 +43,9 @@ TEST_F(ToolkitTest, HandlersRunOnlyWhenTheStateChanges) {
     f->box.SetChecked(false);  // already off
     f->box.SetChecked(true);
     f->box.SetChecked(true);
-    f->box.Click();  // the user's click flips it
+    f->box.SetBounds(10, 10, 80, 20);
+    f->Show();
+    sys.Click(f->box);  // the user's click flips it
     EXPECT_EQ(boxClicks, 2);
     EXPECT_FALSE(f->box.Checked());
 
@@ -226,8 +228,10 @@ TEST_F(ToolkitTest, KeyPreviewAndClicksOnControlsWithoutWindows) {
         if (key == 27) key = 0;
     };
     f->edit.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { seen.push_back("edit " + std::to_string(key)); };
-    f->edit.KeyDown(65);
-    f->edit.KeyDown(27);
+    f->Show();
+    f->edit.SetFocus();
+    sys.KeyPress(65);
+    sys.KeyPress(27);
     EXPECT_EQ(seen, (std::vector<std::string>{"form 65", "edit 65", "form 27"}));
 
     seen.clear();
@@ -235,13 +239,11 @@ TEST_F(ToolkitTest, KeyPreviewAndClicksOnControlsWithoutWindows) {
     f->label.SetAutoSize(false);
     f->label.OnClick = [&](TObject*) { seen.push_back("label"); };
     f->OnClick = [&](TObject*) { seen.push_back("form"); };
-    f->HandleMouseDown(mbLeft, 0, 20, 15);
-    f->HandleMouseUp(mbLeft, 0, 20, 15);
-    f->HandleMouseDown(mbLeft, 0, 200, 150);
-    f->HandleMouseUp(mbLeft, 0, 200, 150);
+    const TPoint onLabel = sys.backend.ScreenPoint(*f, 20, 15), elsewhere = sys.backend.ScreenPoint(*f, 200, 150);
+    sys.Click(onLabel.x, onLabel.y);
+    sys.Click(elsewhere.x, elsewhere.y);
     f->label.SetVisible(false);
-    f->HandleMouseDown(mbLeft, 0, 20, 15);
-    f->HandleMouseUp(mbLeft, 0, 20, 15);
+    sys.Click(onLabel.x, onLabel.y);
     EXPECT_EQ(seen, (std::vector<std::string>{"label", "form", "form"}));
 }
 
@@ -289,19 +291,23 @@ TEST_F(ToolkitTest, APaintBoxDrawsInItsPlaceAndItsHintFollowsThePointer) {
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills.back().rect, (TRect{10, 20, 15, 25})) << "the box's own coordinates";
 
-    sys.backend.MoveMouse(f, 15, 25);
+    auto move = [&](int x, int y) {
+        const TPoint p = sys.backend.ScreenPoint(*f, x, y);
+        sys.MouseMove(p.x, p.y);
+    };
+    move(15, 25);
     EXPECT_EQ(sys.backend.Tooltip(f), "5,5");
-    sys.backend.MoveMouse(f, 30, 40);
+    move(30, 40);
     EXPECT_EQ(sys.backend.Tooltip(f), "20,20") << "the text follows the pointer";
-    sys.backend.MoveMouse(f, 5, 5);
+    move(5, 5);
     EXPECT_EQ(sys.backend.Tooltip(f), "") << "off the box, on the form";
-    sys.backend.MoveMouse(f, 15, 25);
-    sys.backend.MoveMouse(f, 110, 5);
+    move(15, 25);
+    move(110, 5);
     EXPECT_EQ(sys.backend.Tooltip(f), "") << "onto a control with a window of its own";
-    sys.backend.MoveMouse(f, 15, 25);
-    sys.backend.MoveMouseAway();
+    move(15, 25);
+    move(-50, -50);
     EXPECT_EQ(sys.backend.Tooltip(f), "") << "off the window";
-    sys.backend.MoveMouse(f, 15, 25);
+    move(15, 25);
     f->Hide();
     EXPECT_EQ(sys.backend.Tooltip(f), "");
     EXPECT_EQ(f->HintText(), "") << "a hidden form shows no hint";

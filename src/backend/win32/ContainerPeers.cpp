@@ -230,6 +230,12 @@ void RadioGroupPeer::PlaceButtons() {
     }
 }
 
+void RadioGroupPeer::SetFocus() {
+    if (buttons_.empty()) return Win32Peer::SetFocus();
+    const int chosen = static_cast<TRadioGroup*>(control_)->ItemIndex();
+    ::SetFocus(buttons_[chosen >= 0 && chosen < static_cast<int>(buttons_.size()) ? static_cast<size_t>(chosen) : 0]);
+}
+
 bool RadioGroupPeer::Command(HWND from, int code) {
     const auto it = std::find(buttons_.begin(), buttons_.end(), from);
     if (code != BN_CLICKED || it == buttons_.end()) return false;

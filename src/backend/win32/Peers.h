@@ -26,8 +26,9 @@ public:
     void Invalidate() override;
     void InvalidateRect(const TRect& rect) override;
     void Update() override;
+    void SetFocus() override;
     void ShowWindow(int command) override;
-    void BringToFront() override;
+    void BringToFront(bool activate) override;
     bool AnimateWindow(uint32_t milliseconds, uint32_t flags) override;
     CanvasTarget* Canvas() override;
     intptr_t DefaultMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
@@ -227,6 +228,8 @@ public:
     RadioGroupPeer(Win32Backend& backend, TWinControl* control) : ContainerPeer(backend, control, true) {}
 
     bool Command(HWND from, int code) override;
+    // The focus goes to the chosen button, or to the first.
+    void SetFocus() override;
 
 protected:
     void SyncKind(Prop what) override;

@@ -20,6 +20,7 @@
 #undef DeleteFile
 #undef FindWindow
 #undef GetModuleFileName
+#undef GetMonitorInfo
 #undef GetSystemDirectory
 #undef GetWindowsDirectory
 #undef GlobalAddAtom

@@ -86,6 +86,38 @@ TRect Win32Os::GetWorkArea() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+int Win32Os::GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
+
+std::vector<MonitorHandle> Win32Os::EnumDisplayMonitors() {
+    std::vector<MonitorHandle> monitors;
+    ::EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<MonitorHandle>*>(list)->push_back(reinterpret_cast<MonitorHandle>(monitor));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+MonitorHandle Win32Os::MonitorFromWindow(WindowHandle window, uint32_t flags) {
+    return reinterpret_cast<MonitorHandle>(::MonitorFromWindow(ToHwnd(window), flags));
+}
+
+MonitorHandle Win32Os::MonitorFromPoint(TPoint point, uint32_t flags) {
+    return reinterpret_cast<MonitorHandle>(::MonitorFromPoint(POINT{point.x, point.y}, flags));
+}
+
+bool Win32Os::GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!GetMonitorInfoW(reinterpret_cast<HMONITOR>(monitor), &mi)) return false;
+    info = {{mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right, mi.rcMonitor.bottom},
+            {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom},
+            mi.dwFlags};
+    return true;
+}
+
 TPoint Win32Os::GetCursorPos() {
     POINT p{};
     ::GetCursorPos(&p);
@@ -112,7 +144,30 @@ intptr_t Win32Os::SendMessage(WindowHandle window, unsigned msg, uintptr_t wPara
 
 WindowHandle Win32Os::GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
 
-void Win32Os::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
+WindowHandle Win32Os::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+
+bool Win32Os::SetForegroundWindow(WindowHandle window) { return ::SetForegroundWindow(ToHwnd(window)) != FALSE; }
+
+uint32_t Win32Os::GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) {
+    DWORD process = 0;
+    const DWORD thread = ::GetWindowThreadProcessId(ToHwnd(window), &process);
+    if (processId) *processId = process;
+    return thread;
+}
+
+uint32_t Win32Os::GetCurrentThreadId() { return ::GetCurrentThreadId(); }
+uint32_t Win32Os::GetCurrentProcessId() { return ::GetCurrentProcessId(); }
+
+bool Win32Os::AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) {
+    return ::AttachThreadInput(attach, attachTo, on) != FALSE;
+}
+
+bool Win32Os::GetWindowRect(WindowHandle window, TRect& rect) {
+    RECT r{};
+    if (!::GetWindowRect(ToHwnd(window), &r)) return false;
+    rect = {r.left, r.top, r.right, r.bottom};
+    return true;
+}
 
 // ---------------------------------------------------------------- notification area
 

@@ -14,6 +14,11 @@ public:
 
     TSize GetScreenSize() override;
     TRect GetWorkArea() override;
+    int GetSystemMetrics(int index) override;
+    std::vector<MonitorHandle> EnumDisplayMonitors() override;
+    MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) override;
+    MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) override;
+    bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
     TPoint GetCursorPos() override;
     TColor GetSysColor(int index) override;
 
@@ -21,7 +26,13 @@ public:
     bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     WindowHandle GetDesktopWindow() override;
-    void SetForegroundWindow(WindowHandle window) override;
+    WindowHandle GetForegroundWindow() override;
+    bool SetForegroundWindow(WindowHandle window) override;
+    uint32_t GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) override;
+    uint32_t GetCurrentThreadId() override;
+    uint32_t GetCurrentProcessId() override;
+    bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) override;
+    bool GetWindowRect(WindowHandle window, TRect& rect) override;
 
     bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) override;
 

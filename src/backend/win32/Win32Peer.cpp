@@ -177,7 +177,11 @@ void Win32Peer::Update() {
 
 void Win32Peer::ShowWindow(int command) { ::ShowWindow(hwnd_, command); }
 
-void Win32Peer::BringToFront() { SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+void Win32Peer::SetFocus() { ::SetFocus(hwnd_); }
+
+void Win32Peer::BringToFront(bool activate) {
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE));
+}
 
 bool Win32Peer::AnimateWindow(uint32_t milliseconds, uint32_t flags) {
     return ::AnimateWindow(hwnd_, milliseconds, flags) != FALSE;
@@ -199,7 +203,11 @@ LRESULT Win32Peer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            control_->KeyDown(static_cast<uint16_t>(wParam), CurrentShiftState());
+            // A key a handler used up does not reach the control's own handling.
+            if (control_->KeyDown(static_cast<uint16_t>(wParam), CurrentShiftState())) return 0;
+            break;
+        case WM_SETFOCUS:
+            if (TForm* form = control_->Form()) form->FocusMoved(control_);
             break;
         case WM_CONTEXTMENU:
             if (TPopupMenu* menu = control_->PopupMenu()) {
