@@ -123,7 +123,10 @@ std::string FormatDayFile(const std::vector<DayRecord>& records) {
     std::string text = std::string(Bom) + std::string(Heading) + "\r\n";
     for (const DayRecord& r : records) {
         text += DayText(r.Day);
-        for (uint32_t DayTotals::*field : Fields) text += " " + IntToStr(r.Totals.*field);
+        for (uint32_t DayTotals::*field : Fields) {
+            text += ' ';
+            text += IntToStr(r.Totals.*field);
+        }
         text += "\r\n";
     }
     return text;
