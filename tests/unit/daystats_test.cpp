@@ -222,24 +222,38 @@ TEST_F(DayFile, RunsOfOneDayAddUpInItsLine) {
     EXPECT_EQ(SavedOn("2026-12-15").WorkedMinutes, 50u) << "what a run wrote before is not counted twice";
 }
 
-TEST_F(DayFile, AWriteThatFailsLeavesTheOldFileAndIsReportedOnce) {
+TEST_F(DayFile, AFileThatCannotBeWrittenOrReadIsLeftAsItWasAndReportedOnce) {
     const std::string old = "2026-12-14 300 5 4 0 20 0 0 10 90\r\n";
-    sys.os.files["qv10hist"] = old;
-    Start();
-    Work(5);
-    sys.os.failWrites = true;  // the write stops half-way, as in a crash
-    TakeBreak();
-    TakeBreak();
-    EXPECT_EQ(sys.os.files.at("qv10hist"), old);
-    EXPECT_EQ(sys.os.files.count("qv10hist.tmp"), 0u);
-    size_t boxes = 0;
-    for (const MessageBoxCall& b : sys.backend.messageBoxes) boxes += b.text.find("qv10hist") != std::string::npos;
-    EXPECT_EQ(boxes, 1u);
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "the file cannot be read" : "the write stops half-way, as in a crash");
+        HeadlessSystem local;
+        TApplication localApp;
+        local.os.files["qv10hist"] = old;
+        ASSERT_TRUE(CreateProgramWindows());
+        if (unreadable)
+            local.os.unreadableFiles.insert("qv10hist");
+        else
+            local.os.failWrites = true;
+        for (int i = 0; i < 2; ++i) {
+            frmMain->BreakNow(0, ActivityKind::ManualBreak);
+            local.backend.Advance(310000);
+            local.MouseMove(400, 400);
+            local.Click(500, 500);
+        }
+        EXPECT_EQ(local.os.files.at("qv10hist"), old) << "not replaced by this run's days alone";
+        EXPECT_EQ(local.os.files.count("qv10hist.tmp"), 0u);
+        size_t boxes = 0;
+        for (const MessageBoxCall& b : local.backend.messageBoxes) boxes += b.text.find("qv10hist") != std::string::npos;
+        EXPECT_EQ(boxes, 1u);
 
-    sys.os.failWrites = false;
-    TakeBreak();
-    EXPECT_EQ(SavedOn("2026-12-15").ManualBreaks, 3u) << "nothing of the run is lost";
-    EXPECT_EQ(SavedOn("2026-12-14").WorkedMinutes, 300u);
+        local.os.failWrites = false;
+        local.os.unreadableFiles.clear();
+        localApp.DestroyForms();
+        const std::vector<DayRecord> days = ParseDayFile(local.os.files.at("qv10hist"));
+        ASSERT_EQ(days.size(), 2u);
+        EXPECT_EQ(days[0].Totals.ManualBreaks, 2u) << "nothing of the run is lost";
+        EXPECT_EQ(days[1].Totals.WorkedMinutes, 300u);
+    }
 }
 
 TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
