@@ -4,6 +4,8 @@
 // tests/bench/stats-under-wine.sh.
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/Program.h"
 #include "app/unitFrmMain.h"
@@ -26,13 +28,22 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     return (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart;
 }
 
+// The median and the best of the runs' times, as "median / best ms": on a busy machine the best
+// is the nearer to what the work itself costs.
 template <class F>
-double TimePerRun(F run) {
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    for (int i = 0; i < Runs; ++i) run();
-    QueryPerformanceCounter(&end);
-    return Milliseconds(start, end) / Runs;
+std::string TimePerRun(F run) {
+    std::vector<double> times;
+    for (int i = 0; i < Runs; ++i) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        run();
+        QueryPerformanceCounter(&end);
+        times.push_back(Milliseconds(start, end));
+    }
+    std::sort(times.begin(), times.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%7.3f / %7.3f ms", times[times.size() / 2], times.front());
+    return text;
 }
 
 // A working day in cycles of eight events each, ending now: work, an idle stretch credited back,
@@ -60,7 +71,7 @@ uint32_t FillHistory(uint32_t span) {
 }
 
 // Paints a control without a window into a memory bitmap of its size, as a paint of its window would.
-double PaintTime(TControl& control) {
+std::string PaintTime(TControl& control) {
     GdiCache& cache = static_cast<Win32Backend&>(backend()).Cache();
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -69,7 +80,7 @@ double PaintTime(TControl& control) {
     GdiTarget target(memory, cache);
     TCanvas canvas;
     canvas.SetTarget(&target);
-    const double ms = TimePerRun([&] { control.Paint(canvas); });
+    const std::string ms = TimePerRun([&] { control.Paint(canvas); });
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -89,11 +100,11 @@ int Bench() {
     FillHistory(span);
     frmMain->NStatClick(nullptr);
     Application->ProcessMessages();
-    std::fprintf(out, "strip of a day of %d events over %.1f hours: %zu segments\n", Events, span / 3600000.0,
-                 frmStat->DaySegments().size());
-    std::fprintf(out, "  rebuilt from the history (with the figures): %6.3f ms\n",
-                 TimePerRun([] { frmStat->RefreshTimerTimer(nullptr); }));
-    std::fprintf(out, "  painted:                                     %6.3f ms\n", PaintTime(frmStat->pbxDayStrip));
+    std::fprintf(out, "strip of a day of %d events over %.1f hours: %zu segments (median / best of %d)\n", Events,
+                 span / 3600000.0, frmStat->DaySegments().size(), Runs);
+    std::fprintf(out, "  rebuilt from the history, with the figures: %s\n",
+                 TimePerRun([] { frmStat->RefreshTimerTimer(nullptr); }).c_str());
+    std::fprintf(out, "  painted:                                    %s\n", PaintTime(frmStat->pbxDayStrip).c_str());
 
     std::vector<DayRecord> days;
     for (int i = 0; i < KeptDayCount; ++i) {
@@ -109,12 +120,13 @@ int Bench() {
     }
     const std::string file = FormatDayFile(days);
     os().WriteFile(frmSetup->DataFilePath(DayFileName), file);
+    // The chart alone: a run that has just started.
+    frmMain->History = {{{ActivityKind::ProgramStart, GetTickCount(), 0, 0}}};
     frmStat->btnDayRecordsClick(nullptr);
     Application->ProcessMessages();
     std::fprintf(out, "30-day chart from a day file of %d days (%zu bytes)\n", KeptDayCount, file.size());
-    std::fprintf(out, "  file read with this run's days:              %6.3f ms\n",
-                 TimePerRun([] { KeptDays(); }));
-    std::fprintf(out, "  painted:                                     %6.3f ms\n", PaintTime(frmDayChart->pbxChart));
+    std::fprintf(out, "  the file read, with the run's days:         %s\n", TimePerRun([] { KeptDays(); }).c_str());
+    std::fprintf(out, "  painted:                                    %s\n", PaintTime(frmDayChart->pbxChart).c_str());
     std::fclose(out);
     EndProgram();
     return 0;
