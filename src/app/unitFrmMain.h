@@ -123,6 +123,8 @@ public:
     bool DemoHintMode = false;
     uint8_t ExtensionMinutes = 0;
     uint8_t CycleNumber = 0;
+    // The system's own screensaver switch as it was at the start, put back at the end.
+    bool SystemScreenSaverWasActive = true;
 
     std::vector<ActivityCycle> History;
     std::vector<uint32_t> Postponements;  // ticks at which the user put a break off for some minutes
@@ -159,6 +161,8 @@ public:
     void DemoHint();
     void NBreakNowClick(TObject* sender);
     void NBreakDemoClick(TObject* sender);
+    // A countdown or break window is open, or a demonstration shows.
+    bool CountdownOrBreakShowing() const;
     void StartCycle(uint8_t minutes);
     void RestartMinuteTimer();
     uint8_t MinutesLeft() const;
@@ -180,6 +184,8 @@ public:
     void OpenCalculator();
     void OpenControlPanel();
     void OpenPage(const std::string& address);
+    // The program's own help page, built into it: written to the user's temporary folder and opened there.
+    void ShowHelpPage();
     void ShowReminderWindow(const TComboBox& choice);
 
     // Power.
@@ -210,6 +216,7 @@ protected:
 
 private:
     void ShowSetupOnPage(int page);
+    bool BreakDue() const;
     void TrayCallback(intptr_t event);
     void OpenCornerNotice();
     void OpenCentreReminder();

@@ -34,6 +34,7 @@ enum class Prop {
     ExStyle,
     Picture,
     HintText,
+    Hint,
 };
 
 // A backend's counterpart of a windowed control or form.

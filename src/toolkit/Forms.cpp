@@ -98,6 +98,7 @@ void TForm::DoCreate() {
 
 void TForm::DoDestroy() {
     if (OnDestroy) OnDestroy(this);
+    GiveBackKeyboard();
 }
 
 void TForm::ApplyPosition() {
@@ -106,6 +107,13 @@ void TForm::ApplyPosition() {
     if (position_ == poDesigned) return;
     const int left = (Screen->Width() - Width()) / 2;
     const int top = (Screen->Height() - Height()) / 2;
+    SetBounds(left, top, Width(), Height());
+    KeepWithin(Screen->WorkAreaRect());
+}
+
+void TForm::KeepWithin(const TRect& area) {
+    const int left = std::max(std::min(Left(), area.right - Width()), area.left);
+    const int top = std::max(std::min(Top(), area.bottom - Height()), area.top);
     SetBounds(left, top, Width(), Height());
 }
 
@@ -119,8 +127,10 @@ void TForm::SetVisible(bool visible) {
         if (!visible_) return;  // the show handler hid it again
         windowShown_ = true;
         if (peer_) peer_->Sync(Prop::Visible);
+        if (takeKeyboard_) TakeKeyboard();
     } else {
         if (OnHide) OnHide(this);
+        GiveBackKeyboard();
         visible_ = false;
         windowShown_ = false;
         SetHintText("");
@@ -135,7 +145,35 @@ void TForm::Show() {
 }
 
 void TForm::BringToFront() {
-    if (peer_) peer_->BringToFront(true);
+    if (peer_) peer_->BringToFront(!noActivate_);
+}
+
+// The system lets a program take the foreground from another program's window only right after
+// the user's input went to that program. The standard way past that lock for a window that must
+// have the keyboard: share the input state of the foreground window's thread for the moment of
+// the request.
+bool TForm::TakeForeground() {
+    const WindowHandle self = Handle();
+    if (os().SetForegroundWindow(self)) return true;
+    const WindowHandle front = os().GetForegroundWindow();
+    const uint32_t thread = front ? os().GetWindowThreadProcessId(front, nullptr) : 0;
+    const uint32_t own = os().GetCurrentThreadId();
+    if (thread == 0 || thread == own || !os().AttachThreadInput(own, thread, true)) return false;
+    const bool taken = os().SetForegroundWindow(self);
+    os().AttachThreadInput(own, thread, false);
+    return taken;
+}
+
+void TForm::TakeKeyboard() {
+    const WindowHandle before = os().GetForegroundWindow();
+    if (TakeForeground() && before != Handle()) keyboardOwner_ = before;
+}
+
+// While the window still has the keyboard, so that the system lets it go where it was.
+void TForm::GiveBackKeyboard() {
+    const WindowHandle owner = keyboardOwner_;
+    keyboardOwner_ = 0;
+    if (owner && peer_ && os().GetForegroundWindow() == peer_->Handle()) os().SetForegroundWindow(owner);
 }
 
 // ---------------------------------------------------------------- keyboard focus
@@ -209,7 +247,10 @@ void TForm::Close() {
     switch (action) {
         case caHide: Hide(); break;
         case caMinimize: SetWindowState(wsMinimized); break;
-        case caFree: Release(); break;
+        case caFree:
+            GiveBackKeyboard();
+            Release();
+            break;
         case caNone: break;
     }
 }
@@ -287,6 +328,10 @@ void TForm::PaintTo(CanvasTarget* target) {
     canvas_.SetTarget(saved);
 }
 
+void TForm::SettingChange(const std::string& area) {
+    if (OnSettingChange) OnSettingChange(this, area);
+}
+
 intptr_t TForm::Perform(unsigned msg, uintptr_t wParam, intptr_t lParam) {
     TMessage m{msg, wParam, lParam, 0};
     if (HandleMessage(m)) return m.Result;
@@ -342,6 +387,7 @@ bool TForm::RequestResize(int width, int height) {
 void TForm::CreateParams(TCreateParams& params) {
     params.WinClassName = "T" + Name();
     if (formStyle_ == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
+    if (noActivate_) params.ExStyle |= WS_EX_NOACTIVATE;
     if (borderStyle_ == bsToolWindow) params.ExStyle |= WS_EX_TOOLWINDOW;
     if (Application && Application->MainForm() != this) params.WndParent = Application->Handle();
 }
@@ -350,10 +396,10 @@ void TForm::CreateParams(TCreateParams& params) {
 
 bool TFontDialog::Execute() { return backend().ExecuteFontDialog(font_); }
 
+std::string LoadResourceData(const std::string& name) { return backend().LoadResource(name); }
+
 int TScreen::Width() const { return os().GetScreenSize().cx; }
 int TScreen::Height() const { return os().GetScreenSize().cy; }
-int TScreen::WorkAreaWidth() const { return os().GetWorkArea().Width(); }
-int TScreen::WorkAreaHeight() const { return os().GetWorkArea().Height(); }
 TRect TScreen::WorkAreaRect() const { return os().GetWorkArea(); }
 
 std::vector<TMonitor> TScreen::Monitors() const {

@@ -208,7 +208,6 @@ TEST_F(DayFile, RunsOfOneDayAddUpInItsLine) {
 
     Work(10);
     Restart();  // the end of the first run writes it too
-    EXPECT_TRUE(sys.os.Called("ReadFile(qv10hist,65536)")) << "read up to its limit only";
     EXPECT_EQ(SavedOn("2026-12-15").WorkedMinutes, 30u);
     Work(15);
     TakeBreak();
@@ -279,6 +278,7 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     EXPECT_EQ(days.back().Day, today - 399);
     for (const DayRecord& d : days) EXPECT_NE(d.Day, today - 5) << "the cut line was taken";
     EXPECT_LT(sys.os.files.at("qv10hist").size(), 20000u);
+    EXPECT_LT(sys.os.bytesRead, file.size()) << "the megabyte past the limit was never read";
 }
 
 // ---------------------------------------------------------------- the window
@@ -294,7 +294,7 @@ protected:
     std::string HintAt(int x, int y) {
         const TPoint p = sys.backend.ScreenPoint(*frmStat, x, y);
         sys.MouseMove(p.x, p.y);
-        return sys.backend.Tooltip(frmStat);
+        return sys.backend.TrackingTip(frmStat);
     }
 };
 

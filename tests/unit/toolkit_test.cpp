@@ -296,20 +296,20 @@ TEST_F(ToolkitTest, APaintBoxDrawsInItsPlaceAndItsHintFollowsThePointer) {
         sys.MouseMove(p.x, p.y);
     };
     move(15, 25);
-    EXPECT_EQ(sys.backend.Tooltip(f), "5,5");
+    EXPECT_EQ(sys.backend.TrackingTip(f), "5,5");
     move(30, 40);
-    EXPECT_EQ(sys.backend.Tooltip(f), "20,20") << "the text follows the pointer";
+    EXPECT_EQ(sys.backend.TrackingTip(f), "20,20") << "the text follows the pointer";
     move(5, 5);
-    EXPECT_EQ(sys.backend.Tooltip(f), "") << "off the box, on the form";
+    EXPECT_EQ(sys.backend.TrackingTip(f), "") << "off the box, on the form";
     move(15, 25);
     move(110, 5);
-    EXPECT_EQ(sys.backend.Tooltip(f), "") << "onto a control with a window of its own";
+    EXPECT_EQ(sys.backend.TrackingTip(f), "") << "onto a control with a window of its own";
     move(15, 25);
     move(-50, -50);
-    EXPECT_EQ(sys.backend.Tooltip(f), "") << "off the window";
+    EXPECT_EQ(sys.backend.TrackingTip(f), "") << "off the window";
     move(15, 25);
     f->Hide();
-    EXPECT_EQ(sys.backend.Tooltip(f), "");
+    EXPECT_EQ(sys.backend.TrackingTip(f), "");
     EXPECT_EQ(f->HintText(), "") << "a hidden form shows no hint";
 }
 

@@ -111,8 +111,7 @@ MonitorHandle HeadlessOs::MonitorFromRect(const TRect& rect, uint32_t flags) con
 }
 
 MonitorHandle HeadlessOs::MonitorFromWindow(WindowHandle window, uint32_t flags) {
-    const TForm* form = backend_->FormOfHandle(window);
-    return MonitorFromRect(form ? form->BoundsRect() : TRect{}, flags);
+    return MonitorFromRect(backend_->RectOf(window), flags);
 }
 
 MonitorHandle HeadlessOs::MonitorFromPoint(TPoint point, uint32_t flags) {

@@ -45,10 +45,14 @@ FileResult LastFileError() {
 }
 
 template <class F>
-std::string DirectoryOf(F call) {
-    wchar_t buffer[128] = L"";
-    call(buffer, 128);
-    return Narrow(buffer);
+uint32_t DirectoryInBuffer(F call, std::string& path, uint32_t size) {
+    std::wstring buffer(size, L'\0');
+    const UINT length = call(buffer.data(), size);
+    path.clear();
+    if (length == 0 || length >= size) return length;
+    buffer.resize(length);
+    path = Narrow(buffer);
+    return length;
 }
 
 }  // namespace
@@ -282,6 +286,18 @@ bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::
     return true;
 }
 
+bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
+    const RegKey key(root, path, false, KEY_QUERY_VALUE);
+    if (!key) return false;
+    DWORD type = 0, number = 0, size = sizeof(number);
+    if (RegQueryValueExW(key.get(), Widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&number), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(number))
+        return false;
+    value = number;
+    return true;
+}
+
 bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                             const std::string& value) {
     const RegKey key(root, path, true);
@@ -299,6 +315,12 @@ bool Win32Os::RegDeleteValue(RegRoot root, const std::string& path, const std::s
 
 // ---------------------------------------------------------------- screen saver, input
 
+bool Win32Os::GetScreenSaveActive() {
+    BOOL active = FALSE;
+    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+    return active != FALSE;
+}
+
 void Win32Os::SetScreenSaveActive(bool active, bool updateProfile) {
     SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, active, nullptr,
                           updateProfile ? SPIF_UPDATEINIFILE | SPIF_SENDCHANGE : 0);
@@ -314,9 +336,13 @@ void Win32Os::keybd_event(int virtualKey, bool keyUp) {
 
 // ---------------------------------------------------------------- directories and files
 
-std::string Win32Os::GetWindowsDirectory() { return DirectoryOf(GetWindowsDirectoryW); }
+uint32_t Win32Os::GetWindowsDirectory(std::string& path, uint32_t size) {
+    return DirectoryInBuffer(GetWindowsDirectoryW, path, size);
+}
 
-std::string Win32Os::GetSystemDirectory() { return DirectoryOf(GetSystemDirectoryW); }
+uint32_t Win32Os::GetSystemDirectory(std::string& path, uint32_t size) {
+    return DirectoryInBuffer(GetSystemDirectoryW, path, size);
+}
 
 std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const std::string& pattern) {
     std::vector<std::string> names;
@@ -332,6 +358,22 @@ std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const 
 std::string Win32Os::GetModuleFileName() {
     wchar_t buffer[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return Narrow(buffer);
+}
+
+std::string Win32Os::GetTempPath() {
+    std::wstring buffer(GetTempPathW(0, nullptr), L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+    buffer.resize(length < buffer.size() ? length : 0);
+    return Narrow(buffer);
+}
+
+std::string Win32Os::GetFullPathName(const std::string& name) {
+    const std::wstring wide = Widen(name);
+    std::wstring buffer(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0 || length >= buffer.size()) return name;
+    buffer.resize(length);
     return Narrow(buffer);
 }
 
@@ -377,3 +419,8 @@ FileResult Win32Os::MoveFileEx(const std::string& source, const std::string& tar
 }
 
 void Win32Os::DeleteFile(const std::string& name) { DeleteFileW(Widen(name).c_str()); }
+
+FileResult Win32Os::CopyFile(const std::string& source, const std::string& target) {
+    if (!CopyFileW(Widen(source).c_str(), Widen(target).c_str(), FALSE)) return LastFileError();
+    return {};
+}
