@@ -172,14 +172,21 @@ TEST_F(Rights, TheSettingsFileLivesInTheWorkingDirectoryOnlyWhenItIsOurs) {
         frmMain->Perform(wm::EndSession, 1);
         ASSERT_EQ(Application->FormCount(), 0);
 
-        size_t errors = 0;
-        for (const MessageBoxCall& b : local.backend.messageBoxes) errors += (b.flags & MB_ICONERROR) != 0;
-        EXPECT_EQ(errors, c.file.empty() ? 1u : 0u) << "an error only when no place can be written";
+        size_t errors = 0, settingsErrors = 0;
+        for (const MessageBoxCall& b : local.backend.messageBoxes) {
+            if (!(b.flags & MB_ICONERROR)) continue;
+            ++errors;
+            settingsErrors += b.text.find("qv10cfg") != std::string::npos;
+        }
+        EXPECT_EQ(settingsErrors, c.file.empty() ? 1u : 0u) << "an error only when no place can be written";
+        EXPECT_EQ(errors, c.file.empty() ? 2u : 0u) << "no place either for the day file: its own error";
         std::vector<std::string> settingsFiles;
         for (const auto& [name, content] : local.os.files)
             if (content.find("[0] 4\r\n") != std::string::npos) settingsFiles.push_back(name);
         EXPECT_EQ(settingsFiles, c.file.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.file});
         if (c.file.empty()) continue;
+        const std::string dayFile = c.file.substr(0, c.file.size() - std::string("qv10cfg").size()) + "qv10hist";
+        EXPECT_EQ(local.os.files.count(dayFile), 1u) << "the day file beside the settings";
 
         // The next start reads them from there.
         TApplication nextRun;
