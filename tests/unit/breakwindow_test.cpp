@@ -173,6 +173,7 @@ TEST_F(BreakWindow, FreeModePostponement) {
     EXPECT_EQ(TWForm->Remaining(), 280);
     Seconds(4);
     EXPECT_FALSE(WayOutShown()) << "hidden again for five ticks";
+    EXPECT_EQ(frmMain->Postponements.size(), 2u) << "kept for the day's totals";
 }
 
 TEST_F(BreakWindow, NeverRemindEndsTheBreakAsFinished) {
@@ -184,6 +185,7 @@ TEST_F(BreakWindow, NeverRemindEndsTheBreakAsFinished) {
     EXPECT_EQ(TWForm, nullptr);
     EXPECT_EQ(frmMain->CycleNumber, 2);
     EXPECT_EQ(KindsOf(CurrentCycle()), (std::vector<uint8_t>{ActivityKind::NewCycle}));
+    EXPECT_TRUE(frmMain->Postponements.empty()) << "an end, not a postponement";
 }
 
 TEST_F(BreakWindow, RemindModeAsksForASum) {
