@@ -396,7 +396,7 @@ protected:
             case Opener::PreviewBreak: ClickInSettings(frmSetup->btnPreviewBreakForm); break;
             case Opener::PreviewCountdown: ClickInSettings(frmSetup->btnPreviewHintForm); break;
             case Opener::Hotkeys:
-                for (const unsigned key : {0x53, 0x5A, 0x43, 0x36, 0x4B, 0x58}) sys.Hotkey(MOD_WIN, key);
+                for (const unsigned key : {'S', 'Z', 'C', '6', 'K', 'X'}) sys.Hotkey(MOD_WIN, key);
                 break;
             case Opener::SchedulerTick:
                 frmMain->WorkedMinutes = static_cast<uint8_t>(frmMain->CycleMinutes - 1);
