@@ -419,6 +419,7 @@ checks=(
     "settings window: page 6|running|check_settings_page 6"
     "countdown preview at design size|running|check_countdown_preview 设计尺寸 0 496x330 e2e-countdown-design.png"
     "demonstration break closes by itself|running|check_demo_break"
+    "keyboard: a demonstration break takes it and gives it back|running|check_demo_break_keyboard"
     "settings window: log-off ends the program|running|check_logoff"
 
     # The children's plan and the free mode; a day file of the 400 days before today.

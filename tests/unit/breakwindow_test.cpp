@@ -91,8 +91,7 @@ TEST_F(BreakWindow, TheEndMessageSurvivesARepaint) {
         ASSERT_EQ(texts.size(), 1u) << "the message is part of what the window paints";
         EXPECT_EQ(texts[0].color, clYellow);
         EXPECT_EQ((TPoint{texts[0].rect.left, texts[0].rect.top}), TWForm->MessagePosition());
-        TWForm->KeyDown(32);
-        sys.backend.Pump();
+        sys.KeyPress(VK_SPACE);
     }
 }
 
