@@ -25,6 +25,7 @@ TTWForm::TTWForm() : TForm("TWForm") {
     SetBorderStyle(bsNone);
     SetColor(clBlack);
     SetKeyPreview(true);
+    SetTakeKeyboardOnShow(true);
     Canvas().Font = TFont("Tahoma", -11, clWindowText);
 
     ProgressBar1.SetMax(0);
@@ -265,8 +266,8 @@ void TTWForm::TrackingTimerTimer(TObject*) {
     lblBreakRemainSec.SetCaption(IntToStr(Remaining()));
     if (Remaining() != ProgressBar1.Min()) return;
     TrackingTimer.SetEnabled(false);
-    Repaint();
-    DrawMessage("结束休息,点击返回！");
+    countdownOver_ = true;
+    Repaint();  // a new pattern, with the message telling the user how to go back
     ReleaseLocks();
     if (frmMain->DemoBreakMode) {
         BreakCanClose = true;

@@ -86,6 +86,7 @@ private:
     void FinishRealBreak();
     TColor DarkRandomColor();
     int background_ = -1;
+    bool countdownOver_ = false;  // "结束休息,点击返回！" is part of the window's picture
     bool cursorHidden_ = false;
     bool inputBlocked_ = false;
 };

@@ -55,6 +55,8 @@ void TTWForm::DrawPattern(TForm& on) {
 
 void TTWForm::FormPaint(TObject*) {
     if (background_ >= Raster) SetBreakInterface();
+    // Once the countdown is over the message stays, whatever passes over the window.
+    if (countdownOver_) DrawMessage("结束休息,点击返回！");
 }
 
 namespace {

@@ -33,6 +33,7 @@ TfrmRemindWindowCenter::TfrmRemindWindowCenter() : TForm("frmRemindWindowCenter"
     for (TLabel* l : {&Label2, &Label3, &Label4}) l->SetTransparent(true);
     edtRemindContent.SetBounds(136, 150, 129, 19);
     edtRemindContent.SetFlat(true);
+    edtRemindContent.SetTabStop(false);
     edtRemindContent.SetText("在这里显示提醒内容！");
     OnCreate = Bind(this, &TfrmRemindWindowCenter::FormCreate);
     OnPaint = Bind(this, &TfrmRemindWindowCenter::FormPaint);

@@ -33,6 +33,7 @@ enum class Prop {
     Alpha,
     ExStyle,
     Picture,
+    Hint,
 };
 
 // A backend's counterpart of a windowed control or form.

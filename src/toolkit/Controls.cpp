@@ -64,7 +64,14 @@ void TControl::SetVisible(bool visible) {
 void TControl::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    EnabledChanged();
+}
+
+// The controls inside a container that was enabled or disabled look and act with it.
+void TControl::EnabledChanged() {
     Changed(Prop::Enabled);
+    if (IsWindowed())
+        for (TControl* c : static_cast<TWinControl*>(this)->children_) c->EnabledChanged();
 }
 
 void TControl::SetAlignClient(bool on) {
@@ -85,6 +92,12 @@ bool TControl::Showing() const {
     for (const TControl* c = this; c; c = c->parent_)
         if (!c->visible_) return false;
     return true;
+}
+
+void TControl::SetHint(const std::string& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    Changed(Prop::Hint);
 }
 
 void TControl::SetCaption(const std::string& caption) {
@@ -274,6 +287,12 @@ bool TWinControl::KeyDown(uint16_t key, TShiftState shift) {
     TForm* form = Form();
     if (form && form != this && form->KeyPreview() && form->OnKeyDown) form->OnKeyDown(form, key, shift);
     if (key != 0 && OnKeyDown) OnKeyDown(this, key, shift);
+    if (key == VK_TAB && form && !(shift & (ssCtrl | ssAlt))) {
+        // Tab moves the focus to the next control, Shift+Tab to the one before.
+        if (TWinControl* next = form->FindNextControl(this == form ? nullptr : this, !(shift & ssShift)))
+            next->SetFocus();
+        return true;
+    }
     return key == 0;
 }
 
@@ -355,7 +374,7 @@ void TLabel::Paint(TCanvas& canvas) {
         canvas.FillRect(r);
     }
     canvas.Font = font_;
-    if (!enabled_) canvas.Font.SetColor(clGray);
+    if (!EnabledWithParents()) canvas.Font.SetColor(clGray);
     canvas.Brush.Style = TBrushStyle::Clear;
     int x = r.left;
     if (alignment_ != taLeftJustify) {
@@ -505,6 +524,7 @@ void TRadioGroup::SetItemIndex(int index) {
 }
 
 void TRadioGroup::UserSelect(int index) {
+    if (!EnabledWithParents()) return;
     if (index < 0 || index >= ItemCount()) return;
     SetItemIndex(index);
     Click();
@@ -533,7 +553,13 @@ void TComboBox::SetText(const std::string& text) {
     }
 }
 
+void TComboBox::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Changed(Prop::ReadOnly);
+}
+
 void TComboBox::UserSelect(int index) {
+    if (readOnly_ || !EnabledWithParents()) return;
     if (index < 0 || index >= ItemCount()) return;
     SetItemIndex(index);
     if (OnSelect)
@@ -543,7 +569,7 @@ void TComboBox::UserSelect(int index) {
 }
 
 void TComboBox::UserType(const std::string& text) {
-    if (style_ == csDropDownList) return;
+    if (readOnly_ || style_ == csDropDownList || !EnabledWithParents()) return;
     const auto it = std::find(items_.begin(), items_.end(), text);
     itemIndex_ = it != items_.end() ? static_cast<int>(it - items_.begin()) : -1;
     caption_ = text;
@@ -570,7 +596,7 @@ void TEdit::SetReadOnly(bool readOnly) {
 }
 
 void TEdit::UserType(const std::string& text) {
-    if (readOnly_) return;
+    if (readOnly_ || !EnabledWithParents()) return;
     SetCaption(text);
     if (OnChange) OnChange(this);
 }
@@ -634,12 +660,13 @@ void TUpDown::ShowPosition() {
 }
 
 void TUpDown::UserClick(TUDBtnType button) {
-    if (!enabled_) return;
+    if (!EnabledWithParents()) return;
     SetPosition(position_ + (button == btNext ? increment_ : -increment_));
     if (OnClick) OnClick(this, button);
 }
 
 void TUpDown::UserType(const std::string& text) {
+    if (!EnabledWithParents()) return;
     int v = 0;
     if (TryStrToInt(text, v) && v >= min_ && v <= max_ && text == IntToStr(v)) {
         SetPosition(v);
@@ -666,6 +693,7 @@ void TScrollBar::SetPosition(int v) {
 }
 
 void TScrollBar::UserScroll(TScrollCode code, int trackPosition) {
+    if (!EnabledWithParents()) return;
     int p = position_;
     switch (code) {
         case scLineUp: p -= smallChange_; break;
@@ -705,6 +733,14 @@ void TProgressBar::SetPosition(int v) {
 }
 
 // ---------------------------------------------------------------- pages
+
+namespace {
+bool Contains(const TWinControl& container, const TControl* control) {
+    for (const TControl* c = control; c; c = c->Parent())
+        if (c == &container) return true;
+    return false;
+}
+}  // namespace
 
 TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& name, const std::string& caption)
     : TWinControl(pageControl, name), pageControl_(pageControl) {
@@ -756,6 +792,8 @@ void TPageControl::SetBounds(int left, int top, int width, int height) {
 
 void TPageControl::SetActivePageIndex(int index) {
     if (index < 0 || index >= PageCount() || index == activePage_) return;
+    TForm* form = Form();
+    const bool focusOnPage = form && activePage_ >= 0 && Contains(*pages_[static_cast<size_t>(activePage_)], form->ActiveControl());
     activePage_ = index;
     for (TTabSheet* p : pages_) {
         p->visible_ = p->PageIndex() == index;
@@ -763,6 +801,8 @@ void TPageControl::SetActivePageIndex(int index) {
     }
     Changed(Prop::ActivePage);
     UpdateShowing();
+    // The focus does not stay behind on a page that went: the tabs take it.
+    if (focusOnPage) SetFocus();
 }
 
 // ---------------------------------------------------------------- colours

@@ -99,8 +99,9 @@ public:
     void SetParentColor(bool parentColor);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
+    // Shown as a tooltip while the pointer rests on a control with a window of its own.
     const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& hint) { hint_ = hint; }
+    void SetHint(const std::string& hint);
     // Fills the parent's client area, following its size.
     bool AlignClient() const { return alignClient_; }
     void SetAlignClient(bool on);
@@ -125,6 +126,7 @@ public:
 
 protected:
     void Changed(Prop what);
+    void EnabledChanged();
     virtual void FontChanged();
     // Whether ChangeScale scales the control's bounds: not those of a control that something else
     // places (aligned to its parent's client area, a page of a page control, arrows joined to an
@@ -357,6 +359,9 @@ public:
     void SetText(const std::string& text);
     TComboBoxStyle Style() const { return style_; }
     void SetStyle(TComboBoxStyle style) { style_ = style; }
+    // A read-only list opens to show its entries, but takes no choice or text from the user.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
     // A choice from the list by the user: the select handler runs, or the change handler when there is none.
     void UserSelect(int index);
     // Text typed by the user: an entry of exactly that text is selected, else none; the change handler runs.
@@ -367,6 +372,7 @@ public:
 
 private:
     TComboBoxStyle style_ = csDropDown;
+    bool readOnly_ = false;
 };
 
 class TEdit : public TWinControl {

@@ -100,6 +100,7 @@ void TForm::DoCreate() {
 
 void TForm::DoDestroy() {
     if (OnDestroy) OnDestroy(this);
+    GiveBackKeyboard();
 }
 
 void TForm::ApplyPosition() {
@@ -128,8 +129,10 @@ void TForm::SetVisible(bool visible) {
         if (!visible_) return;  // the show handler hid it again
         windowShown_ = true;
         if (peer_) peer_->Sync(Prop::Visible);
+        if (takeKeyboard_) TakeKeyboard();
     } else {
         if (OnHide) OnHide(this);
+        GiveBackKeyboard();
         visible_ = false;
         windowShown_ = false;
         if (peer_) peer_->Sync(Prop::Visible);
@@ -143,7 +146,35 @@ void TForm::Show() {
 }
 
 void TForm::BringToFront() {
-    if (peer_) peer_->BringToFront(true);
+    if (peer_) peer_->BringToFront(!noActivate_);
+}
+
+// The system lets a program take the foreground from another program's window only right after
+// the user's input went to that program. The standard way past that lock for a window that must
+// have the keyboard: share the input state of the foreground window's thread for the moment of
+// the request.
+bool TForm::TakeForeground() {
+    const WindowHandle self = Handle();
+    if (os().SetForegroundWindow(self)) return true;
+    const WindowHandle front = os().GetForegroundWindow();
+    const uint32_t thread = front ? os().GetWindowThreadProcessId(front, nullptr) : 0;
+    const uint32_t own = os().GetCurrentThreadId();
+    if (thread == 0 || thread == own || !os().AttachThreadInput(own, thread, true)) return false;
+    const bool taken = os().SetForegroundWindow(self);
+    os().AttachThreadInput(own, thread, false);
+    return taken;
+}
+
+void TForm::TakeKeyboard() {
+    const WindowHandle before = os().GetForegroundWindow();
+    if (TakeForeground() && before != Handle()) keyboardOwner_ = before;
+}
+
+// While the window still has the keyboard, so that the system lets it go where it was.
+void TForm::GiveBackKeyboard() {
+    const WindowHandle owner = keyboardOwner_;
+    keyboardOwner_ = 0;
+    if (owner && peer_ && os().GetForegroundWindow() == peer_->Handle()) os().SetForegroundWindow(owner);
 }
 
 // ---------------------------------------------------------------- keyboard focus
@@ -217,7 +248,10 @@ void TForm::Close() {
     switch (action) {
         case caHide: Hide(); break;
         case caMinimize: SetWindowState(wsMinimized); break;
-        case caFree: Release(); break;
+        case caFree:
+            GiveBackKeyboard();
+            Release();
+            break;
         case caNone: break;
     }
 }
@@ -337,6 +371,10 @@ void TForm::PaintTo(CanvasTarget* target) {
     canvas_.SetTarget(saved);
 }
 
+void TForm::SettingChange(const std::string& area) {
+    if (OnSettingChange) OnSettingChange(this, area);
+}
+
 intptr_t TForm::Perform(unsigned msg, uintptr_t wParam, intptr_t lParam) {
     TMessage m{msg, wParam, lParam, 0};
     if (HandleMessage(m)) return m.Result;
@@ -390,6 +428,7 @@ bool TForm::RequestResize(int width, int height) {
 void TForm::CreateParams(TCreateParams& params) {
     params.WinClassName = "T" + Name();
     if (formStyle_ == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
+    if (noActivate_) params.ExStyle |= WS_EX_NOACTIVATE;
     if (borderStyle_ == bsToolWindow) params.ExStyle |= WS_EX_TOOLWINDOW;
     if (Application && Application->MainForm() != this) params.WndParent = Application->Handle();
 }
@@ -397,6 +436,8 @@ void TForm::CreateParams(TCreateParams& params) {
 // ---------------------------------------------------------------- dialogs, screen
 
 bool TFontDialog::Execute() { return backend().ExecuteFontDialog(font_); }
+
+std::string LoadResourceData(const std::string& name) { return backend().LoadResource(name); }
 
 int TScreen::Width() const { return os().GetScreenSize().cx; }
 int TScreen::Height() const { return os().GetScreenSize().cy; }

@@ -91,6 +91,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 using TCanResizeEvent = std::function<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
+using TSettingChangeEvent = std::function<void(TObject* sender, const std::string& area)>;
 
 // The parameters a form's window is made with.
 struct TCreateParams {
@@ -181,9 +182,14 @@ public:
     void ShowWindow(int command);
     // Whether the window is on the screen now.
     bool IsWindowVisible() const { return windowShown_; }
-    // Shown without taking the keyboard focus from the user's window.
+    // A window not meant to be used, which never takes the keyboard from the user's window: shown
+    // and brought to the front without activation, and not activated by a click (WS_EX_NOACTIVATE).
     bool ShowWithoutActivation() const { return noActivate_; }
     void SetShowWithoutActivation(bool on) { noActivate_ = on; }
+    // A window that must hear every key: it takes the keyboard whenever it shows, from another
+    // program's window too, and gives it back to the window that had it when it hides or closes.
+    bool TakeKeyboardOnShow() const { return takeKeyboard_; }
+    void SetTakeKeyboardOnShow(bool on) { takeKeyboard_ = on; }
 
     // The keyboard focus inside the form: the control that has it while the window is active, and
     // gets it back when the window is activated again (none: the form itself). Before the user or
@@ -205,6 +211,9 @@ public:
     bool AnimateWindow(uint32_t milliseconds, uint32_t flags);
     // Sends the form a size request: the resize handler may refuse it.
     bool RequestResize(int width, int height);
+    // Windows announced a change of its settings (WM_SETTINGCHANGE) to every top-level window;
+    // area names what changed, "Policy" after the policies were read again.
+    void SettingChange(const std::string& area);
 
     virtual void CreateParams(TCreateParams& params);
 
@@ -216,6 +225,7 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TCanResizeEvent OnCanResize;
+    TSettingChangeEvent OnSettingChange;
 
     // Where the global instance pointer lives, cleared when the form is destroyed.
     void SetInstanceRef(TForm** ref) { instanceRef_ = ref; }
@@ -223,6 +233,10 @@ public:
 protected:
     // A message for the form; return true when handled, with the result in the message.
     virtual bool HandleMessage(TMessage& message);
+    // Brings the window to the foreground past the foreground lock; false when the system refused.
+    bool TakeForeground();
+    void TakeKeyboard();
+    void GiveBackKeyboard();
     // For windows that refuse ordinary closing: answers the log-off query with 1, so that a log-off
     // or shutdown is never held up; true when the message was that query.
     static bool AllowEndSession(TMessage& message);
@@ -256,6 +270,8 @@ private:
     bool windowShown_ = false;
     bool noActivate_ = false;
     bool active_ = false;
+    bool takeKeyboard_ = false;
+    WindowHandle keyboardOwner_ = 0;  // the window that had the keyboard before this one took it
     TCanvas canvas_;
     TForm** instanceRef_ = nullptr;
 };
@@ -275,6 +291,9 @@ private:
 };
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+
+// The bytes of a resource built into the program; empty when there is none of that name.
+std::string LoadResourceData(const std::string& name);
 
 // ---------------------------------------------------------------- screen and application
 

@@ -38,6 +38,7 @@ constexpr unsigned MOD_WIN = 8;
 constexpr uint32_t BROADCAST_QUERY_DENY = 0x424D5144;
 constexpr int VK_TAB = 9;
 constexpr int VK_RETURN = 13;
+constexpr int VK_SHIFT = 0x10;
 constexpr int VK_CONTROL = 0x11;
 constexpr int VK_ESCAPE = 27;
 constexpr int VK_SPACE = 32;
@@ -152,16 +153,19 @@ public:
     // Executable names of the running processes (tool-help snapshot).
     virtual std::vector<std::string> ProcessList() = 0;
 
-    // Registry text values under HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
+    // Registry values under HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
     virtual bool RegCreateKeyEx(RegRoot root, const std::string& path) = 0;  // open with full access, creating it
     virtual bool RegOpenKeyEx(RegRoot root, const std::string& path) = 0;    // open with full access, not creating
-    // Reads a value; the key is opened for reading only.
+    // Reads a text (REG_SZ) or a number (REG_DWORD) value; the key is opened for reading only. False
+    // when the key or the value is missing, or the value is of another type.
     virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) = 0;
+    virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) = 0;
     virtual bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                                const std::string& value) = 0;
     virtual bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) = 0;
 
     // SystemParametersInfo: the screen saver switch.
+    virtual bool GetScreenSaveActive() = 0;
     virtual void SetScreenSaveActive(bool active, bool updateProfile) = 0;
 
     // Input locks and synthesised keys.
@@ -170,16 +174,26 @@ public:
     virtual void keybd_event(int virtualKey, bool keyUp) = 0;
 
     // Directories and files.
-    virtual std::string GetWindowsDirectory() = 0;
-    virtual std::string GetSystemDirectory() = 0;
+    // The Windows and system directories, asked for with a buffer of size characters (its
+    // terminator included): the directory and its length, or, when the buffer is too small, an
+    // empty path and the size it needs; 0 when the call fails.
+    virtual uint32_t GetWindowsDirectory(std::string& path, uint32_t size) = 0;
+    virtual uint32_t GetSystemDirectory(std::string& path, uint32_t size) = 0;
     virtual std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) = 0;
     virtual std::string GetModuleFileName() = 0;
+    // The user's folder for temporary files, with a trailing backslash (GetTempPath).
+    virtual std::string GetTempPath() = 0;
+    // The full path of a file name, a bare or relative one taken in the current directory.
+    virtual std::string GetFullPathName(const std::string& name) = 0;
     virtual bool FileExists(const std::string& name) = 0;
-    virtual FileResult ReadFile(const std::string& name, std::string& content) = 0;
+    // Reads the file's first maxBytes bytes at most (all of it when it is shorter).
+    virtual FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) = 0;
     virtual FileResult WriteFile(const std::string& name, const std::string& content) = 0;
     // Replaces target by source in one step (MoveFileEx with replace and write-through).
     virtual FileResult MoveFileEx(const std::string& source, const std::string& target) = 0;
     virtual void DeleteFile(const std::string& name) = 0;
+    // Copies a file, replacing target when it exists (CopyFile).
+    virtual FileResult CopyFile(const std::string& source, const std::string& target) = 0;
 };
 
 // The one system interface of the process, installed by the backend.

@@ -269,3 +269,60 @@ check_break_shades_monitors() {
     sleep "$(awk -v ms=$((faded_at + 2000 - $(now_ms))) 'BEGIN { print (ms > 0 ? ms / 1000 : 0) }')"
     qv_screenshot "$out/$1"
 }
+
+# ---------------------------------------------------------------- the keyboard
+
+stand_in=class:QvEditor    # a window of the driver standing for the user's program
+
+# expect_foreground <class> <focus class> <timeoutMs>: within the time, the window of that class
+# has the keyboard and its control of the focus class the focus.
+expect_foreground() {
+    local answer deadline=$(($(now_ms) + $3))
+    while :; do
+        answer=$(qv_driver foreground) || true
+        [[ $(field "$answer" class) == "$1" && $(field "$answer" focusclass) == "$2" ]] && return 0
+        (($(now_ms) < deadline)) || break
+        sleep 0.2
+    done
+    why="the keyboard is with $(field "$answer" class) \"$(field "$answer" title)\", the focus on $(field "$answer" focusclass); expected $1, the focus on $2"
+    return 1
+}
+
+# The user works in a window of another program: it comes to the front with the keyboard.
+open_stand_in() {
+    wine "$QV_DRIVER" window QvEditor 用户的编辑器 600 >>"$QV_LOG" 2>&1 &
+    qv_driver visible "$stand_in" 1 10000 >/dev/null || { why="the stand-in window did not show"; return 1; }
+    expect_foreground QvEditor Edit 5000
+}
+
+# While the user types in another program, WIN+X shows the scene picture and WIN+K a pop-up notice;
+# neither takes the keyboard. Both are switched back afterwards.
+check_keyboard_stays() {
+    open_stand_in || return 1
+    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null    # WIN+X
+    qv_driver visible class:TSOTForm 1 5000 >/dev/null || { why="no scene picture within 5 s"; return 1; }
+    sleep 1
+    expect_foreground QvEditor Edit 0 || { why="over the scene picture: $why"; return 1; }
+    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null    # WIN+K
+    qv_driver visible class:TfrmPopHint 1 5000 >/dev/null || { why="no pop-up notice within 5 s"; return 1; }
+    sleep 0.5
+    expect_foreground QvEditor Edit 0 || { why="with the pop-up notice: $why"; return 1; }
+    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null
+    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null
+    qv_driver visible class:TSOTForm 0 5000 >/dev/null || { why="the scene picture stayed"; return 1; }
+    seen="the stand-in window kept the keyboard, the focus in its edit box"
+}
+
+# WIN+S starts the built-in screensaver, which takes the keyboard; a key ends it and the user's
+# window has the keyboard again. The stand-in window closes afterwards.
+check_screensaver_keyboard() {
+    expect_foreground QvEditor Edit 3000 || return 1
+    qv_driver post "$main" 0x0312 1 0x00530008 >/dev/null    # WIN+S
+    qv_driver visible class:TfrmScrQVRT 1 5000 >/dev/null || { why="no built-in screensaver within 5 s"; return 1; }
+    expect_foreground TfrmScrQVRT TfrmScrQVRT 5000 || { why="while the screensaver shows: $why"; return 1; }
+    timeout 10 xdotool key shift
+    qv_driver gone TfrmScrQVRT - 5000 >/dev/null || { why="a key did not end the screensaver"; return 1; }
+    expect_foreground QvEditor Edit 5000 || { why="after the screensaver: $why"; return 1; }
+    qv_driver post "$stand_in" 0x0010 0 0 >/dev/null    # WM_CLOSE
+    seen="the screensaver had the keyboard, the stand-in window had it back after a key"
+}

@@ -30,6 +30,12 @@ protected:
         return TWForm->imgUrgentExitIcon.Visible() || TWForm->cbbRemindAgainAt.Visible() ||
                TWForm->edtExitPsw.Visible();
     }
+    // The end message as the window last painted it.
+    std::vector<DrawOp> PaintedEndMessages() {
+        std::vector<DrawOp> texts = sys.backend.LastPaint(TWForm).Of(DrawOp::Text);
+        std::erase_if(texts, [](const DrawOp& op) { return op.text != "结束休息,点击返回！"; });
+        return texts;
+    }
     std::vector<std::string> Drawn() {
         std::vector<std::string> texts;
         for (const DrawOp& op : sys.backend.DirectDrawing(TWForm).Of(DrawOp::Text)) texts.push_back(op.text);
@@ -47,7 +53,7 @@ TEST_F(BreakWindow, AWholeCycleFromStartToTheNextCycle) {
     EXPECT_EQ(sys.backend.CreateParamsOf(TWForm).WndParent, sys.os.GetDesktopWindow());
     Advance(3000 + 300000);
     EXPECT_EQ(TWForm->Remaining(), 0);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"结束休息,点击返回！"}));
+    EXPECT_EQ(PaintedEndMessages().size(), 1u);
     EXPECT_NE(TWForm, nullptr) << "a real break waits for the user";
     ASSERT_NE(frmScrQVRT, nullptr) << "the screensaver started in the idle break";
     sys.Click(500, 500);
@@ -72,6 +78,24 @@ TEST_F(BreakWindow, AWholeCycleFromStartToTheNextCycle) {
     EXPECT_TRUE(FormOpen("frmHintSmallWindow")) << "the next cycle runs";
 }
 
+TEST_F(BreakWindow, TheEndMessageSurvivesARepaint) {
+    for (const int background : {0, 1, 2, 9}) {
+        SCOPED_TRACE(background);
+        frmSetup->cbbBreakInterface.SetItemIndex(background);
+        OpenBreak();
+        Seconds(300);
+        ASSERT_EQ(TWForm->Remaining(), 0);
+        TWForm->Invalidate();  // a screensaver or another window passed over it
+        sys.backend.Pump();
+        const std::vector<DrawOp> texts = PaintedEndMessages();
+        ASSERT_EQ(texts.size(), 1u) << "the message is part of what the window paints";
+        EXPECT_EQ(texts[0].color, clYellow);
+        EXPECT_EQ((TPoint{texts[0].rect.left, texts[0].rect.top}), TWForm->MessagePosition());
+        TWForm->KeyDown(32);
+        sys.backend.Pump();
+    }
+}
+
 TEST_F(BreakWindow, ANewPlanTakesForceAtTheEndOfARealBreakOnly) {
     frmSetup->cbxBreakPlanPreSet.UserSelect(0);
     ClickInSettings(frmSetup->btnPreviewBreakForm);
@@ -80,8 +104,12 @@ TEST_F(BreakWindow, ANewPlanTakesForceAtTheEndOfARealBreakOnly) {
     EXPECT_EQ(frmSetup->ActivePlanIndex, 2);
     OpenBreak();
     Seconds(300);
-    sys.Click(10, 500);  // the user is back: the click ends the screensaver of the idle break
-    sys.Click(10, 500);
+    ASSERT_NE(frmScrQVRT, nullptr) << "the screensaver started in the idle break";
+    sys.KeyPress(VK_RETURN);  // the user is back: the first key ends the screensaver,
+    ASSERT_EQ(frmScrQVRT, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), TWForm->Handle()) << "which gives the keyboard back to the break";
+    sys.KeyPress(VK_RETURN);  // the second the break
+    EXPECT_EQ(TWForm, nullptr);
     EXPECT_EQ(frmSetup->ActivePlanIndex, 0);
     EXPECT_EQ(frmMain->CycleMinutes, 29);
 }

@@ -273,6 +273,48 @@ TEST_F(Settings, AChosenPlanTakesForceOnlyWhenAppliedNow) {
     EXPECT_EQ(frmMain->CycleMinutes, 49) << "the running cycle keeps its length";
 }
 
+TEST_F(Settings, ATypedPresetNameIsThatPreset) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    s.cbxBreakPlanPreSet.UserType("*儿童方案(加强)");
+    EXPECT_EQ(s.updBreakInterval.Position(), 30) << "the page shows the preset typed";
+    s.btnApplyBreakPlanNow.Click();
+    EXPECT_EQ(sys.backend.messageBoxes.back().text, "当前设置已正式生效!");
+    EXPECT_EQ(s.ActivePlanIndex, 3);
+    EXPECT_EQ(s.PlanInForce(), (BreakPlan{30, 5, 1, 3, 1, -1, 16, 5, 7}));
+    s.cbxBreakPlanPreSet.UserType("*儿童方案");
+    EXPECT_EQ(s.updBreakInterval.Position(), 30) << "a text that names no preset changes nothing";
+    EXPECT_FALSE(s.grpBasic.Enabled());
+}
+
+TEST_F(Settings, TheApplyButtonFitsItsCaptionAndTheBlankOfTheNote) {
+    const std::string before = "*提示：当前方案将在下一休息周期生效或者点击", after = "后生效！";
+    for (const int percent : {50, 34, 25}) {
+        SCOPED_TRACE(std::to_string(percent) + "% wide blanks");
+        HeadlessSystem local;
+        TApplication localApp;
+        local.backend.narrowCharPercent = percent;
+        ASSERT_TRUE(CreateProgramWindows());
+        const TLabel& note = frmSetup->lblPlanNote;
+        const TButton& button = frmSetup->btnApplyBreakPlanNow;
+        EXPECT_EQ(button.Caption(), "立即生效");
+        EXPECT_EQ(button.Font().Color(), clRed);
+        EXPECT_TRUE(button.Font().Style() & fsBold);
+        const std::string& caption = note.Caption();
+        ASSERT_TRUE(caption.starts_with(before) && caption.ends_with(after)) << caption;
+        const std::string blanks = caption.substr(before.size(), caption.size() - before.size() - after.size());
+        EXPECT_EQ(blanks.find_first_not_of(' '), std::string::npos);
+        if (percent == 50) EXPECT_EQ(blanks.size(), 10u) << "the note as it reads with the usual fonts";
+        TCanvas measure;
+        measure.Font = note.Font();
+        EXPECT_EQ(button.Left(), note.Left() + measure.TextWidth(before)) << "over the blank";
+        EXPECT_LE(button.Left() + button.Width(), note.Left() + measure.TextWidth(before + blanks)) << "and no further";
+        measure.Font = button.Font();
+        EXPECT_GE(button.Width(), measure.TextWidth(button.Caption()) + 16) << "the caption fits within the frame";
+        localApp.DestroyForms();
+    }
+}
+
 TEST_F(Settings, ASelectorShowingNoEntryStoresNothing) {
     Start();
     TfrmSetup& s = *frmSetup;

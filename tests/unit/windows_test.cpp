@@ -118,7 +118,7 @@ TEST_F(WindowsTest, ShowingWithoutActivationAndWindowsThatNeverActivate) {
     a->Peer()->BringToFront(false);  // SWP_NOACTIVATE
     EXPECT_EQ(sys.backend.Foreground(), editor);
     EXPECT_EQ(sys.backend.ZOrder().front(), a->Handle()) << "in front all the same";
-    a->BringToFront();
+    a->Peer()->BringToFront(true);
     EXPECT_EQ(sys.backend.Foreground(), a->Handle()) << "brought to the front with activation";
 
     // A window with WS_EX_NOACTIVATE gets the click but not the activation.

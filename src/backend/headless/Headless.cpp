@@ -79,6 +79,7 @@ public:
 
     WindowHandle Handle() const override { return handle_; }
     void Sync(Prop what) override {
+        if (what == Prop::Hint) toolTip = control_->Hint();
         if (what != Prop::Visible && what != Prop::Position) dirty = true;
         if (form_ && what == Prop::Bounds) backend_.FollowMonitorScale(handle_);
         if (form_ && what == Prop::Visible) {
@@ -155,12 +156,14 @@ public:
     int dpi = 0;  // of a form's window: the scale Windows gave it
     bool dirty = true;
     RecordingCanvas lastPaint, direct;
+    std::string toolTip;  // the tooltip registered for the window
 };
 
 std::unique_ptr<WindowPeer> HeadlessBackend::CreatePeer(TWinControl* control) {
     const WindowHandle h = nextHandle_;
     nextHandle_ += 4;
     auto peer = std::make_unique<HeadlessPeer>(*this, control, h);
+    peer->toolTip = control->Hint();
     peers_[h] = peer.get();
     // A window is made at the scale of the monitor that holds it.
     if (peer->form_) peer->dpi = os_.GetDpiForMonitor(os_.MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST));
@@ -189,13 +192,13 @@ TWinControl* HeadlessBackend::ControlOfHandle(WindowHandle handle) const {
 // ---------------------------------------------------------------- text, frames, dialogs
 
 TSize HeadlessBackend::TextExtent(const TFont& font, const std::string& text) {
-    // A fixed metric: narrow characters take half the pixel height, others the whole.
+    // A fixed metric: narrow characters take a part of the pixel height, others the whole.
     const int h = font.PixelHeight();
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80)
-            width += (h + 1) / 2;
+            width += (h * narrowCharPercent + 99) / 100;
         else if ((c & 0xC0) != 0x80)
             width += h;
     }
@@ -242,7 +245,7 @@ void HeadlessBackend::PopupMenu(TPopupMenu* menu, int x, int y) {
 }
 
 std::string HeadlessBackend::LoadResource(const std::string& name) {
-    for (const char* ext : {".jpg", ".bmp", ".ico"}) {
+    for (const char* ext : {".jpg", ".bmp", ".ico", ".html"}) {
         std::ifstream in(std::string(QUORVEL_ASSET_DIR) + "/" + LowerCase(name) + ext, std::ios::binary);
         if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -304,6 +307,16 @@ void HeadlessBackend::Pump() {
     for (auto& [h, p] : peers_)
         if (p->form_ && p->dirty && p->form_->IsWindowVisible()) toPaint.push_back(p);
     for (HeadlessPeer* p : toPaint) p->Paint();
+}
+
+void HeadlessBackend::BroadcastSettingChange(const std::string& area) {
+    if (!Application) return;
+    std::vector<WindowHandle> topLevel;
+    for (int i = 0; i < Application->FormCount(); ++i)
+        if (Application->Forms(i)->HandleAllocated()) topLevel.push_back(Application->Forms(i)->Handle());
+    for (WindowHandle window : topLevel)
+        if (TForm* form = FormOfHandle(window)) form->SettingChange(area);  // a handler may have closed another
+    Pump();
 }
 
 // ---------------------------------------------------------------- windows on the screen
@@ -498,10 +511,8 @@ void HeadlessBackend::TopLevelHidden(WindowHandle window) {
 }
 
 void HeadlessBackend::BroughtToFront(WindowHandle window, bool activate) {
-    if (activate)
-        RequestForeground(window);
-    else
-        Raise(window);
+    Raise(window);
+    if (activate) RequestForeground(window);
 }
 
 void HeadlessBackend::PeerGone(WindowHandle window, bool topLevel) {
@@ -597,6 +608,7 @@ void HeadlessBackend::DeliverText(const std::string& text) {
 void HeadlessBackend::DeliverMouse(TPoint point, TMouseButton button, int kind) {
     os_.cursor = point;
     os_.lastInput = os_.GetTickCount();
+    mouseRestsSince_ = os_.elapsed;
     // A release goes to the window that got the press: it holds the mouse until then.
     const WindowHandle window = kind == MouseReleased && mouseWindow_ ? mouseWindow_ : WindowAt(point);
     inputToThisProgram = IsOwnWindow(window);
@@ -628,6 +640,17 @@ void HeadlessBackend::DeliverMouse(TPoint point, TMouseButton button, int kind) 
         target->HandleMouseUp(button, 0, x, y);
     }
     if (kind == MouseReleased && button == mbRight) ContextMenu(target, x, y, point);
+}
+
+std::string HeadlessBackend::ToolTip() const {
+    if (os_.elapsed < mouseRestsSince_ + ToolTipDelay) return {};
+    const TForm* form = FormOfHandle(WindowAt(os_.cursor));
+    if (!form) return {};
+    const TPoint origin = ClientOrigin(form);
+    int x = os_.cursor.x - origin.x, y = os_.cursor.y - origin.y;
+    if (x < 0 || y < 0 || x >= form->ClientWidth() || y >= form->ClientHeight()) return {};
+    const TWinControl* c = ChildAt(const_cast<TForm*>(form), x, y);
+    return c->Peer() ? static_cast<const HeadlessPeer*>(c->Peer())->toolTip : std::string();
 }
 
 // What the standard controls do with the mouse themselves.
@@ -851,12 +874,36 @@ bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
     return !registryAccessDenied && registry.count(key) != 0;
 }
 
-bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
+RegValue RegValue::Dword(uint32_t value) {
+    RegValue v;
+    v.type = RegDword;
+    v.number = value;
+    return v;
+}
+
+std::ostream& operator<<(std::ostream& out, const RegValue& value) {
+    if (value.type == RegValue::RegDword) return out << "dword:" << value.number;
+    return out << '"' << value.text << '"';
+}
+
+const RegValue* HeadlessOs::FindRegValue(RegRoot root, const std::string& path, const std::string& name) const {
     const auto k = registry.find(RegKeyName(root, path));
-    if (registryAccessDenied || k == registry.end()) return false;
+    if (registryAccessDenied || k == registry.end()) return nullptr;
     const auto v = k->second.find(name);
-    if (v == k->second.end()) return false;
-    value = v->second;
+    return v == k->second.end() ? nullptr : &v->second;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::RegSz) return false;
+    value = v->text;
+    return true;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::RegDword) return false;
+    value = v->number;
     return true;
 }
 
@@ -897,6 +944,27 @@ void HeadlessOs::keybd_event(int virtualKey, bool keyUp) {
     Record("keybd_event", {IntToStr(virtualKey), keyUp ? "up" : "down"});
 }
 
+namespace {
+// A path handed out in a buffer of size characters, as Windows does.
+uint32_t PathInBuffer(const std::string& value, std::string& path, uint32_t size) {
+    const auto length = static_cast<uint32_t>(Utf8Length(value));
+    path.clear();
+    if (length + 1 > size) return length + 1;
+    path = value;
+    return length;
+}
+}  // namespace
+
+uint32_t HeadlessOs::GetWindowsDirectory(std::string& path, uint32_t size) {
+    Record("GetWindowsDirectory", {IntToStr(size)});
+    return PathInBuffer(windowsDirectory, path, size);
+}
+
+uint32_t HeadlessOs::GetSystemDirectory(std::string& path, uint32_t size) {
+    Record("GetSystemDirectory", {IntToStr(size)});
+    return PathInBuffer(systemDirectory, path, size);
+}
+
 std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, const std::string& pattern) {
     Record("FindFiles", {directory, pattern});
     std::vector<std::string> out;
@@ -910,14 +978,20 @@ std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, con
     return out;
 }
 
+std::string HeadlessOs::GetFullPathName(const std::string& name) {
+    const bool full = name.size() >= 2 && (name[1] == ':' || name.compare(0, 2, "\\\\") == 0);
+    return full ? name : currentDirectory + "\\" + name;
+}
+
 bool HeadlessOs::FileExists(const std::string& name) { return files.count(name) != 0; }
 
-FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content) {
+FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
     Record("ReadFile", {name});
     if (unreadableFiles.count(name)) return {5, "I/O error 5"};
     const auto it = files.find(name);
     if (it == files.end()) return {2, "I/O error 2"};
-    content = it->second;
+    content = it->second.substr(0, maxBytes);
+    bytesRead += content.size();
     return {};
 }
 
@@ -943,6 +1017,16 @@ FileResult HeadlessOs::MoveFileEx(const std::string& source, const std::string& 
 void HeadlessOs::DeleteFile(const std::string& name) {
     Record("DeleteFile", {name});
     files.erase(name);
+}
+
+FileResult HeadlessOs::CopyFile(const std::string& source, const std::string& target) {
+    Record("CopyFile", {source, target});
+    if (unreadableFiles.count(source)) return {5, "I/O error 5"};
+    const auto it = files.find(source);
+    if (it == files.end()) return {2, "I/O error 2"};
+    if (failWrites) return {112, "I/O error 112"};
+    files[target] = it->second;
+    return {};
 }
 
 // ---------------------------------------------------------------- installation

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,15 +47,30 @@ private:
 
 class HeadlessBackend;
 
+// A registry value: a text (REG_SZ) or a number (REG_DWORD). A text converts to a value of its own.
+struct RegValue {
+    enum Type { RegSz = 1, RegDword = 4 };
+    Type type = RegSz;
+    std::string text;
+    uint32_t number = 0;
+
+    RegValue() = default;
+    RegValue(std::string value) : text(std::move(value)) {}
+    RegValue(const char* value) : text(value) {}
+    static RegValue Dword(uint32_t value);
+    bool operator==(const RegValue&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const RegValue& value);
+
 // A top-level window that is not one of the program's forms: another program's (the user's
 // editor, the shell's desktop, a dialog), or one of this process's made outside the toolkit.
 struct ExternalWindow {
-    std::string className, title;
-    TRect rect;
+    std::string className{}, title{};
+    TRect rect{};
     bool ownProcess = false;
     bool topMost = false;
     bool visible = true;
-    std::vector<uint16_t> keys;  // the keys it got while it had the keyboard
+    std::vector<uint16_t> keys{};  // the keys it got while it had the keyboard
 };
 
 struct CallRecord {
@@ -79,9 +95,11 @@ public:
     std::map<std::string, std::vector<std::string>> directories;  // directory → file names in search order
     std::string windowsDirectory = "C:\\WINDOWS", systemDirectory = "C:\\WINDOWS\\system32";
     std::string moduleFileName = "C:\\Program Files\\Quorvel\\quorvel.exe";
+    std::string currentDirectory = "C:\\Users\\user";
+    std::string tempDirectory = "C:\\Users\\user\\AppData\\Local\\Temp\\";
     std::vector<std::string> processes = {"explorer.exe", "quorvel.exe"};
-    // Key → value name → text; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
-    std::map<std::string, std::map<std::string, std::string>> registry;
+    // Key → value name → value; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
+    std::map<std::string, std::map<std::string, RegValue>> registry;
     static std::string RegKeyName(RegRoot root, const std::string& path);
     bool registryAccessDenied = false;
     bool privilegeResult = true;
@@ -89,6 +107,7 @@ public:
     std::set<unsigned> takenHotkeys;  // key codes already registered by another program
     std::map<std::string, std::string> files;
     std::set<std::string> unreadableFiles;
+    uint64_t bytesRead = 0;            // bytes every read so far has taken from files
     bool failWrites = false;           // a write stops after writing half of its bytes
     bool failMoves = false;
     bool screenSaveActive = true;
@@ -168,24 +187,31 @@ public:
     bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
     bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
+    bool GetScreenSaveActive() override { return screenSaveActive; }
     void SetScreenSaveActive(bool active, bool updateProfile) override;
     bool BlockInput(bool block) override;
     int ShowCursor(bool show) override;
     void keybd_event(int virtualKey, bool keyUp) override;
-    std::string GetWindowsDirectory() override { return windowsDirectory; }
-    std::string GetSystemDirectory() override { return systemDirectory; }
+    uint32_t GetWindowsDirectory(std::string& path, uint32_t size) override;
+    uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override { return moduleFileName; }
+    std::string GetTempPath() override { return tempDirectory; }
+    std::string GetFullPathName(const std::string& name) override;
     bool FileExists(const std::string& name) override;
-    FileResult ReadFile(const std::string& name, std::string& content) override;
+    FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) override;
     FileResult WriteFile(const std::string& name, const std::string& content) override;
     FileResult MoveFileEx(const std::string& source, const std::string& target) override;
     void DeleteFile(const std::string& name) override;
+    FileResult CopyFile(const std::string& source, const std::string& target) override;
 
 private:
     void Record(const std::string& name, std::vector<std::string> args = {});
+    // The value, when its key can be opened for reading and it exists.
+    const RegValue* FindRegValue(RegRoot root, const std::string& path, const std::string& name) const;
     MonitorHandle MonitorFromRect(const TRect& rect, uint32_t flags) const;
     HeadlessBackend* backend_ = nullptr;
     std::vector<Monitor> monitors_;  // empty: the one monitor of `screen`
@@ -212,6 +238,9 @@ public:
     std::vector<std::string> popups;        // menus popped up, as "name@x,y"
     std::vector<std::string> windowCalls;   // show, hide and animation commands on windows
     bool terminated = false;
+    // Width of a Latin character (a blank, a digit) in per cent of the font's pixel height: about
+    // half in the usual Chinese fonts, a third or less in some fonts a system may substitute.
+    int narrowCharPercent = 50;
 
     // Advances virtual time, firing due timers in order, then handles what they posted.
     void Advance(uint64_t milliseconds);
@@ -220,6 +249,9 @@ public:
     void Suspend(uint64_t milliseconds);
     // Paints every visible form that needs it and delivers posted messages.
     void Pump();
+    // Windows announces a change of its settings (WM_SETTINGCHANGE, sent to every top-level
+    // window, hidden ones too); area names what changed, "Policy" after a policy refresh.
+    void BroadcastSettingChange(const std::string& area);
     // What a form last painted, and what was drawn on it outside painting since then.
     RecordingCanvas& LastPaint(TForm* form);
     RecordingCanvas& DirectDrawing(TForm* form);
@@ -285,6 +317,10 @@ public:
     void DeliverMouse(TPoint point, TMouseButton button, int kind);  // kind: 0 move, 1 press, 2 release
     // The screen point of a position inside a control.
     TPoint ScreenPoint(const TControl& control, int x, int y) const;
+    // The tooltip showing: the hint of the window under the pointer once the pointer has rested
+    // there for the tooltip's delay; empty for none.
+    std::string ToolTip() const;
+    static constexpr uint64_t ToolTipDelay = 500;
 
 private:
     friend class HeadlessPeer;
@@ -333,6 +369,7 @@ private:
     WindowHandle focus_ = 0;
     uint32_t attachedThread_ = 0;
     TWinControl* mouseTarget_ = nullptr;  // the control that got the button press, until the release
+    uint64_t mouseRestsSince_ = 0;
     WindowHandle mouseWindow_ = 0;
 };
 

@@ -40,6 +40,9 @@ LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_SIZING: return Sizing(wParam, *reinterpret_cast<RECT*>(lParam));
+        case WM_SETTINGCHANGE:
+            form_->SettingChange(lParam ? Narrow(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
+            break;
         case WM_WINDOWPOSCHANGED: TakeBounds(); break;
         case WM_NCCALCSIZE: {
             // The inner border lies between the frame and the client area.

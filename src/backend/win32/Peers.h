@@ -64,6 +64,8 @@ protected:
     // A further window of the control (subclassed and known to the backend as this peer).
     void AdoptPart(HWND part);
     HWND ParentHwnd() const;
+    // The window and its parts.
+    std::vector<HWND> Windows() const;
     // Sets the window text unless it shows that text already; no change notifications come back meanwhile.
     void SetText(const std::string& text);
     std::string GetText() const;
@@ -89,6 +91,7 @@ public:
     using Win32Peer::Win32Peer;
     void Create() override;
     bool Command(HWND from, int code) override;
+    bool DrawItem(const DRAWITEMSTRUCT& item) override;
 };
 
 class CheckBoxPeer : public Win32Peer {

@@ -45,10 +45,14 @@ FileResult LastFileError() {
 }
 
 template <class F>
-std::string DirectoryOf(F call) {
-    wchar_t buffer[128] = L"";
-    call(buffer, 128);
-    return Narrow(buffer);
+uint32_t DirectoryInBuffer(F call, std::string& path, uint32_t size) {
+    std::wstring buffer(size, L'\0');
+    const UINT length = call(buffer.data(), size);
+    path.clear();
+    if (length == 0 || length >= size) return length;
+    buffer.resize(length);
+    path = Narrow(buffer);
+    return length;
 }
 
 }  // namespace
@@ -317,6 +321,18 @@ bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::
     return true;
 }
 
+bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
+    const RegKey key(root, path, false, KEY_QUERY_VALUE);
+    if (!key) return false;
+    DWORD type = 0, number = 0, size = sizeof(number);
+    if (RegQueryValueExW(key.get(), Widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&number), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(number))
+        return false;
+    value = number;
+    return true;
+}
+
 bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                             const std::string& value) {
     const RegKey key(root, path, true);
@@ -334,6 +350,12 @@ bool Win32Os::RegDeleteValue(RegRoot root, const std::string& path, const std::s
 
 // ---------------------------------------------------------------- screen saver, input
 
+bool Win32Os::GetScreenSaveActive() {
+    BOOL active = FALSE;
+    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+    return active != FALSE;
+}
+
 void Win32Os::SetScreenSaveActive(bool active, bool updateProfile) {
     SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, active, nullptr,
                           updateProfile ? SPIF_UPDATEINIFILE | SPIF_SENDCHANGE : 0);
@@ -349,9 +371,13 @@ void Win32Os::keybd_event(int virtualKey, bool keyUp) {
 
 // ---------------------------------------------------------------- directories and files
 
-std::string Win32Os::GetWindowsDirectory() { return DirectoryOf(GetWindowsDirectoryW); }
+uint32_t Win32Os::GetWindowsDirectory(std::string& path, uint32_t size) {
+    return DirectoryInBuffer(GetWindowsDirectoryW, path, size);
+}
 
-std::string Win32Os::GetSystemDirectory() { return DirectoryOf(GetSystemDirectoryW); }
+uint32_t Win32Os::GetSystemDirectory(std::string& path, uint32_t size) {
+    return DirectoryInBuffer(GetSystemDirectoryW, path, size);
+}
 
 std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const std::string& pattern) {
     std::vector<std::string> names;
@@ -370,19 +396,37 @@ std::string Win32Os::GetModuleFileName() {
     return Narrow(buffer);
 }
 
+std::string Win32Os::GetTempPath() {
+    std::wstring buffer(GetTempPathW(0, nullptr), L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+    buffer.resize(length < buffer.size() ? length : 0);
+    return Narrow(buffer);
+}
+
+std::string Win32Os::GetFullPathName(const std::string& name) {
+    const std::wstring wide = Widen(name);
+    std::wstring buffer(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0 || length >= buffer.size()) return name;
+    buffer.resize(length);
+    return Narrow(buffer);
+}
+
 bool Win32Os::FileExists(const std::string& name) {
     const DWORD attributes = GetFileAttributesW(Widen(name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-FileResult Win32Os::ReadFile(const std::string& name, std::string& content) {
+FileResult Win32Os::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
     const UniqueHandle file = OpenFile(name, GENERIC_READ, OPEN_EXISTING);
     if (!file) return LastFileError();
     std::string bytes;
     char buffer[65536];
     DWORD got = 0;
     do {
-        if (!::ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr)) return LastFileError();
+        const DWORD wanted = static_cast<DWORD>(std::min(sizeof(buffer), maxBytes - bytes.size()));
+        if (wanted == 0) break;
+        if (!::ReadFile(file.get(), buffer, wanted, &got, nullptr)) return LastFileError();
         bytes.append(buffer, got);
     } while (got > 0);
     content = std::move(bytes);
@@ -410,3 +454,8 @@ FileResult Win32Os::MoveFileEx(const std::string& source, const std::string& tar
 }
 
 void Win32Os::DeleteFile(const std::string& name) { DeleteFileW(Widen(name).c_str()); }
+
+FileResult Win32Os::CopyFile(const std::string& source, const std::string& target) {
+    if (!CopyFileW(Widen(source).c_str(), Widen(target).c_str(), FALSE)) return LastFileError();
+    return {};
+}
