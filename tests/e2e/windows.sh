@@ -7,6 +7,7 @@ countdown=class:TfrmBreakHint
 break_window=class:TTWForm
 menu_point=(600 400)             # where the tray menu opens: it fits on the screen below and right
 settings_client=645x447
+shot_suffix=""                   # after the name of a screenshot: the display scale, when not 100 %
 # The pages of the settings window that have a tab, in the order of the tabs: page 3 has none.
 settings_pages=(0 1 2 4 5 6 7)
 settings_captions=(基本设置 休息模式 屏保与电源 定时提醒 休息主界面 倒计时提醒界面 正点报时界面 综合/其它)
@@ -14,6 +15,16 @@ settings_captions=(基本设置 休息模式 屏保与电源 定时提醒 休息
 # first value above 200 − 25 (the opacity setting less a step).
 faded_alpha=176
 faded_at=0                       # when the break window's fade-in ended, in ms
+
+# use_scale <percent>: the settings window's client area and the screenshots' names at that display
+# scale (100 or 150): the design's 645 × 447 scaled, halves to even.
+use_scale() {
+    case $1 in
+        100) settings_client=645x447 shot_suffix="" ;;
+        150) settings_client=968x670 shot_suffix=-150 ;;
+        *) why="no scale $1 %"; return 1 ;;
+    esac
+}
 
 # The handle of the first visible window of the class $1 in the settings window, of the title $2
 # when given. The driver lists the controls in the order the program made them: of two alike
@@ -90,7 +101,7 @@ show_settings_page() {
 check_settings_window() {
     local description screen page
     sleep 0.3
-    qv_screenshot "$out/e2e-settings-page$1.png"
+    qv_screenshot "$out/e2e-settings-page$1$shot_suffix.png"
     description=$(qv_driver info "$settings")
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" visible=1 "client=$settings_client" \

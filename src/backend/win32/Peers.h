@@ -262,6 +262,8 @@ protected:
 private:
     void TakeBounds();
     void TakeWindowState();
+    // The program's icon in the caption and the task switcher, at the sizes of the window's scale.
+    void TakeIcons(int dpi);
     LRESULT Sizing(WPARAM edge, RECT& proposed);
     void ApplyExStyle();
     void ApplyWindowState();
