@@ -80,6 +80,68 @@ TEST_P(AtScale, WindowsControlsAndFontsGrowWithTheScale) {
     EXPECT_EQ(frmHintSmallWindow->BoundsRect(), s.corner);
 }
 
+// The screen-size rules take the screen in 96-DPI pixels: a 1920 × 1080 screen at 150 % counts as
+// 1280 × 720, (1280 + 720) / 2 / 700 − 1 = 43 %.
+TEST(ScreenSizeRules, ReadTheScreenIn96DpiPixels) {
+    struct Case {
+        TSize screen;
+        int dpi;
+        int fontIncrement, autoZoom;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 96, 11, 100},  // 114 %, which the slider caps
+        {{1920, 1080}, 144, 4, 43},
+        {{2560, 1440}, 192, 4, 43},
+        {{1280, 960}, 120, 2, 28},    // 1024 × 768
+        {{1024, 768}, 120, 0, 2},     // 819 × 614: (819 + 614) / 2 = 716, 716 / 700 − 1 = 2 %
+    };
+    for (const Case& c : cases) {
+        HeadlessSystem sys;
+        TApplication app;
+        sys.os.screen = c.screen;
+        sys.os.dpi = c.dpi;
+        ASSERT_TRUE(CreateProgramWindows());
+        frmSetup->cbbZoomRate1Select(nullptr);
+        EXPECT_EQ(frmSetup->ScreenFontIncrement(), c.fontIncrement) << c.screen.cx << " at " << c.dpi;
+        EXPECT_EQ(frmSetup->ScrollBar1.Position(), c.autoZoom) << c.screen.cx << " at " << c.dpi;
+        app.DestroyForms();
+    }
+}
+
+// A break background at 200 % looks as at 100 %: as many lines, twice as far apart and twice as wide.
+class BreakAtDoubleScale : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        sys.os.dpi = 192;
+        sys.os.screen = {2048, 1536};
+        Start();
+        frmSetup->cbxUseMoiseEffect.SetChecked(false);
+    }
+};
+
+TEST_F(BreakAtDoubleScale, PatternsKeepTheirLookWithWiderLines) {
+    const std::pair<int, size_t> cases[] = {{2, 128}, {3, 96}, {4, 2 * 65 + 2 * 43}, {5, 4 * 103}, {6, 128 + 96}};
+    for (const auto& [background, lines] : cases) {
+        frmSetup->cbbBreakInterface.SetItemIndex(background);
+        frmMain->BreakNow(0, ActivityKind::ManualBreak);
+        ASSERT_NE(TWForm, nullptr);
+        Advance(8 * 119);  // the fade-in
+        TWForm->Repaint();
+        const auto drawn = sys.backend.LastPaint(TWForm).Of(DrawOp::Line);
+        EXPECT_EQ(drawn.size(), lines) << "background " << background;
+        for (const DrawOp& op : drawn) ASSERT_EQ(op.penWidth, 2) << "background " << background;
+        if (background == 3) {
+            EXPECT_EQ(drawn[0].rect.top, 4);
+            EXPECT_EQ(drawn[1].rect.top, 20);
+        }
+        Advance(300000);
+        sys.KeyPress(VK_SPACE);  // ends the screensaver of the idle break,
+        sys.KeyPress(VK_SPACE);  // then the break
+        ASSERT_EQ(TWForm, nullptr);
+    }
+}
+
 // A primary at 100 % and, right of it, a monitor at 150 %.
 const std::vector<HeadlessOs::Monitor> MixedScales = {
     {{0, 0, 1024, 768}, {0, 0, 1024, 738}, true, 96},
