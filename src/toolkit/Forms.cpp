@@ -324,6 +324,7 @@ void TForm::SetScale(int ppi) {
     borderWidth_ = MulDivRound(borderWidth_, ppi, from);
     canvas_.Font.ScaleForPPI(ppi);
     ChangeScale(ppi, from);
+    if (OnScaleChanged) OnScaleChanged(this);
 }
 
 void TForm::ChangeDpi(int ppi, TRect bounds) {

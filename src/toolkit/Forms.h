@@ -222,6 +222,9 @@ public:
     TNotifyEvent OnHide;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnPaint;
+    // The form and its controls took another display scale: for layouts measured from texts, whose
+    // widths do not grow exactly with the scale.
+    TNotifyEvent OnScaleChanged;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TCanResizeEvent OnCanResize;

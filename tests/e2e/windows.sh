@@ -220,7 +220,8 @@ check_shows_through() {
 }
 
 # "立即休息", confirmed, opens the break window over the settings window; two seconds after the
-# fade-in the screen goes to out/$1, where the settings window shows through.
+# fade-in the screen goes to out/$1, where the settings window shows through, unless $2 is
+# "opaque" (in a virtual desktop, without a compositor, the translucency does not show).
 check_break_now() {
     local before=$work/before-$1
     open_settings || return 1
@@ -232,7 +233,7 @@ check_break_now() {
     check_break_fades_in || return 1
     sleep "$(awk -v ms=$((faded_at + 2000 - $(now_ms))) 'BEGIN { print (ms > 0 ? ms / 1000 : 0) }')"
     qv_screenshot "$out/$1"
-    check_shows_through "$before" "$out/$1"
+    [[ ${2:-} == opaque ]] || check_shows_through "$before" "$out/$1"
 }
 
 # Wine reports two monitors, one of them the primary; seen lists their rectangles.

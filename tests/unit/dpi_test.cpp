@@ -61,6 +61,15 @@ TEST_P(AtScale, WindowsControlsAndFontsGrowWithTheScale) {
     EXPECT_EQ(frmSetup->PageControl1.Font().PixelHeight(), s.setupTabFont);
     EXPECT_EQ(frmSetup->PageControl1.Font().Size(), 12) << "the same size in points";
     EXPECT_EQ(frmSetup->ScrollBar1.Position(), 28) << "the zoom does not multiply with the scale";
+    // Texts do not grow exactly with the scale: the button "立即生效" still lies on the blank of
+    // the note, measured in the note's font at this scale.
+    const TLabel& note = frmSetup->lblPlanNote;
+    const std::string text = note.Caption();
+    const auto textWidth = [&](const std::string& t) { return sys.backend.TextExtent(note.Font(), t).cx; };
+    const TRect button = frmSetup->btnApplyBreakPlanNow.BoundsRect();
+    EXPECT_GE(button.left, note.Left() + textWidth(text.substr(0, text.find(' '))));
+    EXPECT_LE(button.right, note.Left() + textWidth(text.substr(0, text.rfind(' ') + 1)));
+    EXPECT_GT(button.Width(), textWidth("立即生效"));
 
     frmMain->BreakTimerTimer();
     ASSERT_NE(frmBreakHint, nullptr);
