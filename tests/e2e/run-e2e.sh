@@ -372,8 +372,8 @@ checks=(
     "scale 150 %: settings window: page 4|running|check_settings_page 4"
     "scale 150 %: settings window: page 5|running|check_settings_page 5"
     "scale 150 %: settings window: page 6|running|check_settings_page 6"
-    "scale 150 %: countdown preview zoomed|running|check_countdown_preview 自动调节 43 0x0 e2e-countdown-zoom-150.png"
-    "scale 150 %: countdown preview at design size|running|check_countdown_preview 设计尺寸 0 0x0 e2e-countdown-design-150.png"
+    "scale 150 %: countdown preview zoomed|running|check_countdown_preview 自动调节 43 1061x704 e2e-countdown-zoom-150.png"
+    "scale 150 %: countdown preview at design size|running|check_countdown_preview 设计尺寸 0 742x492 e2e-countdown-design-150.png"
     "scale 150 %: 立即休息 opens the break window|running|check_break_now e2e-break-bg0-150.png opaque"
     "scale 150 %: log-off ends the program|running|check_logoff && use_scale 100"
 

@@ -144,9 +144,9 @@ check_countdown_preview() {
         why="no countdown window within 5 s; visible windows: $(visible_windows)"
         return 1
     fi
+    description=$(qv_driver info "$countdown")    # before the demonstration's three seconds run out
     sleep 0.5
     qv_screenshot "$out/$4"
-    description=$(qv_driver info "$countdown")
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" visible=1 "size=$3" "rect=$(centred_rect "$screen" "$3")" || return 1
     if ! qv_driver visible "$countdown" 0 10000 >/dev/null; then
