@@ -215,6 +215,7 @@ private:
     TControl* ControlAt(POINT client) const;
     void DrawFrame(HDC dc, GdiTarget& target);
     bool framed_;
+    bool trackingLeave_ = false;
 };
 
 class TabSheetPeer : public ContainerPeer {
@@ -264,6 +265,10 @@ private:
     void TakeWindowState();
     // The program's icon in the caption and the task switcher, at the sizes of the window's scale.
     void TakeIcons(int dpi);
+    // The form's hint text in a tooltip that follows the pointer.
+    void ShowHintText();
+    void MoveHintToPointer();
+    HWND tooltip_ = nullptr;
     LRESULT Sizing(WPARAM edge, RECT& proposed);
     void ApplyExStyle();
     void ApplyWindowState();
