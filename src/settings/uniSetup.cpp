@@ -100,9 +100,10 @@ void TfrmSetup::LayoutBasicPage() {
 
 // The red bold button "立即生效" covers the blank in the red bold note. The blank is as wide as
 // ten blanks, or wider when the font the system gives has narrow blanks: the caption always fits.
+// Measured again at every display scale, since texts do not grow exactly with the scale.
 void TfrmSetup::LayoutPlanNote() {
     const std::string before = "*提示：当前方案将在下一休息周期生效或者点击", after = "后生效！";
-    constexpr int CaptionMargin = 8;  // on each side, within the button's frame
+    const int CaptionMargin = ScaleValue(8);  // on each side, within the button's frame
     lblPlanNote.Font().SetColor(clRed);
     lblPlanNote.Font().SetStyle(fsBold);
     btnApplyBreakPlanNow.Font() = lblPlanNote.Font();
@@ -111,9 +112,9 @@ void TfrmSetup::LayoutPlanNote() {
     const int buttonWidth = measure.TextWidth("立即生效") + 2 * CaptionMargin;
     std::string blank(10, ' ');
     while (measure.TextWidth(blank) < buttonWidth && blank.size() < 100) blank += ' ';
-    PlaceLabel(lblPlanNote, 16, 316, before + blank + after);
-    PlaceButton(btnApplyBreakPlanNow, lblPlanNote.Left() + measure.TextWidth(before), 310, measure.TextWidth(blank), 24,
-                "立即生效");
+    PlaceLabel(lblPlanNote, ScaleValue(16), ScaleValue(316), before + blank + after);
+    PlaceButton(btnApplyBreakPlanNow, lblPlanNote.Left() + measure.TextWidth(before), ScaleValue(310),
+                measure.TextWidth(blank), ScaleValue(24), "立即生效");
 }
 
 void TfrmSetup::LayoutBreakModePage() {
@@ -346,6 +347,7 @@ void TfrmSetup::LayoutOtherPage() {
 
 void TfrmSetup::WireHandlers() {
     OnCreate = Bind(this, &TfrmSetup::FormCreate);
+    OnScaleChanged = [this](TObject*) { LayoutPlanNote(); };
     OnShow = Bind(this, &TfrmSetup::FormShow);
     OnKeyDown = Bind(this, &TfrmSetup::FormKeyDown);
     OnCanResize = Bind(this, &TfrmSetup::FormCanResize);

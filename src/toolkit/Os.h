@@ -21,6 +21,10 @@ constexpr unsigned User = 0x0400;
 constexpr unsigned TrayCallback = 0x0401;
 constexpr unsigned SecondInstance = 0x1400;
 constexpr unsigned DisplayChange = 0x007E;  // wParam bits per pixel, lParam the primary's width and height
+// The window's display scale changed (it moved to a monitor of another scale, or its monitor's scale
+// changed): wParam the new DPI in both halves, lParam points to the rectangle the system suggests
+// for the window at that scale (a TRect on the screen).
+constexpr unsigned DpiChanged = 0x02E0;
 constexpr unsigned LButtonUp = 0x0202;
 constexpr unsigned RButtonUp = 0x0205;
 }  // namespace wm
@@ -116,6 +120,11 @@ public:
     virtual MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) = 0;
     virtual MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) = 0;
     virtual bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) = 0;
+    // Display scale in dots per inch (96 is 100 %): a monitor's, and a window's (that of the monitor
+    // it was made on or moved to, as the system last told it). Where the system knows only one
+    // scale (Windows 7 and 8) both are the system's.
+    virtual int GetDpiForMonitor(MonitorHandle monitor) = 0;
+    virtual int GetDpiForWindow(WindowHandle window) = 0;
     virtual TPoint GetCursorPos() = 0;
     virtual TColor GetSysColor(int index) = 0;
 

@@ -337,22 +337,25 @@ check_no_scene() {
     return 1
 }
 
-# use_display <desktop|plain> <WxH>: a new X display of that size, where the prefix shows its
+# use_display <desktop|plain> <WxH>[@DPI]: a new X display of that size, where the prefix shows its
 # windows in a virtual desktop of the same size or, plain, straight on the display with a
-# compositor. Keeps everything as it is when it is so already.
+# compositor, at the display scale DPI (96 when not given). Keeps everything as it is when it is
+# so already.
 use_display() {
     [[ "$1 $2" == "$display_mode" ]] && return 0
+    local size=${2%@*} dpi=96
+    [[ $2 != *@* ]] || dpi=${2#*@}
     qv_stop_wine
     qv_stop_compositor
     qv_stop_xvfb
-    qv_start_xvfb "$2" || return 1
-    qv_set_desktop "$1" "$2"
+    qv_start_xvfb "$size" || return 1
+    qv_set_desktop "$1" "$size" "$dpi"
     qv_start_wine
     if [[ $1 == plain ]]; then qv_start_compositor; fi
     display_mode="$1 $2"
 }
 
-# start_session <name> <desktop|plain> <WxH> [settings line...]: the program started on that
+# start_session <name> <desktop|plain> <WxH>[@DPI] [settings line...]: the program started on that
 # display in the working directory $work/<name> (or <name> itself when it is a full path), with a
 # settings file of the lines given when there are any; its welcome box clicked away, its welcome
 # window seen to show and to hide.
@@ -436,6 +439,22 @@ checks=(
     "zoom on 1920 × 1080: countdown preview|running|open_settings && check_countdown_preview 自动调节 100 992x660 e2e-countdown-zoom-1920.png"
     "zoom on 1920 × 1080: log-off ends the program|running|check_logoff"
 
+    # 150 %: Wine gives every program the scale of LogPixels and scales no window itself. The
+    # screen counts as 1280 × 720 for the zoom: (1280 + 720) / 2 / 700 − 1 = 43 %. The welcome
+    # window follows the screen and keeps its size at 100 %.
+    'scale 150 %: program starts on 1920 × 1080|any|start_session scale150 desktop 1920x1080@144 "$no_scene" && use_scale 150'
+    "scale 150 %: settings window opens on page 7|running|check_settings_opens"
+    "scale 150 %: settings window: page 0|running|check_settings_page 0"
+    "scale 150 %: settings window: page 1|running|check_settings_page 1"
+    "scale 150 %: settings window: page 2|running|check_settings_page 2"
+    "scale 150 %: settings window: page 4|running|check_settings_page 4"
+    "scale 150 %: settings window: page 5|running|check_settings_page 5"
+    "scale 150 %: settings window: page 6|running|check_settings_page 6"
+    "scale 150 %: countdown preview zoomed|running|check_countdown_preview 自动调节 43 1061x704 e2e-countdown-zoom-150.png"
+    "scale 150 %: countdown preview at design size|running|check_countdown_preview 设计尺寸 0 742x492 e2e-countdown-design-150.png"
+    "scale 150 %: 立即休息 opens the break window|running|check_break_now e2e-break-bg0-150.png opaque"
+    "scale 150 %: log-off ends the program|running|check_logoff && use_scale 100"
+
     'break background 0: program starts|any|start_session break0 plain 1024x768 "$no_scene"'
     "break background 0: 立即休息 opens the break window|running|check_break_now e2e-break-bg0.png"
     "break background 0: log-off ends the program|running|check_logoff"
@@ -495,7 +514,9 @@ qv_start_xvfb
 echo "  creating the Wine prefix (log: $QV_LOG)"
 qv_make_prefix "$build/wineprefix-e2e"
 qv_start_wine
+# QV_E2E_ONLY=<prefix>: only the checks whose names begin with it (a session of its own).
 for check in "${checks[@]}"; do
+    [[ $check == "${QV_E2E_ONLY:-}"* ]] || continue
     run_check "$check"
 done
 report

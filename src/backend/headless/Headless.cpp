@@ -85,6 +85,7 @@ public:
         }
         if (what == Prop::Hint) toolTip = control_->Hint();
         if (what != Prop::Visible && what != Prop::Position) dirty = true;
+        if (form_ && what == Prop::Bounds) backend_.FollowMonitorScale(handle_);
         if (form_ && what == Prop::Visible) {
             backend_.windowCalls.push_back(form_->Name() + (form_->Visible() ? ".show" : ".hide"));
             dirty = form_->Visible();
@@ -156,6 +157,7 @@ public:
     TForm* form_ = nullptr;
     WindowHandle handle_;
     TCreateParams params_;
+    int dpi = 0;  // of a form's window: the scale Windows gave it
     bool dirty = true;
     RecordingCanvas lastPaint, direct;
     std::string trackingTip;  // the tracking tooltip shown beside the pointer
@@ -168,6 +170,8 @@ std::unique_ptr<WindowPeer> HeadlessBackend::CreatePeer(TWinControl* control) {
     auto peer = std::make_unique<HeadlessPeer>(*this, control, h);
     peer->toolTip = control->Hint();
     peers_[h] = peer.get();
+    // A window is made at the scale of the monitor that holds it.
+    if (peer->form_) peer->dpi = os_.GetDpiForMonitor(os_.MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST));
     return peer;
 }
 
@@ -213,7 +217,7 @@ TSize HeadlessBackend::TextExtent(const TFont& font, const std::string& text) {
 }
 
 TRect HeadlessBackend::FrameExtents(const TForm* form) {
-    TRect frame;
+    TRect frame;  // at 100 %; the frame and the caption grow with the window's scale
     switch (form->BorderStyle()) {
         case bsNone: frame = {0, 0, 0, 0}; break;
         case bsSizeable: frame = {4, 27, 4, 4}; break;
@@ -222,7 +226,8 @@ TRect HeadlessBackend::FrameExtents(const TForm* form) {
         case bsDialog: frame = {3, 25, 3, 3}; break;
     }
     const int b = form->BorderWidth();
-    return {frame.left + b, frame.top + b, frame.right + b, frame.bottom + b};
+    const auto scaled = [form, b](int side) { return MulDivRound(side, form->PixelsPerInch(), 96) + b; };
+    return {scaled(frame.left), scaled(frame.top), scaled(frame.right), scaled(frame.bottom)};
 }
 
 int HeadlessBackend::MessageBox(TForm* owner, const std::string& text, const std::string& caption, unsigned flags) {
@@ -379,6 +384,24 @@ TRect HeadlessBackend::RectOf(WindowHandle window) const {
     if (const TForm* f = FormOfHandle(window)) return f->BoundsRect();
     const ExternalWindow* w = os_.External(window);
     return w ? w->rect : TRect{};
+}
+
+int HeadlessBackend::DpiOf(WindowHandle window) const {
+    const auto it = peers_.find(window);
+    return it != peers_.end() && it->second->form_ ? it->second->dpi : 0;
+}
+
+void HeadlessBackend::FollowMonitorScale(WindowHandle window) {
+    const auto it = peers_.find(window);
+    if (it == peers_.end() || !it->second->form_) return;
+    HeadlessPeer& peer = *it->second;
+    const int dpi = os_.GetDpiForMonitor(os_.MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+    if (dpi == peer.dpi) return;
+    const int old = peer.dpi;
+    peer.dpi = dpi;
+    const TRect r = peer.form_->BoundsRect();
+    TRect suggested{r.left, r.top, r.left + MulDivRound(r.Width(), dpi, old), r.top + MulDivRound(r.Height(), dpi, old)};
+    peer.form_->Perform(wm::DpiChanged, static_cast<uintptr_t>(dpi << 16 | dpi), reinterpret_cast<intptr_t>(&suggested));
 }
 
 std::vector<WindowHandle> HeadlessBackend::Stack() const {

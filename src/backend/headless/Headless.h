@@ -91,6 +91,7 @@ public:
     TDateTime startTime = 0;         // local time at the start (set by the constructor of HeadlessSystem)
     uint32_t lastInput = 0;          // tick of the last input
     TSize screen{1024, 768};         // the primary monitor's size; it lies at 0,0
+    int dpi = 96;                    // the primary monitor's display scale (dots per inch; 96 is 100 %)
     std::optional<TRect> workArea;   // the primary's work area; the screen less a 30-pixel taskbar when not set
     TPoint cursor{1000, 740};
     std::map<std::string, std::vector<std::string>> directories;  // directory → file names in search order
@@ -146,11 +147,13 @@ public:
         TRect rect;  // in virtual-screen coordinates: the primary's top left is 0,0
         TRect work;  // the rectangle less the taskbar, on whichever edge it is
         bool primary = false;
+        int dpi = 96;  // its display scale
     };
-    // The monitors in the system's order, the primary with `screen` and `workArea`.
+    // The monitors in the system's order, the primary with `screen`, `workArea` and `dpi`.
     std::vector<Monitor> Monitors() const;
-    // Plugs in, removes or rearranges monitors (exactly one primary, at 0,0; `screen` and
-    // `workArea` become its) and announces it as Windows does: WM_DISPLAYCHANGE to every
+    // Plugs in, removes or rearranges monitors or changes their scales (exactly one primary, at 0,0;
+    // `screen`, `workArea` and `dpi` become its) and announces it as Windows does: WM_DPICHANGED to
+    // each top-level window whose monitor now has another scale, then WM_DISPLAYCHANGE to every
     // top-level window, with the primary's size.
     void SetMonitors(const std::vector<Monitor>& monitors);
 
@@ -175,6 +178,8 @@ public:
     MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) override;
     MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) override;
     bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
+    int GetDpiForMonitor(MonitorHandle monitor) override;
+    int GetDpiForWindow(WindowHandle window) override;
     TPoint GetCursorPos() override { return cursor; }
     TColor GetSysColor(int index) override;
     WindowHandle FindWindow(const std::string* className, const std::string* title) override;
@@ -337,6 +342,12 @@ public:
     WindowHandle WindowAt(TPoint point) const;
     bool IsOwnWindow(WindowHandle window) const;
     TRect RectOf(WindowHandle window) const;
+    // The display scale Windows gave one of the program's windows (0 for another window).
+    int DpiOf(WindowHandle window) const;
+    // Windows' rule for a window's scale: that of the monitor holding most of it. A window of the
+    // program that now lies on a monitor of another scale is told so (WM_DPICHANGED) with the
+    // rectangle Windows suggests there: the same top left, the size scaled.
+    void FollowMonitorScale(WindowHandle window);
     uint32_t ThreadOf(WindowHandle window) const;
     // A program of this process asks for the foreground (SetForegroundWindow, showing, activating).
     bool RequestForeground(WindowHandle window);

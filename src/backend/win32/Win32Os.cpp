@@ -122,6 +122,41 @@ bool Win32Os::GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) {
     return true;
 }
 
+// The scale calls of Windows 8.1 and 10 are looked up when the program runs, so that it still
+// starts on Windows 7, where the system's one scale (that of the screen's device context) serves.
+namespace {
+int SystemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+template <typename Function>
+Function SystemFunction(const wchar_t* module, const char* name) {
+    HMODULE library = GetModuleHandleW(module);
+    if (!library) library = LoadLibraryW(module);
+    return library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+}
+}  // namespace
+
+int Win32Os::GetDpiForMonitor(MonitorHandle monitor) {
+    using Function = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = SystemFunction<Function>(L"shcore.dll", "GetDpiForMonitor");
+    UINT x = 0, y = 0;
+    if (getDpiForMonitor && getDpiForMonitor(reinterpret_cast<HMONITOR>(monitor), 0 /* effective */, &x, &y) == S_OK && x)
+        return static_cast<int>(x);
+    return SystemDpi();
+}
+
+int Win32Os::GetDpiForWindow(WindowHandle window) {
+    using Function = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = SystemFunction<Function>(L"user32.dll", "GetDpiForWindow");
+    if (getDpiForWindow)
+        if (const UINT dpi = getDpiForWindow(ToHwnd(window))) return static_cast<int>(dpi);
+    return SystemDpi();
+}
+
 TPoint Win32Os::GetCursorPos() {
     POINT p{};
     ::GetCursorPos(&p);

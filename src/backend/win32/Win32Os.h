@@ -19,6 +19,8 @@ public:
     MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) override;
     MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) override;
     bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
+    int GetDpiForMonitor(MonitorHandle monitor) override;
+    int GetDpiForWindow(WindowHandle window) override;
     TPoint GetCursorPos() override;
     TColor GetSysColor(int index) override;
 
