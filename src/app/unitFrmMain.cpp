@@ -72,7 +72,6 @@ void TfrmMain::CreateParams(TCreateParams& params) {
 void TfrmMain::FormCreate(TObject*) {
     RegisterHotkeys();
     SelfInitiatedPowerAction = false;
-    TrayIconData.cbSize = 88;
     TrayIconData.hWnd = Handle();
     TrayIconData.uID = TrayIconId;
     TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

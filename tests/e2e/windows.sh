@@ -13,7 +13,6 @@ settings_captions=(基本设置 休息模式 屏保与电源 定时提醒 休息
 # The fade-in rises from alpha 1 in steps of 37 − 12 (the smoothness setting) and stops at the
 # first value above 200 − 25 (the opacity setting less a step).
 faded_alpha=176
-faded_at=0                       # when the break window's fade-in ended, in ms
 
 # The handle of the first visible window of the class $1 in the settings window, of the title $2
 # when given. The driver lists the controls in the order the program made them: of two alike
@@ -41,7 +40,7 @@ click_menu_item() {
     local point
     timeout 10 xdotool mousemove "${menu_point[@]}"
     qv_driver post "$main" 0x0401 0 0x0205 >/dev/null || { why="cannot post to $main"; return 1; }
-    qv_driver visible 'class:#32768' 1 5000 >/dev/null || { why="no tray menu within 5 s"; return 1; }
+    wait_visible 'class:#32768' 1 30 "the tray menu" || return 1
     if ! point=$(qv_driver menuitem "$1"); then
         why="tray menu item \"$1\": $point"
         return 1
@@ -50,47 +49,46 @@ click_menu_item() {
 }
 
 open_settings() {
-    click_menu_item '设    置...' || return 1
-    qv_driver visible "$settings" 1 5000 >/dev/null && return 0
-    why="no settings window within 5 s; visible windows: $(visible_windows)"
-    return 1
+    click_menu_item '设    置...' && wait_visible "$settings" 1 30 "the settings window"
 }
 
 current_tab() { qv_driver send "$1" 0x130B 0 0 | cut -d' ' -f2; }    # TCM_GETCURSEL
 
+# Whether the tab control $1 has the tab $2 selected.
+tab_is() { [[ $(current_tab "$1") == "$2" ]]; }
+
+# Whether the window $1 has the keyboard focus.
+has_focus() { [[ $(qv_driver focus) == "$1" ]]; }
+
 # Walks the settings window to the page $1 with the keyboard: a click on the first tab of the top
-# row gives the tab control the focus, then Left and Right move along the tabs. (Once the keys have
-# moved it, Wine's tab control takes a click on a tab for the focus only, so the walk starts from
-# wherever the click left it.)
+# row gives the tab control the focus, then Left and Right move along the tabs, one tab a key.
+# (Once the keys have moved it, Wine's tab control takes a click on a tab for the focus only, so
+# the walk starts from wherever the click left it.)
 show_settings_page() {
-    local tabs rect current wanted key tries
+    local tabs rect current wanted key step
     tabs=$(settings_control SysTabControl32)
     [[ -n $tabs ]] || { why="no tab control in the settings window"; return 1; }
     rect=$(field "$(qv_driver info "$tabs")" rect)
     timeout 10 xdotool mousemove $((${rect%%,*} + 10)) $(($(cut -d, -f2 <<<"$rect") + 10)) click 1
-    sleep 0.3
+    qv_wait_for 30 "the tab control to take the focus" has_focus "$tabs" || return 1
     current=$(current_tab "$tabs")
     for wanted in "${!settings_pages[@]}"; do
         [[ ${settings_pages[wanted]} == "$1" ]] && break
     done
-    key=Right
-    ((current < wanted)) || key=Left
-    for ((tries = 0; current != wanted && tries < 20; tries++)); do
+    key=Right step=1
+    ((current < wanted)) || key=Left step=-1
+    while ((current != wanted)); do
         timeout 10 xdotool key "$key"
-        sleep 0.2
-        current=$(current_tab "$tabs")
+        current=$((current + step))
+        qv_wait_for 30 "tab $current after the key $key (on the way to page $1)" tab_is "$tabs" "$current" || return 1
     done
-    ((current == wanted)) && return 0
-    why="the keys left the settings window on tab $current, not on tab $wanted (page $1)"
-    return 1
 }
 
 # The settings window shows, centred on the screen, the page $1, with its tab selected; the screen
 # goes to out/e2e-settings-page$1.png.
 check_settings_window() {
     local description screen page
-    sleep 0.3
-    qv_screenshot "$out/e2e-settings-page$1.png"
+    screenshot_settled "$out/e2e-settings-page$1.png"
     description=$(qv_driver info "$settings")
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" visible=1 "client=$settings_client" \
@@ -128,30 +126,22 @@ check_countdown_preview() {
         why="the zoom slider is at $position after choosing $1, expected $2"
         return 1
     fi
+    watch_window "${countdown#class:}" || return 1
     click_window "$(settings_control Button 点击预览)" || return 1
-    if ! qv_driver visible "$countdown" 1 5000 >/dev/null; then
-        why="no countdown window within 5 s; visible windows: $(visible_windows)"
-        return 1
-    fi
-    sleep 0.5
-    qv_screenshot "$out/$4"
+    wait_visible "$countdown" 1 30 "the countdown window" || return 1
+    screenshot_settled "$out/$4"
     description=$(qv_driver info "$countdown")
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" visible=1 "size=$3" "rect=$(centred_rect "$screen" "$3")" || return 1
-    if ! qv_driver visible "$countdown" 0 10000 >/dev/null; then
-        why="the countdown demonstration still showed 10 s after it opened"
-        return 1
-    fi
-    seen="zoom slider at $position, countdown window at $(field "$description" rect), closed by itself"
+    # A demonstration counts down 3 seconds and closes about four seconds after it opened.
+    watch_ends 60 "the countdown demonstration to close by itself" && shown_between 3000 15000 "closed" || return 1
+    seen="zoom slider at $position, countdown window at $(field "$description" rect), closed by itself after $shown_ms ms"
 }
 
-# The break window shows over the whole screen, top-most and layered, and fades in; sets faded_at.
+# The break window shows over the whole screen, top-most and layered, and fades in.
 check_break_fades_in() {
-    local description screen exstyle started answer
-    if ! qv_driver visible "$break_window" 1 5000 >/dev/null; then
-        why="no break window within 5 s; visible windows: $(visible_windows)"
-        return 1
-    fi
+    local description screen exstyle answer
+    wait_visible "$break_window" 1 30 "the break window" || return 1
     description=$(qv_driver info "$break_window")
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" visible=1 "rect=0,0,${screen/x/,}" || return 1
@@ -160,9 +150,7 @@ check_break_fades_in() {
         why="extended style $exstyle lacks WS_EX_TOPMOST or WS_EX_LAYERED"
         return 1
     fi
-    started=$(now_ms)
-    answer=$(qv_driver fade "$break_window" 10000) || { why="the fade-in: $answer"; return 1; }
-    faded_at=$((started + $(sed -n 's/.* after \([0-9]*\) ms$/\1/p' <<<"$answer")))
+    answer=$(qv_driver fade "$break_window" 60000) || { why="the fade-in: $answer"; return 1; }
     if [[ $answer != "alpha=$faded_alpha "* ]]; then
         why="faded in to $answer, expected alpha=$faded_alpha"
         return 1
@@ -170,26 +158,20 @@ check_break_fades_in() {
     seen="break window at $(field "$description" rect), extended style $exstyle, ${answer%% *}"
 }
 
-# Page 4's "点击预览" shows a demonstration break, which closes by itself about three seconds
-# after its fade-in while the program runs on.
+# Page 4's "点击预览" shows a demonstration break, which closes by itself three seconds after its
+# fade-in (of about a second) while the program runs on.
 check_demo_break() {
-    local elapsed
+    local fade
     show_settings_page 4 || return 1
+    watch_window "${break_window#class:}" || return 1
     click_window "$(settings_control Button 点击预览)" || return 1
     check_break_fades_in || return 1
-    if ! qv_driver gone "${break_window#class:}" - 15000 >/dev/null; then
-        why="the demonstration break still there 15 s after its fade-in"
-        return 1
-    fi
-    elapsed=$(($(now_ms) - faded_at))
-    seen+=", closed $elapsed ms after its fade-in"
-    if ((elapsed < 2000 || elapsed > 10000)); then
-        why="closed $elapsed ms after its fade-in, expected 2000 to 10000"
-        return 1
-    fi
-    sleep 1
-    program_running || { why="quorvel.exe ended with the demonstration"; return 1; }
-    qv_driver visible "$settings" 1 1000 >/dev/null && return 0
+    fade=$seen
+    watch_ends 60 "the demonstration break to close by itself" && shown_between 3000 15000 "closed" || return 1
+    seen="$fade, $seen"
+    # The program has handled everything before a message sent to it now: it lives on.
+    qv_driver send "$main" 0 0 0 >/dev/null || { why="quorvel.exe does not answer after the demonstration"; return 1; }
+    qv_driver visible "$settings" 1 0 >/dev/null && return 0
     why="the settings window went away with the demonstration"
     return 1
 }
@@ -208,18 +190,16 @@ check_shows_through() {
     return 1
 }
 
-# "立即休息", confirmed, opens the break window over the settings window; two seconds after the
-# fade-in the screen goes to out/$1, where the settings window shows through.
+# "立即休息", confirmed, opens the break window over the settings window; once the fade-in has
+# ended and the screen is still, it goes to out/$1, where the settings window shows through.
 check_break_now() {
     local before=$work/before-$1
     open_settings || return 1
-    sleep 0.3
-    qv_screenshot "$before"
+    screenshot_settled "$before"
     click_menu_item 立即休息 || return 1
-    expect_message_box Quorvel提示 您确定要马上休息吗？ 5000 || return 1
+    expect_message_box Quorvel提示 您确定要马上休息吗？ 30 || return 1
     qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
     check_break_fades_in || return 1
-    sleep "$(awk -v ms=$((faded_at + 2000 - $(now_ms))) 'BEGIN { print (ms > 0 ? ms / 1000 : 0) }')"
-    qv_screenshot "$out/$1"
+    screenshot_settled "$out/$1"
     check_shows_through "$before" "$out/$1"
 }

@@ -7,21 +7,41 @@ QV_XVFB_PID=""
 QV_SERVER_STARTED=""
 QV_COMPOSITOR_PID=""
 
-# Starts Xvfb of the size $1 (default 1024x768) on a display that it chooses itself and exports
-# DISPLAY.
+# qv_wait_for <seconds> <what> <command...>: runs the command until it succeeds, and prints its
+# output then. When it has not succeeded after <seconds>, sets why to "<what>: not within <seconds>
+# s" and fails. The command may wait a little itself (the driver's waits take a timeout).
+qv_wait_for() {
+    local seconds=$1 what=$2 output deadline
+    shift 2
+    deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
+    for (( ; ; )); do
+        if output=$("$@" 2>>"$QV_LOG"); then
+            [[ -z $output ]] || printf '%s\n' "$output"
+            return 0
+        fi
+        if ((${EPOCHREALTIME/./} >= deadline)); then
+            why="$what: not within $seconds s"
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Whether the file $1 holds a whole line, or the process $2 has ended.
+line_written_or_ended() { [[ $(tail -c 1 "$1" 2>/dev/null) == "" && -s $1 ]] || ! kill -0 "$2" 2>/dev/null; }
+
+# Starts Xvfb of the size $1 (default 1024x768) on a display that it chooses itself (it takes the
+# first number no other X server holds) and exports DISPLAY. Xvfb writes the number and then the
+# newline: the number counts once the newline is there.
 qv_start_xvfb() {
-    local number_file number tries
+    local number_file number
     number_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$number_file" >>"$QV_LOG" 2>&1 &
     QV_XVFB_PID=$!
-    for ((tries = 0; tries < 100; tries++)); do
-        [[ -s $number_file ]] && break
-        kill -0 "$QV_XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-    done
+    qv_wait_for 30 "Xvfb's display number" line_written_or_ended "$number_file" "$QV_XVFB_PID" || true
     number=$(tr -dc 0-9 <"$number_file")
     rm -f "$number_file"
-    if [[ -z $number ]]; then
+    if [[ -z $number ]] || ! kill -0 "$QV_XVFB_PID" 2>/dev/null; then
         echo "Xvfb did not start (see $QV_LOG)" >&2
         return 1
     fi

@@ -203,12 +203,67 @@ bool Fade(const Args& a) {
     return steady;
 }
 
+// What the window event hook of `watch` has seen of the windows of one class. The times are those
+// the system stamped on the events in the program's own thread when it showed or hid the window.
+struct Watched {
+    std::wstring className;
+    HWND window = nullptr;
+    DWORD shownAt = 0, hiddenAt = 0;
+    bool hidden = false;
+} watched;
+
+void CALLBACK OnWindowEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD time) {
+    if (object != OBJID_WINDOW || child != CHILDID_SELF || !hwnd) return;
+    if (event == EVENT_OBJECT_SHOW && !watched.window && ClassOf(hwnd) == watched.className) {
+        watched.window = hwnd;
+        watched.shownAt = time;
+    } else if (event != EVENT_OBJECT_SHOW && hwnd == watched.window && !watched.hidden) {
+        watched.hidden = true;
+        watched.hiddenAt = time;
+    }
+}
+
+// watch <class> <timeoutMs>: prints "ready" once it listens, then waits until a window of that
+// class is shown and then hidden or destroyed, and prints how long it showed by the program's
+// clock: "shown for <ms> ms".
+bool Watch(const Args& a) {
+    watched.className = a[0];
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_HIDE, nullptr, OnWindowEvent, 0, 0,
+                                         WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    if (!hook) throw Failure{L"SetWinEventHook failed, error " + std::to_wstring(GetLastError())};
+    Print(L"ready");
+    const DWORD timeout = (DWORD)Number(a[1]), start = GetTickCount();
+    while (!watched.hidden && GetTickCount() - start < timeout) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    if (!watched.hidden) {
+        Print(watched.window ? L"shown, and still not hidden after " + a[1] + L" ms"
+                             : L"no window of class " + a[0] + L" shown within " + a[1] + L" ms");
+        return false;
+    }
+    Print(L"shown for " + std::to_wstring(watched.hiddenAt - watched.shownAt) + L" ms");
+    return true;
+}
+
 // The work area that the program centres its windows in, and the screen's size.
 bool WorkArea(const Args&) {
     RECT r{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
     Print(RectFields(r) + L"\tscreen=" + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L"x" +
           std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
+    return true;
+}
+
+// The window that has the keyboard focus, in the thread of the foreground window.
+bool Focus(const Args&) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(GetForegroundWindow(), nullptr), &info))
+        throw Failure{L"GetGUIThreadInfo failed, error " + std::to_wstring(GetLastError())};
+    Print(Hex((ULONG_PTR)info.hwndFocus));
     return true;
 }
 
@@ -459,7 +514,9 @@ const std::map<std::wstring, Command> kCommands = {
     {L"gone", {3, L"<class|-> <title|-> <timeoutMs>", Gone}},
     {L"visible", {3, L"<target> <1|0> <timeoutMs>", Visible}},
     {L"fade", {2, L"<target> <timeoutMs>", Fade}},
+    {L"watch", {2, L"<class> <timeoutMs>", Watch}},
     {L"workarea", {0, L"", WorkArea}},
+    {L"focus", {0, L"", Focus}},
     {L"info", {1, L"<target>", Info}},
     {L"list", {0, L"", List}},
     {L"children", {1, L"<target>", Children}},

@@ -1,0 +1,90 @@
+# Sourced by run-e2e.sh: checks of the statistics window and the three notice windows (pop-up,
+# corner, centre), reached as a user reaches them. Each watches its window from before it opens
+# and reads how long it stayed from the program's own show and hide. They use the suite's globals
+# and helpers (why, seen, main, out, settings, wait_visible, watch_window, ...).
+
+stats=class:TfrmStat
+stats_client=(626 519)          # the designed client size; the window may grow below it
+pop_notice=TfrmPopHint
+corner_notice=TfrmHintSmallWindow
+centre_reminder=TfrmRemindWindowCenter
+
+# Whether the keyboard focus is in the window $1 or one of its controls.
+focus_in() {
+    local focus
+    focus=$(qv_driver focus) || return 1
+    [[ $focus != 0x0 ]] && { qv_driver info "$1"; qv_driver children "$1"; } | grep -q "^hwnd=$focus"$'\t'
+}
+
+# The tray menu's "统    计..." opens the statistics window, centred, with at least its designed
+# client size and the keyboard; Esc closes it. The screen goes to out/$1.
+check_statistics() {
+    local description client
+    click_menu_item '统    计...' || return 1
+    wait_visible "$stats" 1 30 "the statistics window" || return 1
+    screenshot_settled "$out/$1"
+    description=$(qv_driver info "$stats")
+    client=$(field "$description" client)
+    if ((${client%x*} < stats_client[0] || ${client#*x} < stats_client[1])); then
+        why="client size $client, expected at least ${stats_client[0]}x${stats_client[1]}"
+        return 1
+    fi
+    expect_centred "$description" "the statistics window" || return 1
+    qv_wait_for 30 "the keyboard in the statistics window" focus_in "$stats" || return 1
+    timeout 10 xdotool key Escape
+    wait_visible "$stats" 0 30 "the statistics window to close on Esc" || return 1
+    seen="client $client at $(field "$description" rect), closed on Esc"
+}
+
+# WIN+K switches the idle screensaver off and says so in the pop-up notice at 138,90, which goes
+# after 3 seconds (its timer starts as it opens). The screen goes to out/$1.
+check_pop_notice() {
+    local description rect
+    watch_window "$pop_notice" || return 1
+    timeout 10 xdotool key super+k
+    wait_visible "class:$pop_notice" 1 30 "the pop-up notice" || return 1
+    qv_screenshot "$out/$1"
+    description=$(qv_driver info "class:$pop_notice")
+    rect=$(field "$description" rect)
+    expect_fields "$description" "title=Quorvel软件提示" || return 1
+    [[ $rect == 138,90,* ]] || { why="the pop-up notice at $rect, expected at 138,90"; return 1; }
+    watch_ends 30 "the pop-up notice to go by itself" && shown_between 2500 3500 "gone" || return 1
+    seen="at $rect, $seen"
+}
+
+# The tray menu's "最新提示..." opens the corner notice in the bottom right corner of the work
+# area; it goes after 10 seconds (on Windows plus the 2.5 seconds it takes to roll out, which Wine
+# does not animate). The screen goes to out/$1.
+check_corner_notice() {
+    local description rect area
+    watch_window "$corner_notice" || return 1
+    click_menu_item '最新提示...' || return 1
+    wait_visible "class:$corner_notice" 1 30 "the corner notice" || return 1
+    screenshot_settled "$out/$1"
+    description=$(qv_driver info "class:$corner_notice")
+    rect=$(field "$description" rect)
+    area=$(field "$(qv_driver workarea)" rect)
+    if [[ ${rect#*,*,} != "${area#*,*,}" ]]; then
+        why="the corner notice at $rect, expected its bottom right corner at that of the work area $area"
+        return 1
+    fi
+    watch_ends 60 "the corner notice to go by itself" && shown_between 9000 14000 "gone" || return 1
+    seen="at $rect in the work area $area, $seen"
+}
+
+# The chime preview on the settings page 6 ("预览") opens the centre reminder, centred, which
+# closes itself after 6 seconds (plus half a second of opening animation on Windows). The screen
+# goes to out/$1.
+check_centre_reminder() {
+    local description
+    qv_driver visible "$settings" 1 0 >/dev/null || open_settings || return 1
+    show_settings_page 6 || return 1
+    watch_window "$centre_reminder" || return 1
+    click_window "$(settings_control Button 预览)" || return 1
+    wait_visible "class:$centre_reminder" 1 30 "the centre reminder" || return 1
+    screenshot_settled "$out/$1"
+    description=$(qv_driver info "class:$centre_reminder")
+    expect_centred "$description" "the centre reminder" || return 1
+    watch_ends 60 "the centre reminder to close by itself" && shown_between 5000 10000 "closed" || return 1
+    seen="at $(field "$description" rect), $seen"
+}
