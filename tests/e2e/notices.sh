@@ -1,6 +1,6 @@
 # Sourced by run-e2e.sh: checks of the statistics window and the three notice windows (pop-up,
-# corner, centre), reached as a user reaches them. Each watches its window from before it opens
-# and reads how long it stayed from the program's own show and hide. They use the suite's globals
+# corner, centre), reached as a user reaches them. A notice is watched from before it opens, and
+# how long it stayed is counted from the moment the program made it. They use the suite's globals
 # and helpers (why, seen, main, out, settings, wait_visible, watch_window, ...).
 
 stats=class:TfrmStat
@@ -22,8 +22,8 @@ check_statistics() {
     local description client
     click_menu_item '统    计...' || return 1
     wait_visible "$stats" 1 30 "the statistics window" || return 1
+    description=$waited
     screenshot_settled "$out/$1"
-    description=$(qv_driver info "$stats")
     client=$(field "$description" client)
     if ((${client%x*} < stats_client[0] || ${client#*x} < stats_client[1])); then
         why="client size $client, expected at least ${stats_client[0]}x${stats_client[1]}"
@@ -37,39 +37,43 @@ check_statistics() {
 }
 
 # WIN+K switches the idle screensaver off and says so in the pop-up notice at 138,90, which goes
-# after 3 seconds (its timer starts as it opens). The screen goes to out/$1.
+# after 3 seconds. Its timer starts with the form, a moment before its window is made: the window
+# may stay a little less; and the watching driver may see it go up to a second late on a busy
+# machine. The screen goes to out/$1.
 check_pop_notice() {
     local description rect
     watch_window "$pop_notice" || return 1
     timeout 10 xdotool key super+k
-    wait_visible "class:$pop_notice" 1 30 "the pop-up notice" || return 1
+    watch_shown 30 "the pop-up notice to show" || return 1
+    description=$waited
     qv_screenshot "$out/$1"
-    description=$(qv_driver info "class:$pop_notice")
     rect=$(field "$description" rect)
     expect_fields "$description" "title=Quorvel软件提示" || return 1
     [[ $rect == 138,90,* ]] || { why="the pop-up notice at $rect, expected at 138,90"; return 1; }
-    watch_ends 30 "the pop-up notice to go by itself" && shown_between 2500 3500 "gone" || return 1
+    watch_ends 30 "the pop-up notice to go by itself" && shown_between 2000 4000 "gone" || return 1
     seen="at $rect, $seen"
 }
 
 # The tray menu's "最新提示..." opens the corner notice in the bottom right corner of the work
 # area; it goes after 10 seconds (on Windows plus the 2.5 seconds it takes to roll out, which Wine
-# does not animate). The screen goes to out/$1.
+# does not animate). A program started before the virtual desktop's taskbar showed keeps seeing the
+# whole screen as its work area: the screen's corner is right too. The screen goes to out/$1.
 check_corner_notice() {
-    local description rect area
+    local description rect areas corner
     watch_window "$corner_notice" || return 1
     click_menu_item '最新提示...' || return 1
-    wait_visible "class:$corner_notice" 1 30 "the corner notice" || return 1
+    watch_shown 30 "the corner notice to show" || return 1
+    description=$waited
     screenshot_settled "$out/$1"
-    description=$(qv_driver info "class:$corner_notice")
     rect=$(field "$description" rect)
-    area=$(field "$(qv_driver workarea)" rect)
-    if [[ ${rect#*,*,} != "${area#*,*,}" ]]; then
-        why="the corner notice at $rect, expected its bottom right corner at that of the work area $area"
+    corner=${rect#*,*,}
+    areas=$(qv_driver workarea)
+    if [[ $corner != "$(cut -d, -f3,4 <<<"$(field "$areas" rect)")" && $corner != "$(field "$areas" screen | tr x ,)" ]]; then
+        why="the corner notice at $rect, expected its bottom right corner at that of the work area ($areas)"
         return 1
     fi
     watch_ends 60 "the corner notice to go by itself" && shown_between 9000 14000 "gone" || return 1
-    seen="at $rect in the work area $area, $seen"
+    seen="at $rect, $seen"
 }
 
 # The chime preview on the settings page 6 ("预览") opens the centre reminder, centred, which
@@ -81,9 +85,9 @@ check_centre_reminder() {
     show_settings_page 6 || return 1
     watch_window "$centre_reminder" || return 1
     click_window "$(settings_control Button 预览)" || return 1
-    wait_visible "class:$centre_reminder" 1 30 "the centre reminder" || return 1
+    watch_shown 30 "the centre reminder to show" || return 1
+    description=$waited
     screenshot_settled "$out/$1"
-    description=$(qv_driver info "class:$centre_reminder")
     expect_centred "$description" "the centre reminder" || return 1
     watch_ends 60 "the centre reminder to close by itself" && shown_between 5000 10000 "closed" || return 1
     seen="at $(field "$description" rect), $seen"

@@ -7,8 +7,9 @@
 # "E2E: <n> passed, <m> failed". Screenshots go to out/.
 #
 # No check depends on how fast the machine is: the suite waits for conditions (qv_wait_for, with
-# generous timeouts that cost only when a check fails), and durations are read from the times the
-# system stamped on the program's own window events (the driver's `watch`).
+# generous timeouts that cost only when a check fails), and how long a window showed is measured by
+# one driver process that watches from before the window opens (the driver's `watch`), from the
+# moment the program made the window as the system stamped it.
 #
 # Environment: QV_BUILD (default build/), QV_EXE and QV_DRIVER (default $QV_BUILD/win/...),
 # QV_E2E_ONLY (run only the checks whose names match this extended regular expression).
@@ -36,10 +37,17 @@ display_mode="desktop 1024x768"    # how the prefix shows windows, as qv_set_des
 settings_warning=请勿擅自更改数据，由此造成的软件运行错误，后果自负！
 default_settings=("[0] 2" "[1] 1 30" "[2] 2 1 TRUE 10 TRUE 30 FALSE 0" "[3] FALSE"
     "[4] 0 FALSE TRUE 24 3 32 12 200 112" "[5] 0 0" "[6] 0" "[7] TRUE FALSE")
+# The zoomed windows set their font adjustments from the screen (2 on 1024 × 768) when they open and
+# when the settings pages of their zoom show: the countdown and the corner notice ([5], page 5) and
+# the centre reminder ([6], page 6). The corner notice opens at the first minute tick of a session
+# and the centre reminder at the hourly chime, so what a session saves would depend on how long it
+# took: a session whose file is compared shows both pages, or starts with those values where a
+# notice could change them.
+zoomed_fonts=("[5] 2 2" "[6] 2")
 # Settings changed on several lines; "[7] FALSE FALSE" keeps the scene picture off the screen.
 no_scene="[7] FALSE FALSE"
 changed_settings=("[0] 5" "[1] 3 45" "[2] 5 1 FALSE 20 TRUE 45 TRUE 1" "[4] 9 FALSE TRUE 20 5 32 12 200 112"
-    "$no_scene")
+    "[5] 3 2" "[6] 2" "$no_scene")
 
 passed=0
 failed=0
@@ -49,7 +57,8 @@ reported=""
 program_pid=""
 watch_pid=""
 watch_file=$work/watch.txt
-shown_ms=0      # how long the last watched window showed, by the program's clock
+shown_ms=0      # how long the last watched window showed
+shown_basis=""  # from when: "from its creation" (the program's own time stamp) or "as seen"
 
 # The value of key=value in a line of the driver's answer.
 field() { tr '\t' '\n' <<<"$1" | sed -n "s/^$2=//p" | head -n 1; }
@@ -75,10 +84,14 @@ expect_procs() {
     return 1
 }
 
-# wait_visible <target> <1|0> <seconds> <what>: waits until a window of the target shows (1) or
-# none does (0); on failure why names what was awaited and the visible windows.
+# wait_visible <target> <1|0> <seconds> <what>: waits until a window of the target shows (1), with
+# its description in waited then, or until none shows (0); on failure why names what was awaited
+# and the visible windows.
 wait_visible() {
-    qv_wait_for "$3" "$4" qv_driver visible "$1" "$2" 1000 >/dev/null && return 0
+    if qv_wait_for "$3" "$4" qv_driver visible "$1" "$2" 1000; then
+        waited=$(tail -n 1 <<<"$waited")
+        return 0
+    fi
     why+="; visible windows: $(visible_windows)"
     program_running || why+="; quorvel.exe has ended"
     return 1
@@ -87,9 +100,9 @@ wait_visible() {
 # The picture of the screen in $1 once two shots in a row differ in less than 0.5 % of their
 # pixels (a window has finished painting; a clock on it may still tick), or the last one taken.
 screenshot_settled() {
-    local previous=$work/previous-shot.png
+    local previous=$work/previous-shot.png reason=$why
     qv_screenshot "$previous"
-    qv_wait_for 10 "a still screen" screen_still "$1" "$previous" || true
+    qv_wait_for 10 "a still screen" screen_still "$1" "$previous" || why=$reason
     rm -f "$previous"
 }
 
@@ -103,28 +116,47 @@ screen_still() {
 }
 
 # watch_window <class>: from now on the driver watches for a window of that class to show and go
-# again (see watch_ends); waits until it listens.
+# again (see watch_shown, watch_ends); waits until it listens. Ends an earlier watch.
 watch_window() {
+    stop_watching
     rm -f "$watch_file"
-    timeout 120 wine "$QV_DRIVER" watch "$1" 100000 >"$watch_file" 2>>"$QV_LOG" &
+    timeout 330 wine "$QV_DRIVER" watch "$1" 300000 >"$watch_file" 2>>"$QV_LOG" &
     watch_pid=$!
     qv_wait_for 60 "the driver to watch windows of class $1" grep -qx ready "$watch_file"
 }
 
 watcher_ended() { ! kill -0 "$watch_pid" 2>/dev/null; }
 
+stop_watching() {
+    [[ -n $watch_pid ]] || return 0
+    kill "$watch_pid" 2>/dev/null || true
+    wait "$watch_pid" 2>/dev/null || true
+    watch_pid=""
+}
+
+# The description of the watched window as it showed, once it has.
+watched_window() { sed -n 's/^shown\t//p' "$watch_file" | grep .; }
+
+# watch_shown <seconds> <what>: the watched window has shown, with its description in waited.
+watch_shown() {
+    qv_wait_for "$1" "$2" watched_window && return 0
+    why+="; visible windows: $(visible_windows)"
+    program_running || why+="; quorvel.exe has ended"
+    return 1
+}
+
 # watch_ends <seconds> <what>: the watched window has shown and gone within that time; sets
-# shown_ms to how long it showed, by the times of the program's own show and hide.
+# shown_ms to how long it showed (see the driver's watch) and shown_basis to from when.
 watch_ends() {
     local answer
     if ! qv_wait_for "$1" "$2" watcher_ended; then
-        kill "$watch_pid" 2>/dev/null || true
-        wait "$watch_pid" 2>/dev/null || true
+        stop_watching
         return 1
     fi
-    wait "$watch_pid" 2>/dev/null || true
+    stop_watching
     answer=$(tail -n 1 "$watch_file")
-    shown_ms=$(sed -n 's/^shown for \([0-9]*\) ms$/\1/p' <<<"$answer")
+    shown_ms=$(sed -n 's/^shown for \([0-9]*\) ms.*/\1/p' <<<"$answer")
+    shown_basis=${answer#shown for * ms }
     [[ -n $shown_ms ]] && return 0
     why="$2: $answer"
     return 1
@@ -132,7 +164,7 @@ watch_ends() {
 
 # shown_between <min ms> <max ms> <what>: the last watched window showed for that long.
 shown_between() {
-    seen="$3 after $shown_ms ms"
+    seen="$3 after $shown_ms ms $shown_basis"
     ((shown_ms >= $1 && shown_ms <= $2)) && return 0
     why="$3 after $shown_ms ms, expected $1 to $2 ms"
     return 1
@@ -161,7 +193,7 @@ stop_everything() {
         report || true
     fi
     if program_running; then kill "$program_pid" 2>/dev/null || true; fi
-    if [[ -n $watch_pid ]]; then kill "$watch_pid" 2>/dev/null || true; fi
+    stop_watching
     qv_stop_wine
     qv_stop_compositor
     qv_stop_xvfb
@@ -170,11 +202,12 @@ stop_everything() {
 # expect_message_box <title> <text> <seconds>: a message box with that title shows that text.
 expect_message_box() {
     local dialog text
-    if ! dialog=$(qv_wait_for "$3" "a message box titled \"$1\"" qv_driver wait '#32770' "$1" 1000); then
+    if ! qv_wait_for "$3" "a message box titled \"$1\"" qv_driver wait '#32770' "$1" 1000; then
         why+="; visible windows: $(visible_windows)"
         program_running || why+="; quorvel.exe has ended"
         return 1
     fi
+    dialog=$waited
     text=$(qv_driver children "$dialog" | grep 'class=Static' | sed 's/.*\ttitle=//' | tr '\n' ' ')
     [[ $text == *"$2"* ]] && return 0
     why="message box text is \"$text\""
@@ -219,13 +252,14 @@ expect_centred() {
     return 1
 }
 
-# The welcome window shows (within $1 seconds), centred; screenshot to $2 when given.
+# The welcome window shows (within $1 seconds), centred; screenshot to $2 when given (it shows only
+# for four seconds: on a busy machine the picture may come too late for it).
 check_welcome_shown() {
     local description
-    wait_visible "$main" 1 "$1" "the welcome window (class $main_class)" || return 1
-    description=$(qv_driver info "$main")
+    watch_shown "$1" "the welcome window (class $main_class) to show" || return 1
+    description=$waited
     if [[ -n ${2:-} ]]; then screenshot_settled "$out/$2"; fi
-    expect_fields "$description" visible=1 "size=$(welcome_size "$(field "$(qv_driver workarea)" screen)")" &&
+    expect_fields "$description" "size=$(welcome_size "$(field "$(qv_driver workarea)" screen)")" &&
         expect_centred "$description" "the welcome window"
 }
 
@@ -367,9 +401,12 @@ checks=(
     "second instance ends|running|check_second_instance"
     "second instance: welcome window again|running|check_welcome_shown 60"
     "second instance: welcome window hides|running|check_welcome_hides"
+    "corner notice from 最新提示...|running|check_corner_notice e2e-corner.png"
+    "settings pages 5 and 6 show the zoom of the notices|running|open_settings && show_settings_page 5 && show_settings_page 6"
+    "centre reminder from the chime preview|running|check_centre_reminder e2e-centre.png"
     "log-off ends the program|running|check_logoff"
     "log-off saves the settings|any|check_settings_saved"
-    "log-off saves the default settings byte for byte|any|check_settings_file"
+    'log-off saves the default settings byte for byte|any|check_settings_file "${zoomed_fonts[@]}"'
 
     'settings window: program starts without the scene|any|start_session settings desktop 1024x768 "$no_scene"'
     "settings window: opens from the tray menu on page 7|running|check_settings_opens"
@@ -383,8 +420,6 @@ checks=(
     "demonstration break closes by itself|running|check_demo_break"
     "statistics window from the tray menu|running|check_statistics e2e-stats.png"
     "pop-up notice from WIN+K|running|check_pop_notice e2e-popup.png"
-    "corner notice from 最新提示...|running|check_corner_notice e2e-corner.png"
-    "centre reminder from the chime preview|running|check_centre_reminder e2e-centre.png"
     "settings window: log-off ends the program|running|check_logoff"
 
     # (1920 + 1080) / 2 / 700 − 1 = 114 %, which the zoom slider's range caps at 100 %: twice the size.

@@ -54,18 +54,19 @@ open_settings() {
 
 current_tab() { qv_driver send "$1" 0x130B 0 0 | cut -d' ' -f2; }    # TCM_GETCURSEL
 
-# Whether the tab control $1 has the tab $2 selected.
-tab_is() { [[ $(current_tab "$1") == "$2" ]]; }
+# Whether the tab control $1 has another tab than $2 selected.
+tab_moved() { [[ $(current_tab "$1") != "$2" ]]; }
 
 # Whether the window $1 has the keyboard focus.
 has_focus() { [[ $(qv_driver focus) == "$1" ]]; }
 
 # Walks the settings window to the page $1 with the keyboard: a click on the first tab of the top
-# row gives the tab control the focus, then Left and Right move along the tabs, one tab a key.
-# (Once the keys have moved it, Wine's tab control takes a click on a tab for the focus only, so
-# the walk starts from wherever the click left it.)
+# row gives the tab control the focus, then Left and Right move along the tabs. (Once the keys have
+# moved it, Wine's tab control takes a click on a tab for the focus only, so the walk starts from
+# wherever the click left it.) A key pressed at once after the tabs moved can go unseen: a key that
+# has moved nothing within 5 seconds is pressed again; the walk is taken from where it arrives.
 show_settings_page() {
-    local tabs rect current wanted key step
+    local tabs rect current wanted key presses
     tabs=$(settings_control SysTabControl32)
     [[ -n $tabs ]] || { why="no tab control in the settings window"; return 1; }
     rect=$(field "$(qv_driver info "$tabs")" rect)
@@ -75,12 +76,16 @@ show_settings_page() {
     for wanted in "${!settings_pages[@]}"; do
         [[ ${settings_pages[wanted]} == "$1" ]] && break
     done
-    key=Right step=1
-    ((current < wanted)) || key=Left step=-1
-    while ((current != wanted)); do
+    for ((presses = 0; current != wanted; presses++)); do
+        if ((presses == 20)); then
+            why="20 presses of Left and Right left the settings window on tab $current, not on tab $wanted (page $1)"
+            return 1
+        fi
+        key=Right
+        ((current < wanted)) || key=Left
         timeout 10 xdotool key "$key"
-        current=$((current + step))
-        qv_wait_for 30 "tab $current after the key $key (on the way to page $1)" tab_is "$tabs" "$current" || return 1
+        qv_wait_for 5 "the tabs to move" tab_moved "$tabs" "$current" || true
+        current=$(current_tab "$tabs")
     done
 }
 
@@ -128,28 +133,34 @@ check_countdown_preview() {
     fi
     watch_window "${countdown#class:}" || return 1
     click_window "$(settings_control Button 点击预览)" || return 1
-    wait_visible "$countdown" 1 30 "the countdown window" || return 1
+    watch_shown 30 "the countdown window to show" || return 1
+    description=$waited
     screenshot_settled "$out/$4"
-    description=$(qv_driver info "$countdown")
     screen=$(field "$(qv_driver workarea)" screen)
-    expect_fields "$description" visible=1 "size=$3" "rect=$(centred_rect "$screen" "$3")" || return 1
+    expect_fields "$description" "size=$3" "rect=$(centred_rect "$screen" "$3")" || return 1
     # A demonstration counts down 3 seconds and closes about four seconds after it opened.
-    watch_ends 60 "the countdown demonstration to close by itself" && shown_between 3000 15000 "closed" || return 1
-    seen="zoom slider at $position, countdown window at $(field "$description" rect), closed by itself after $shown_ms ms"
+    watch_ends 60 "the countdown demonstration to close by itself" && shown_between 3000 15000 "closed by itself" || return 1
+    seen="zoom slider at $position, countdown window at $(field "$description" rect), $seen"
+}
+
+# expect_break_window <description>: the break window covers the whole screen, top-most and layered.
+expect_break_window() {
+    local screen exstyle
+    screen=$(field "$(qv_driver workarea)" screen)
+    expect_fields "$1" "rect=0,0,${screen/x/,}" || return 1
+    exstyle=$(field "$1" exstyle)
+    (((exstyle & 0x80008) == 0x80008)) && return 0
+    why="extended style $exstyle lacks WS_EX_TOPMOST or WS_EX_LAYERED"
+    return 1
 }
 
 # The break window shows over the whole screen, top-most and layered, and fades in.
 check_break_fades_in() {
-    local description screen exstyle answer
+    local description exstyle answer
     wait_visible "$break_window" 1 30 "the break window" || return 1
-    description=$(qv_driver info "$break_window")
-    screen=$(field "$(qv_driver workarea)" screen)
-    expect_fields "$description" visible=1 "rect=0,0,${screen/x/,}" || return 1
+    description=$waited
+    expect_break_window "$description" || return 1
     exstyle=$(field "$description" exstyle)
-    if (((exstyle & 0x80008) != 0x80008)); then
-        why="extended style $exstyle lacks WS_EX_TOPMOST or WS_EX_LAYERED"
-        return 1
-    fi
     answer=$(qv_driver fade "$break_window" 60000) || { why="the fade-in: $answer"; return 1; }
     if [[ $answer != "alpha=$faded_alpha "* ]]; then
         why="faded in to $answer, expected alpha=$faded_alpha"
@@ -158,17 +169,18 @@ check_break_fades_in() {
     seen="break window at $(field "$description" rect), extended style $exstyle, ${answer%% *}"
 }
 
-# Page 4's "点击预览" shows a demonstration break, which closes by itself three seconds after its
-# fade-in (of about a second) while the program runs on.
+# Page 4's "点击预览" shows a demonstration break over the whole screen, which closes by itself
+# three seconds after its fade-in (of about a second) while the program runs on.
 check_demo_break() {
-    local fade
+    local description
     show_settings_page 4 || return 1
     watch_window "${break_window#class:}" || return 1
     click_window "$(settings_control Button 点击预览)" || return 1
-    check_break_fades_in || return 1
-    fade=$seen
+    watch_shown 30 "the demonstration break to show" || return 1
+    description=$waited
+    expect_break_window "$description" || return 1
     watch_ends 60 "the demonstration break to close by itself" && shown_between 3000 15000 "closed" || return 1
-    seen="$fade, $seen"
+    seen="at $(field "$description" rect), $seen"
     # The program has handled everything before a message sent to it now: it lives on.
     qv_driver send "$main" 0 0 0 >/dev/null || { why="quorvel.exe does not answer after the demonstration"; return 1; }
     qv_driver visible "$settings" 1 0 >/dev/null && return 0

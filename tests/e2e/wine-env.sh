@@ -7,16 +7,17 @@ QV_XVFB_PID=""
 QV_SERVER_STARTED=""
 QV_COMPOSITOR_PID=""
 
-# qv_wait_for <seconds> <what> <command...>: runs the command until it succeeds, and prints its
-# output then. When it has not succeeded after <seconds>, sets why to "<what>: not within <seconds>
-# s" and fails. The command may wait a little itself (the driver's waits take a timeout).
+# qv_wait_for <seconds> <what> <command...>: runs the command until it succeeds, and keeps its
+# output in waited then. When it has not succeeded after <seconds>, sets why to "<what>: not within
+# <seconds> s" and fails. The command may wait a little itself (the driver's waits take a timeout).
+waited=""
 qv_wait_for() {
     local seconds=$1 what=$2 output deadline
     shift 2
     deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
     for (( ; ; )); do
         if output=$("$@" 2>>"$QV_LOG"); then
-            [[ -z $output ]] || printf '%s\n' "$output"
+            waited=$output
             return 0
         fi
         if ((${EPOCHREALTIME/./} >= deadline)); then

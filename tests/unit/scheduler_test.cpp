@@ -184,6 +184,8 @@ struct ReturnCase {
     bool announced;
 };
 
+void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
+
 class ReturnAfterIdle : public Scheduler, public ::testing::WithParamInterface<ReturnCase> {};
 
 TEST_P(ReturnAfterIdle, CreditsOrRestartsTheCycle) {
@@ -294,6 +296,8 @@ struct ClockCase {
     int hour, minute;
     const char* opened;
 };
+
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
 
 class ClockNotices : public Scheduler, public ::testing::WithParamInterface<ClockCase> {
 protected:

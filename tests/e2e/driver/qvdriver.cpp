@@ -181,9 +181,12 @@ bool Gone(const Args& a) {
 }
 
 // visible <target> <1|0> <timeoutMs>: waits until some window of the target is shown, or none is.
+// A window that shows is described at once, as `info` does.
 bool Visible(const Args& a) {
     bool wanted = Number(a[1]) != 0;
-    return ReportTime(Poll(a[2], [&] { return AnyVisible(a[0]) == wanted; }));
+    if (!ReportTime(Poll(a[2], [&] { return AnyVisible(a[0]) == wanted; }))) return false;
+    if (wanted) Print(Describe(Resolve(a[0])));
+    return true;
 }
 
 // fade <target> <timeoutMs>: waits until the layered window's constant alpha has stayed the same
@@ -203,48 +206,60 @@ bool Fade(const Args& a) {
     return steady;
 }
 
-// What the window event hook of `watch` has seen of the windows of one class. The times are those
-// the system stamped on the events in the program's own thread when it showed or hid the window.
-struct Watched {
-    std::wstring className;
-    HWND window = nullptr;
-    DWORD shownAt = 0, hiddenAt = 0;
-    bool hidden = false;
-} watched;
+// When windows were created, as the system stamped it in the creating program's own thread (Wine
+// reports the creation of windows to a hook in another process, but not their showing or hiding).
+std::map<HWND, DWORD> createdAt;
 
-void CALLBACK OnWindowEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD time) {
-    if (object != OBJID_WINDOW || child != CHILDID_SELF || !hwnd) return;
-    if (event == EVENT_OBJECT_SHOW && !watched.window && ClassOf(hwnd) == watched.className) {
-        watched.window = hwnd;
-        watched.shownAt = time;
-    } else if (event != EVENT_OBJECT_SHOW && hwnd == watched.window && !watched.hidden) {
-        watched.hidden = true;
-        watched.hiddenAt = time;
-    }
+void CALLBACK OnWindowCreated(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD time) {
+    if (object == OBJID_WINDOW && child == CHILDID_SELF && hwnd) createdAt[hwnd] = time;
 }
 
-// watch <class> <timeoutMs>: prints "ready" once it listens, then waits until a window of that
-// class is shown and then hidden or destroyed, and prints how long it showed by the program's
-// clock: "shown for <ms> ms".
+HWND VisibleWindowOf(const std::wstring& target) {
+    for (HWND hwnd : Matching(target))
+        if (IsWindowVisible(hwnd)) return hwnd;
+    return nullptr;
+}
+
+// watch <class> <timeoutMs>: prints "ready" once it watches. When a top-level window of that class
+// shows, it prints "shown" and the window's description (as `info` does, at once, so that a window
+// that shows only briefly is still seen where it was). When that window is hidden or destroyed, it
+// prints how long it showed and ends: "shown for <ms> ms from its creation" when it was made while
+// watched (the program shows these windows as it makes them), else "... as seen", between the
+// moments it was seen shown and gone (seen every 50 ms).
 bool Watch(const Args& a) {
-    watched.className = a[0];
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_HIDE, nullptr, OnWindowEvent, 0, 0,
+    const std::wstring target = L"class:" + a[0];
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, OnWindowCreated, 0, 0,
                                          WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     if (!hook) throw Failure{L"SetWinEventHook failed, error " + std::to_wstring(GetLastError())};
     Print(L"ready");
     const DWORD timeout = (DWORD)Number(a[1]), start = GetTickCount();
-    while (!watched.hidden && GetTickCount() - start < timeout) {
+    HWND window = nullptr;
+    DWORD shownAt = 0;
+    bool fromCreation = false;
+    std::wstring outcome;
+    while (outcome.empty() && GetTickCount() - start < timeout) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        if (!window && (window = VisibleWindowOf(target))) {
+            shownAt = GetTickCount();
+            Print(L"shown\t" + Describe(window));
+        }
+        if (window && !fromCreation && createdAt.count(window)) {
+            shownAt = createdAt[window];
+            fromCreation = true;
+        }
+        if (window && !IsWindowVisible(window))
+            outcome = L"shown for " + std::to_wstring(GetTickCount() - shownAt) +
+                      (fromCreation ? L" ms from its creation" : L" ms as seen");
     }
     UnhookWinEvent(hook);
-    if (!watched.hidden) {
-        Print(watched.window ? L"shown, and still not hidden after " + a[1] + L" ms"
-                             : L"no window of class " + a[0] + L" shown within " + a[1] + L" ms");
+    if (outcome.empty()) {
+        Print(window ? L"shown, and still not hidden after " + a[1] + L" ms"
+                     : L"no window of class " + a[0] + L" shown within " + a[1] + L" ms");
         return false;
     }
-    Print(L"shown for " + std::to_wstring(watched.hiddenAt - watched.shownAt) + L" ms");
+    Print(outcome);
     return true;
 }
 
