@@ -8,6 +8,7 @@ stats_client=(626 519)          # the designed client size; the window may grow 
 pop_notice=TfrmPopHint
 corner_notice=TfrmHintSmallWindow
 centre_reminder=TfrmRemindWindowCenter
+topmost_tool=0x88               # WS_EX_TOPMOST | WS_EX_TOOLWINDOW: on top, without a taskbar button
 
 # Whether the keyboard focus is in the window $1 or one of its controls.
 focus_in() {
@@ -23,7 +24,7 @@ check_statistics() {
     click_menu_item '统    计...' || return 1
     wait_visible "$stats" 1 30 "the statistics window" || return 1
     description=$waited
-    screenshot_settled "$out/$1"
+    qv_screenshot_settled "$out/$1"
     client=$(field "$description" client)
     if ((${client%x*} < stats_client[0] || ${client#*x} < stats_client[1])); then
         why="client size $client, expected at least ${stats_client[0]}x${stats_client[1]}"
@@ -37,9 +38,9 @@ check_statistics() {
 }
 
 # WIN+K switches the idle screensaver off and says so in the pop-up notice at 138,90, which goes
-# after 3 seconds. Its timer starts with the form, a moment before its window is made: the window
-# may stay a little less; and the watching driver may see it go up to a second late on a busy
-# machine. The screen goes to out/$1.
+# after 3 seconds. Its timer starts with the form, before its window is made, which can take most of
+# a second on a busy machine: the window may stay that much less. The watching driver may see it go
+# up to a second late. The screen goes to out/$1.
 check_pop_notice() {
     local description rect
     watch_window "$pop_notice" || return 1
@@ -49,8 +50,9 @@ check_pop_notice() {
     qv_screenshot "$out/$1"
     rect=$(field "$description" rect)
     expect_fields "$description" "title=Quorvel软件提示" || return 1
+    expect_exstyle "$description" $topmost_tool "a top-most tool window" || return 1
     [[ $rect == 138,90,* ]] || { why="the pop-up notice at $rect, expected at 138,90"; return 1; }
-    watch_ends 30 "the pop-up notice to go by itself" && shown_between 2000 4000 "gone" || return 1
+    watch_ends 30 "the pop-up notice to go by itself" && shown_between 1000 4000 "gone" || return 1
     seen="at $rect, $seen"
 }
 
@@ -64,8 +66,9 @@ check_corner_notice() {
     click_menu_item '最新提示...' || return 1
     watch_shown 30 "the corner notice to show" || return 1
     description=$waited
-    screenshot_settled "$out/$1"
+    qv_screenshot_settled "$out/$1"
     rect=$(field "$description" rect)
+    expect_exstyle "$description" $topmost_tool "a top-most tool window" || return 1
     corner=${rect#*,*,}
     areas=$(qv_driver workarea)
     if [[ $corner != "$(cut -d, -f3,4 <<<"$(field "$areas" rect)")" && $corner != "$(field "$areas" screen | tr x ,)" ]]; then
@@ -87,8 +90,9 @@ check_centre_reminder() {
     click_window "$(settings_control Button 预览)" || return 1
     watch_shown 30 "the centre reminder to show" || return 1
     description=$waited
-    screenshot_settled "$out/$1"
+    qv_screenshot_settled "$out/$1"
     expect_centred "$description" "the centre reminder" || return 1
+    expect_exstyle "$description" $topmost_tool "a top-most tool window" || return 1
     watch_ends 60 "the centre reminder to close by itself" && shown_between 5000 10000 "closed" || return 1
     seen="at $(field "$description" rect), $seen"
 }

@@ -76,6 +76,15 @@ expect_fields() {
     done
 }
 
+# expect_exstyle <description> <bits> <what>: the window has those extended style bits.
+expect_exstyle() {
+    local exstyle
+    exstyle=$(field "$1" exstyle)
+    (((exstyle & $2) == $2)) && return 0
+    why="extended style $exstyle of $(field "$1" class) is not $3 ($2)"
+    return 1
+}
+
 expect_procs() {
     local count
     count=$(qv_driver procs quorvel.exe) || true
@@ -95,24 +104,6 @@ wait_visible() {
     why+="; visible windows: $(visible_windows)"
     program_running || why+="; quorvel.exe has ended"
     return 1
-}
-
-# The picture of the screen in $1 once two shots in a row differ in less than 0.5 % of their
-# pixels (a window has finished painting; a clock on it may still tick), or the last one taken.
-screenshot_settled() {
-    local previous=$work/previous-shot.png reason=$why
-    qv_screenshot "$previous"
-    qv_wait_for 10 "a still screen" screen_still "$1" "$previous" || why=$reason
-    rm -f "$previous"
-}
-
-screen_still() {
-    local pixels differing
-    [[ -f $1 ]] && mv "$1" "$2"
-    qv_screenshot "$1" || return 1
-    pixels=$(identify -format '%[fx:w*h]' "$1")
-    differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
-    [[ $differing =~ ^[0-9]+$ ]] && ((differing * 200 < pixels))
 }
 
 # watch_window <class>: from now on the driver watches for a window of that class to show and go
@@ -258,7 +249,7 @@ check_welcome_shown() {
     local description
     watch_shown "$1" "the welcome window (class $main_class) to show" || return 1
     description=$waited
-    if [[ -n ${2:-} ]]; then screenshot_settled "$out/$2"; fi
+    if [[ -n ${2:-} ]]; then qv_screenshot_settled "$out/$2"; fi
     expect_fields "$description" "size=$(welcome_size "$(field "$(qv_driver workarea)" screen)")" &&
         expect_centred "$description" "the welcome window"
 }
@@ -280,7 +271,7 @@ check_tray_icon() {
 check_tray_menu() {
     qv_driver post "$main" 0x0401 0 0x0205 >/dev/null || { why="cannot post to $main_class"; return 1; }
     wait_visible 'class:#32768' 1 30 "the pop-up menu (class #32768)" || return 1
-    screenshot_settled "$out/e2e-traymenu.png"
+    qv_screenshot_settled "$out/e2e-traymenu.png"
     timeout 10 xdotool mousemove 5 5 click 1
     wait_visible 'class:#32768' 0 30 "the menu to close after a click outside it"
 }

@@ -93,7 +93,7 @@ show_settings_page() {
 # goes to out/e2e-settings-page$1.png.
 check_settings_window() {
     local description screen page
-    screenshot_settled "$out/e2e-settings-page$1.png"
+    qv_screenshot_settled "$out/e2e-settings-page$1.png"
     description=$(qv_driver info "$settings")
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" visible=1 "client=$settings_client" \
@@ -135,7 +135,7 @@ check_countdown_preview() {
     click_window "$(settings_control Button 点击预览)" || return 1
     watch_shown 30 "the countdown window to show" || return 1
     description=$waited
-    screenshot_settled "$out/$4"
+    qv_screenshot_settled "$out/$4"
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" "size=$3" "rect=$(centred_rect "$screen" "$3")" || return 1
     # A demonstration counts down 3 seconds and closes about four seconds after it opened.
@@ -145,13 +145,9 @@ check_countdown_preview() {
 
 # expect_break_window <description>: the break window covers the whole screen, top-most and layered.
 expect_break_window() {
-    local screen exstyle
+    local screen
     screen=$(field "$(qv_driver workarea)" screen)
-    expect_fields "$1" "rect=0,0,${screen/x/,}" || return 1
-    exstyle=$(field "$1" exstyle)
-    (((exstyle & 0x80008) == 0x80008)) && return 0
-    why="extended style $exstyle lacks WS_EX_TOPMOST or WS_EX_LAYERED"
-    return 1
+    expect_fields "$1" "rect=0,0,${screen/x/,}" && expect_exstyle "$1" 0x80008 "top-most and layered"
 }
 
 # The break window shows over the whole screen, top-most and layered, and fades in.
@@ -207,11 +203,11 @@ check_shows_through() {
 check_break_now() {
     local before=$work/before-$1
     open_settings || return 1
-    screenshot_settled "$before"
+    qv_screenshot_settled "$before"
     click_menu_item 立即休息 || return 1
     expect_message_box Quorvel提示 您确定要马上休息吗？ 30 || return 1
     qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
     check_break_fades_in || return 1
-    screenshot_settled "$out/$1"
+    qv_screenshot_settled "$out/$1"
     check_shows_through "$before" "$out/$1"
 }

@@ -101,6 +101,25 @@ qv_screenshot() {
     timeout 30 import -display "$DISPLAY" -window root "$1" >>"$QV_LOG" 2>&1
 }
 
+# The picture of the screen in $1 once two shots in a row differ in less than 0.5 % of their pixels
+# (the windows have finished painting; a clock on one may still tick), or the last one taken.
+qv_screenshot_settled() {
+    local previous=$1.previous.png reason=${why:-}
+    qv_screenshot "$previous"
+    qv_wait_for 10 "a still screen" screen_still "$1" "$previous" || why=$reason
+    rm -f "$previous"
+}
+
+# Takes the screen to $1 after moving the last shot there to $2; whether the two hardly differ.
+screen_still() {
+    local pixels differing
+    [[ -f $1 ]] && mv "$1" "$2"
+    qv_screenshot "$1" || return 1
+    pixels=$(identify -format '%[fx:w*h]' "$1")
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [[ $differing =~ ^[0-9]+$ ]] && ((differing * 200 < pixels))
+}
+
 # A REG_MULTI_SZ value of the strings given, in the hex(7) notation of .reg files.
 qv_reg_multi_sz() {
     local bytes
