@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every suite of Quorvel: installs the Debian packages that are missing, builds the native
 # build (build/native), the unit tests with the address and undefined-behaviour sanitizers
-# (build/sanitized) and the Windows build (build/win), runs the unit tests in both native builds
-# and the end-to-end suite under Wine, and ends with the time of each stage and one SUMMARY line.
+# (build/sanitized) and the Windows build (build/win), makes the packages (./package.sh, into
+# out/dist), runs the unit tests in both native builds and the end-to-end suite under Wine, which
+# checks the packages too, and ends with the time of each stage and one SUMMARY line.
 # Exit code 0 only when everything passed.
 set -euo pipefail
 
@@ -62,6 +63,18 @@ run_e2e() {
     fi
 }
 
+# The packages of out/dist, from the Windows build; the end-to-end suite checks them.
+make_packages() {
+    local log=$QV_BUILD/logs/package.log
+    if ./package.sh >"$log" 2>&1; then
+        echo "packages: ok ($(find out/dist -maxdepth 1 -type f -printf '%f ' | sed 's/ $//'))"
+    else
+        echo "packages: FAILED; end of $log:"
+        tail -n 20 "$log"
+        problems+=("package.sh failed")
+    fi
+}
+
 timed install qv_install_missing "${QV_TEST_PACKAGES[@]}"
 if timed "native build" qv_build_native; then
     timed "unit tests" run_unit_tests unit unit "$QV_BUILD/native/unit_tests"
@@ -74,7 +87,8 @@ else
     problems+=("sanitized build failed")
 fi
 if timed "Windows build" qv_build_windows; then
-    timed "e2e" run_e2e
+    timed packages make_packages
+    timed e2e run_e2e
 else
     problems+=("Windows build failed")
 fi

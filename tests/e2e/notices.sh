@@ -13,7 +13,7 @@ topmost_tool=0x88               # WS_EX_TOPMOST | WS_EX_TOOLWINDOW: on top, with
 # Whether the keyboard focus is in the window $1 or one of its controls.
 focus_in() {
     local focus
-    focus=$(qv_driver focus) || return 1
+    focus=$(focused) || return 1
     [[ $focus != 0x0 ]] && { qv_driver info "$1"; qv_driver children "$1"; } | grep -q "^hwnd=$focus"$'\t'
 }
 

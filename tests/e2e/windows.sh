@@ -58,7 +58,7 @@ current_tab() { qv_driver send "$1" 0x130B 0 0 | cut -d' ' -f2; }    # TCM_GETCU
 tab_moved() { [[ $(current_tab "$1") != "$2" ]]; }
 
 # Whether the window $1 has the keyboard focus.
-has_focus() { [[ $(qv_driver focus) == "$1" ]]; }
+has_focus() { [[ $(focused) == "$1" ]]; }
 
 # Walks the settings window to the page $1 with the keyboard: a click on the first tab of the top
 # row gives the tab control the focus, then Left and Right move along the tabs. (Once the keys have
@@ -210,4 +210,120 @@ check_break_now() {
     check_break_fades_in || return 1
     qv_screenshot_settled "$out/$1"
     check_shows_through "$before" "$out/$1"
+}
+
+# Wine reports two monitors, one of them the primary; seen lists their rectangles.
+check_two_monitors() {
+    local monitors
+    monitors=$(qv_driver monitors) || { why="no monitors reported: $monitors"; return 1; }
+    seen="monitors at $(sed 's/^rect=\([^\t]*\).*primary=\(.\).*/\1 (primary \2)/' <<<"$monitors" | paste -sd ';' -)"
+    [[ $(grep -c . <<<"$monitors") == 2 && $(grep -c $'\tprimary=1' <<<"$monitors") == 1 ]] && return 0
+    why="expected two monitors, one primary; $seen"
+    return 1
+}
+
+# "立即休息", confirmed, opens the break window on the primary monitor and a shade over each other
+# monitor: of that monitor's rectangle, shown, top-most, layered and faded in with the break
+# window. Once the screen is still, it goes to out/$1.
+check_break_shades_monitors() {
+    local others shades monitor rect shade exstyle answer
+    click_menu_item 立即休息 || return 1
+    expect_message_box Quorvel提示 您确定要马上休息吗？ 30 || return 1
+    qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
+    check_break_fades_in || return 1
+    others=$(qv_driver monitors | grep $'\tprimary=0') || { why="no monitor besides the primary"; return 1; }
+    shades=$(qv_driver list | grep $'\tclass=TfrmBreakShade\t') || { why="no shade window"; return 1; }
+    if [[ $(grep -c . <<<"$shades") != $(grep -c . <<<"$others") ]]; then
+        why="$(grep -c . <<<"$shades") shade windows for $(grep -c . <<<"$others") other monitors"
+        return 1
+    fi
+    while IFS= read -r monitor; do
+        rect=$(field "$monitor" rect)
+        shade=$(grep -F $'\t'"rect=$rect"$'\t' <<<"$shades" | head -n 1)
+        [[ -n $shade ]] || { why="no shade window at $rect: $(tr '\t\n' ' ;' <<<"$shades")"; return 1; }
+        expect_fields "$shade" visible=1 || return 1
+        exstyle=$(field "$shade" exstyle)
+        if (((exstyle & 0x80008) != 0x80008)); then
+            why="the shade's extended style $exstyle lacks WS_EX_TOPMOST or WS_EX_LAYERED"
+            return 1
+        fi
+    done <<<"$others"
+    answer=$(qv_driver fade "$(field "$shade" hwnd)" 60000) || { why="the shade's opacity: $answer"; return 1; }
+    if [[ $answer != "alpha=$faded_alpha "* ]]; then
+        why="the shade's opacity is $answer, the break window's $faded_alpha"
+        return 1
+    fi
+    seen+=", a shade at $rect, ${answer%% *}"
+    qv_screenshot_settled "$out/$1"
+}
+
+# ---------------------------------------------------------------- the keyboard
+
+stand_in=class:QvEditor    # a window of the driver standing for the user's program
+
+# Whether the window of the class $1 has the keyboard and its control of the class $2 the focus.
+foreground_is() {
+    local answer
+    answer=$(qv_driver foreground) || return 1
+    [[ $(field "$answer" class) == "$1" && $(field "$answer" focusclass) == "$2" ]]
+}
+
+# expect_foreground <class> <focus class> <seconds>: within the time (at once for 0), the window of
+# that class has the keyboard and its control of the focus class the focus.
+expect_foreground() {
+    local answer
+    qv_wait_for "$3" "the keyboard with $1" foreground_is "$1" "$2" && return 0
+    answer=$(qv_driver foreground) || true
+    why="the keyboard is with $(field "$answer" class) \"$(field "$answer" title)\", the focus on $(field "$answer" focusclass); expected $1, the focus on $2"
+    return 1
+}
+
+# The program has handled every message sent or posted to it before: what it did, it has done.
+program_caught_up() {
+    qv_driver send "$main" 0 0 0 >/dev/null && return 0
+    why="quorvel.exe does not answer"
+    return 1
+}
+
+# A key ($1) ends the window of the class $2: a key pressed as the window takes the keyboard can
+# go unseen, so one that has ended nothing within 2 seconds is pressed again.
+key_ends() {
+    timeout 10 xdotool key "$1"
+    qv_driver gone "$2" - 2000 >/dev/null
+}
+
+# The user works in a window of another program: it comes to the front with the keyboard.
+open_stand_in() {
+    wine "$QV_DRIVER" window QvEditor 用户的编辑器 600 >>"$QV_LOG" 2>&1 &
+    wait_visible "$stand_in" 1 60 "the stand-in window" || return 1
+    expect_foreground QvEditor Edit 30
+}
+
+# While the user types in another program, WIN+X shows the scene picture and WIN+K a pop-up notice;
+# neither takes the keyboard. Both are switched back afterwards.
+check_keyboard_stays() {
+    open_stand_in || return 1
+    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null    # WIN+X
+    wait_visible class:TSOTForm 1 30 "the scene picture" && program_caught_up || return 1
+    expect_foreground QvEditor Edit 0 || { why="over the scene picture: $why"; return 1; }
+    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null    # WIN+K
+    wait_visible class:TfrmPopHint 1 30 "the pop-up notice" && program_caught_up || return 1
+    expect_foreground QvEditor Edit 0 || { why="with the pop-up notice: $why"; return 1; }
+    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null
+    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null
+    wait_visible class:TSOTForm 0 30 "the scene picture to go" || return 1
+    seen="the stand-in window kept the keyboard, the focus in its edit box"
+}
+
+# WIN+S starts the built-in screensaver, which takes the keyboard; a key ends it and the user's
+# window has the keyboard again. The stand-in window closes afterwards.
+check_screensaver_keyboard() {
+    expect_foreground QvEditor Edit 30 || return 1
+    qv_driver post "$main" 0x0312 1 0x00530008 >/dev/null    # WIN+S
+    wait_visible class:TfrmScrQVRT 1 30 "the built-in screensaver" || return 1
+    expect_foreground TfrmScrQVRT TfrmScrQVRT 30 || { why="while the screensaver shows: $why"; return 1; }
+    qv_wait_for 30 "a key to end the screensaver" key_ends shift TfrmScrQVRT || return 1
+    expect_foreground QvEditor Edit 30 || { why="after the screensaver: $why"; return 1; }
+    qv_driver post "$stand_in" 0x0010 0 0 >/dev/null    # WM_CLOSE
+    seen="the screensaver had the keyboard, the stand-in window had it back after a key"
 }
