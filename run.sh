@@ -42,16 +42,15 @@ fi
 qv_start_xvfb
 prepare_wine
 run_quorvel &
-if qv_driver wait '#32770' 'welcome!' 60000 >/dev/null; then
+if qv_wait_for 60 "the \"welcome!\" message box" qv_driver wait '#32770' 'welcome!' 1000; then
     qv_driver click 'welcome!' OK >/dev/null
 else
-    echo "no \"welcome!\" message box within 60 s"
+    echo "$why"
 fi
-if ! qv_driver visible class:VUV080808_1 1 30000 >/dev/null; then
+if ! qv_wait_for 30 "the welcome window" qv_driver visible class:VUV080808_1 1 1000; then
     qv_screenshot "$shot"
-    echo "the welcome window did not appear; the screen is in $shot"
+    echo "$why; the screen is in $shot"
     exit 1
 fi
-sleep 0.5
-qv_screenshot "$shot"
+qv_screenshot_settled "$shot"
 echo "screenshot of the welcome window: $shot"

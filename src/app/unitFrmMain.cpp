@@ -74,7 +74,6 @@ void TfrmMain::FormCreate(TObject*) {
     SystemScreenSaverWasActive = os().GetScreenSaveActive();
     RegisterHotkeys();
     SelfInitiatedPowerAction = false;
-    TrayIconData.cbSize = 88;
     TrayIconData.hWnd = Handle();
     TrayIconData.uID = TrayIconId;
     TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

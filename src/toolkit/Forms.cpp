@@ -100,7 +100,7 @@ TForm::TForm(const std::string& name) : TWinControl(nullptr, name) {
 }
 
 TForm::~TForm() {
-    if (instanceRef_ && *instanceRef_ == this) *instanceRef_ = nullptr;
+    if (forgetInstance_) forgetInstance_();
     if (Application) Application->Unregister(this);
 }
 

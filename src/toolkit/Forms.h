@@ -234,8 +234,8 @@ public:
     TCanResizeEvent OnCanResize;
     TSettingChangeEvent OnSettingChange;
 
-    // Where the global instance pointer lives, cleared when the form is destroyed.
-    void SetInstanceRef(TForm** ref) { instanceRef_ = ref; }
+    // Clears the form's global instance pointer; run when the form is destroyed.
+    void SetForgetInstance(std::function<void()> forget) { forgetInstance_ = std::move(forget); }
 
 protected:
     // A message for the form; return true when handled, with the result in the message.
@@ -281,7 +281,7 @@ private:
     WindowHandle keyboardOwner_ = 0;  // the window that had the keyboard before this one took it
     TCanvas canvas_;
     std::string hintText_;
-    TForm** instanceRef_ = nullptr;
+    std::function<void()> forgetInstance_;
 };
 
 // ---------------------------------------------------------------- dialogs
@@ -331,13 +331,16 @@ public:
     TApplication();
     ~TApplication();
 
-    // Makes a form, points the global instance at it and runs its creation handler.
-    // The first form made is the main form.
+    // Makes a form, points the global instance at it and runs its creation handler. The instance
+    // pointer, cleared when the form is destroyed, must outlive the form. The first form made is
+    // the main form.
     template <class T>
     T* CreateForm(T*& ref) {
         T* form = new T();
         ref = form;
-        form->SetInstanceRef(reinterpret_cast<TForm**>(&ref));
+        form->SetForgetInstance([&ref, form] {
+            if (ref == form) ref = nullptr;
+        });
         Register(form);
         form->DoCreate();
         return form;

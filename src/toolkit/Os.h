@@ -45,9 +45,9 @@ constexpr int VK_ESCAPE = 27;
 constexpr int VK_SPACE = 32;
 constexpr int VK_NEXT = 0x22;
 
-// The notification-area icon record (the 88-byte first form of NOTIFYICONDATA).
+// The notification-area icon record, the fields of the first form of NOTIFYICONDATA; the backend
+// makes the system's record (with its size) from it.
 struct NotifyIconData {
-    uint32_t cbSize = 88;
     WindowHandle hWnd = 0;
     uint32_t uID = 0;
     uint32_t uFlags = 0;

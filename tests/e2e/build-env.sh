@@ -32,13 +32,13 @@ qv_install_missing() {
     fi
 }
 
-# qv_build NAME DIR [cmake options...]: configures and builds into DIR, with the output in
-# $QV_BUILD/logs/NAME.log; prints the end of it when the build fails.
+# qv_build NAME DIR TARGET [cmake options...]: configures and builds TARGET (all: everything) into
+# DIR, with the output in $QV_BUILD/logs/NAME.log; prints the end of it when the build fails.
 qv_build() {
-    local name=$1 dir=$2 log=$QV_BUILD/logs/$1.log
-    shift 2
+    local name=$1 dir=$2 target=$3 log=$QV_BUILD/logs/$1.log
+    shift 3
     mkdir -p "$(dirname "$log")"
-    if { cmake -S "$QV_ROOT" -B "$dir" "$@" && cmake --build "$dir" -j2; } >"$log" 2>&1; then
+    if { cmake -S "$QV_ROOT" -B "$dir" "$@" && cmake --build "$dir" --target "$target" -j2; } >"$log" 2>&1; then
         echo "build $name: ok"
     else
         echo "build $name: FAILED; end of $log:"
@@ -48,11 +48,16 @@ qv_build() {
 }
 
 qv_build_windows() {
-    qv_build windows "$QV_BUILD/win" -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/mingw-w64-x86_64.cmake"
+    qv_build windows "$QV_BUILD/win" all -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/mingw-w64-x86_64.cmake"
 }
 
 qv_build_native() {
-    qv_build native "$QV_BUILD/native"
+    qv_build native "$QV_BUILD/native" all
+}
+
+# The unit tests alone, with the sanitizers.
+qv_build_sanitized() {
+    qv_build sanitized "$QV_BUILD/sanitized" unit_tests -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 }
 
 # The version of the program: the one in project(Quorvel VERSION ...) of CMakeLists.txt.

@@ -140,22 +140,17 @@ start_installed_program() {
     if (($#)); then settings_file "$@" >"$(installed_dir)/qv10cfg"; fi
     (cd "$(installed_dir)" && exec wine "$installed_exe_path") >>"$program_log" 2>&1 &
     program_pid=$!
-    expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 30000 || return 1
+    expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 120 || return 1
+    watch_window "$main_class" || return 1
     qv_driver click 'welcome!' OK >/dev/null || { why="could not click OK"; return 1; }
-    if ! qv_driver visible "$main" 1 15000 >/dev/null; then
-        why="no welcome window within 15 s: $(qv_driver info "$main" | tr '\t' ' ')"
-        return 1
-    fi
+    watch_shown 60 "the welcome window (class $main_class) to show" || return 1
     qv_screenshot "$out/e2e-installed-welcome.png"
     autostart=$(registry_value "HKLM\\$run_key" Quorvel)
     if [[ $autostart != "$installed_exe_path" ]]; then
         why="the autostart value is \"$autostart\", expected $installed_exe_path"
         return 1
     fi
-    if ! qv_driver visible "$main" 0 15000 >/dev/null; then
-        why="the welcome window still showed 15 s after it appeared"
-        return 1
-    fi
+    watch_ends 60 "the welcome window to hide" || return 1
     seen="autostart value $autostart"
 }
 
@@ -282,8 +277,7 @@ select_settings_page() {
 # The settings window opens on page 7, where "随系统启动" is ticked and greyed.
 check_policy_autostart_locked() {
     local box
-    sleep 0.3
-    qv_screenshot "$out/e2e-policy-autostart.png"
+    qv_screenshot_settled "$out/e2e-policy-autostart.png"
     check_locked_control Button 随系统启动 || return 1
     box=$(settings_control Button 随系统启动)
     [[ $(qv_driver send "$box" 0x00F0 0 0 | cut -d' ' -f2) == 1 ]] && return 0    # BM_GETCHECK
@@ -294,15 +288,13 @@ check_policy_autostart_locked() {
 # The settings window's plan (page 0) is the policy's, greyed, with "立即生效" greyed.
 check_policy_plan_locked() {
     select_settings_page 0 || return 1
-    sleep 0.3
-    qv_screenshot "$out/e2e-policy-plan.png"
+    qv_screenshot_settled "$out/e2e-policy-plan.png"
     check_locked_control ComboBox '*青少年方案(加强)' && check_locked_control Button 立即生效
 }
 
 check_policy_mode_locked() {
     select_settings_page 1 || return 1
-    sleep 0.3
-    qv_screenshot "$out/e2e-policy-mode.png"
+    qv_screenshot_settled "$out/e2e-policy-mode.png"
     check_mode_buttons 3 0
 }
 
@@ -312,6 +304,6 @@ check_policy_change() {
     local answer
     set_policy BreakMode=2 LockSettings=0 || return 1
     answer=$(qv_driver settingchange Policy) || { why="announcing: $answer"; return 1; }
-    sleep 0.5
-    check_mode_buttons 2 1
+    qv_wait_for 30 "the policy's mode in the open window" check_mode_buttons 2 1 >/dev/null ||
+        check_mode_buttons 2 1
 }

@@ -7,7 +7,13 @@
 # Prints "PASS name" or "FAIL name: why" per check, then the count line
 # "E2E: <n> passed, <m> failed". Screenshots go to out/.
 #
-# Environment: QV_BUILD (default build/), QV_EXE and QV_DRIVER (default $QV_BUILD/win/...).
+# No check depends on how fast the machine is: the suite waits for conditions (qv_wait_for, with
+# generous timeouts that cost only when a check fails), and how long a window showed is measured by
+# one driver process that watches from before the window opens (the driver's `watch`), from the
+# moment the program made the window as the system stamped it.
+#
+# Environment: QV_BUILD (default build/), QV_EXE and QV_DRIVER (default $QV_BUILD/win/...),
+# QV_E2E_ONLY (run only the checks whose names match this extended regular expression).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,6 +27,7 @@ program_log=$work/quorvel.log
 scratch=$work/first    # the working directory of the session, where the program keeps qv10cfg
 source "$root/tests/e2e/wine-env.sh"
 source "$root/tests/e2e/windows.sh"
+source "$root/tests/e2e/notices.sh"
 source "$root/tests/e2e/stats.sh"
 source "$root/tests/e2e/packages.sh"
 
@@ -33,10 +40,17 @@ display_mode="desktop 1024x768"    # how the prefix shows windows, as qv_set_des
 settings_warning=请勿擅自更改数据，由此造成的软件运行错误，后果自负！
 default_settings=("[0] 2" "[1] 1 30" "[2] 2 1 TRUE 10 TRUE 30 FALSE 0" "[3] FALSE"
     "[4] 0 FALSE TRUE 24 3 32 12 200 112" "[5] 0 0" "[6] 0" "[7] TRUE FALSE TRUE 30")
-# Settings changed on several lines; "[7] FALSE ..." keeps the scene picture off the screen.
+# The zoomed windows set their font adjustments from the screen (2 on 1024 × 768) when they open and
+# when the settings pages of their zoom show: the countdown and the corner notice ([5], page 5) and
+# the centre reminder ([6], page 6). The corner notice opens at the first minute tick of a session
+# and the centre reminder at the hourly chime, so what a session saves would depend on how long it
+# took: a session whose file is compared shows both pages, or starts with those values where a
+# notice could change them.
+zoomed_fonts=("[5] 2 2" "[6] 2")
+# Settings changed on several lines; "[7] FALSE FALSE ..." keeps the scene picture off the screen.
 no_scene="[7] FALSE FALSE TRUE 30"
 changed_settings=("[0] 5" "[1] 3 45" "[2] 5 1 FALSE 20 TRUE 45 TRUE 1" "[4] 9 FALSE TRUE 20 5 32 12 200 112"
-    "$no_scene")
+    "[5] 3 2" "[6] 2" "$no_scene")
 # A user's own plan and mode, which policy values override.
 own_settings=("[0] 1" "[1] 0 30" "$no_scene")
 
@@ -46,12 +60,15 @@ why=""      # what a failing check saw
 seen=""     # what a passing check saw, when it has more to tell than its name
 reported=""
 program_pid=""
-shown_at=0
-
-now_ms() { date +%s%3N; }
+watch_pid=""
+watch_file=$work/watch.txt
+shown_ms=0      # how long the last watched window showed
+shown_basis=""  # from when: "from its creation" (the program's own time stamp) or "as seen"
 
 # The value of key=value in a line of the driver's answer.
 field() { tr '\t' '\n' <<<"$1" | sed -n "s/^$2=//p" | head -n 1; }
+# The control that has the keyboard focus, in the thread of the window that has the keyboard.
+focused() { field "$(qv_driver foreground)" focus; }
 
 # Fails with what was seen when a field of a window's description differs.
 expect_fields() {
@@ -66,11 +83,88 @@ expect_fields() {
     done
 }
 
+# expect_exstyle <description> <bits> <what>: the window has those extended style bits.
+expect_exstyle() {
+    local exstyle
+    exstyle=$(field "$1" exstyle)
+    (((exstyle & $2) == $2)) && return 0
+    why="extended style $exstyle of $(field "$1" class) is not $3 ($2)"
+    return 1
+}
+
 expect_procs() {
     local count
     count=$(qv_driver procs quorvel.exe) || true
     [[ $count == "$1" ]] && return 0
     why="expected $1 quorvel.exe process(es), saw ${count:-no answer}"
+    return 1
+}
+
+# wait_visible <target> <1|0> <seconds> <what>: waits until a window of the target shows (1), with
+# its description in waited then, or until none shows (0); on failure why names what was awaited
+# and the visible windows.
+wait_visible() {
+    if qv_wait_for "$3" "$4" qv_driver visible "$1" "$2" 1000; then
+        waited=$(tail -n 1 <<<"$waited")
+        return 0
+    fi
+    why+="; visible windows: $(visible_windows)"
+    program_running || why+="; quorvel.exe has ended"
+    return 1
+}
+
+# watch_window <class>: from now on the driver watches for a window of that class to show and go
+# again (see watch_shown, watch_ends); waits until it listens. Ends an earlier watch.
+watch_window() {
+    stop_watching
+    rm -f "$watch_file"
+    timeout 330 wine "$QV_DRIVER" watch "$1" 300000 >"$watch_file" 2>>"$QV_LOG" &
+    watch_pid=$!
+    qv_wait_for 60 "the driver to watch windows of class $1" grep -qx ready "$watch_file"
+}
+
+watcher_ended() { ! kill -0 "$watch_pid" 2>/dev/null; }
+
+stop_watching() {
+    [[ -n $watch_pid ]] || return 0
+    kill "$watch_pid" 2>/dev/null || true
+    wait "$watch_pid" 2>/dev/null || true
+    watch_pid=""
+}
+
+# The description of the watched window as it showed, once it has.
+watched_window() { sed -n 's/^shown\t//p' "$watch_file" | grep .; }
+
+# watch_shown <seconds> <what>: the watched window has shown, with its description in waited.
+watch_shown() {
+    qv_wait_for "$1" "$2" watched_window && return 0
+    why+="; visible windows: $(visible_windows)"
+    program_running || why+="; quorvel.exe has ended"
+    return 1
+}
+
+# watch_ends <seconds> <what>: the watched window has shown and gone within that time; sets
+# shown_ms to how long it showed (see the driver's watch) and shown_basis to from when.
+watch_ends() {
+    local answer
+    if ! qv_wait_for "$1" "$2" watcher_ended; then
+        stop_watching
+        return 1
+    fi
+    stop_watching
+    answer=$(tail -n 1 "$watch_file")
+    shown_ms=$(sed -n 's/^shown for \([0-9]*\) ms.*/\1/p' <<<"$answer")
+    shown_basis=${answer#shown for * ms }
+    [[ -n $shown_ms ]] && return 0
+    why="$2: $answer"
+    return 1
+}
+
+# shown_between <min ms> <max ms> <what>: the last watched window showed for that long.
+shown_between() {
+    seen="$3 after $shown_ms ms $shown_basis"
+    ((shown_ms >= $1 && shown_ms <= $2)) && return 0
+    why="$3 after $shown_ms ms, expected $1 to $2 ms"
     return 1
 }
 
@@ -83,15 +177,7 @@ visible_windows() {
 
 program_running() { [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null; }
 
-# Waits up to $1 seconds for our own program process to end.
-program_ends_within() {
-    local tries
-    for ((tries = 0; tries < $1 * 10; tries++)); do
-        program_running || return 0
-        sleep 0.1
-    done
-    return 1
-}
+program_ended() { ! program_running; }
 
 start_program() {
     (cd "$scratch" && exec wine "$exe") >>"$program_log" 2>&1 &
@@ -105,28 +191,33 @@ stop_everything() {
         report || true
     fi
     if program_running; then kill "$program_pid" 2>/dev/null || true; fi
+    stop_watching
     qv_stop_wine
     qv_stop_compositor
     qv_stop_xvfb
 }
 
-# expect_message_box <title> <text> <timeoutMs>: a message box with that title shows that text.
+# expect_message_box <title> <text> <seconds>: a message box with that title shows that text.
 expect_message_box() {
     local dialog text
-    if ! dialog=$(qv_driver wait '#32770' "$1" "$3"); then
-        why="no message box titled \"$1\" within $3 ms; visible windows: $(visible_windows)"
+    if ! qv_wait_for "$3" "a message box titled \"$1\"" qv_driver wait '#32770' "$1" 1000; then
+        why+="; visible windows: $(visible_windows)"
         program_running || why+="; quorvel.exe has ended"
         return 1
     fi
+    dialog=$waited
     text=$(qv_driver children "$dialog" | grep 'class=Static' | sed 's/.*\ttitle=//' | tr '\n' ' ')
     [[ $text == *"$2"* ]] && return 0
     why="message box text is \"$text\""
     return 1
 }
 
+# The program starts with its welcome box; once the box is clicked away, the welcome window shows
+# (watched from before the click).
 check_message_box() {
     start_program
-    expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 30000 || return 1
+    expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 120 || return 1
+    watch_window "$main_class" || return 1
     qv_driver click 'welcome!' OK >/dev/null || { why="could not click OK"; return 1; }
 }
 
@@ -144,48 +235,36 @@ welcome_size() {
     awk -v w="${1%x*}" -v h="${1#*x}" 'BEGIN { printf "%dx%d", w * 0.5537109375 + 0.5, h * 0.46484375 + 0.5 }'
 }
 
-# The welcome window shows (within $1 ms), centred in the work area; screenshot to $2 when given.
+# expect_centred <description> <what>: the window is centred in the work area or on the screen.
 # The virtual desktop's taskbar takes 20 pixels off the work area as soon as it appears, which can
 # be just before or just after the program places its window: both placements are right.
-check_welcome_shown() {
-    local description rect areas area screen size
-    shown_at=0
-    if ! qv_driver visible "$main" 1 "$1" >/dev/null; then
-        why="no visible window of class $main_class within $1 ms: $(qv_driver info "$main" | tr '\t' ' ')"
-        return 1
-    fi
-    shown_at=$(now_ms)
-    description=$(qv_driver info "$main")
-    if [[ -n ${2:-} ]]; then
-        sleep 0.5
-        qv_screenshot "$out/$2"
-    fi
+expect_centred() {
+    local rect size areas area screen
+    rect=$(field "$1" rect)
+    size=$(field "$1" size)
     areas=$(qv_driver workarea)
-    screen=$(field "$areas" screen)
-    size=$(welcome_size "$screen")
-    expect_fields "$description" visible=1 "size=$size" || return 1
-    rect=$(field "$description" rect)
     area=$(centred_rect "$(field "$areas" size)" "$size")
-    screen=$(centred_rect "$screen" "$size")
+    screen=$(centred_rect "$(field "$areas" screen)" "$size")
     [[ $rect == "$area" || $rect == "$screen" ]] && return 0
-    why="rect=$rect, expected $area (work area) or $screen (whole screen)"
+    why="$2 at $rect, expected $area (centred in the work area) or $screen (on the screen)"
     return 1
 }
 
-# About four seconds after it showed, the welcome window hides while the program runs on.
+# The welcome window shows (within $1 seconds), centred; screenshot to $2 when given (it shows only
+# for four seconds: on a busy machine the picture may come too late for it).
+check_welcome_shown() {
+    local description
+    watch_shown "$1" "the welcome window (class $main_class) to show" || return 1
+    description=$waited
+    if [[ -n ${2:-} ]]; then qv_screenshot_settled "$out/$2"; fi
+    expect_fields "$description" "size=$(welcome_size "$(field "$(qv_driver workarea)" screen)")" &&
+        expect_centred "$description" "the welcome window"
+}
+
+# The welcome window hides about four seconds after it showed (the program's timer of 4000 ms
+# starts just before the window shows), while the program runs on.
 check_welcome_hides() {
-    local elapsed
-    ((shown_at)) || { why="the welcome window was not seen shown before"; return 1; }
-    if ! qv_driver visible "$main" 0 12000 >/dev/null; then
-        why="still visible 12 s after it showed"
-        return 1
-    fi
-    elapsed=$(($(now_ms) - shown_at))
-    if ((elapsed < 3000 || elapsed > 9000)); then
-        why="hidden after $elapsed ms, expected 3000 to 9000"
-        return 1
-    fi
-    expect_procs 1
+    watch_ends 30 "the welcome window to show and hide" && shown_between 3000 9000 "hidden" && expect_procs 1
 }
 
 check_tray_icon() {
@@ -216,29 +295,23 @@ check_tray_after_shell_restart() {
 # A right-button release on the icon pops the tray menu up; a click elsewhere closes it.
 check_tray_menu() {
     qv_driver post "$main" 0x0401 0 0x0205 >/dev/null || { why="cannot post to $main_class"; return 1; }
-    if ! qv_driver visible 'class:#32768' 1 5000 >/dev/null; then
-        why="no pop-up menu (class #32768) within 5 s"
-        return 1
-    fi
-    sleep 0.5
-    qv_screenshot "$out/e2e-traymenu.png"
+    wait_visible 'class:#32768' 1 30 "the pop-up menu (class #32768)" || return 1
+    qv_screenshot_settled "$out/e2e-traymenu.png"
     timeout 10 xdotool mousemove 5 5 click 1
-    if ! qv_driver visible 'class:#32768' 0 5000 >/dev/null; then
-        why="the menu stayed open after a click outside it"
-        return 1
-    fi
+    wait_visible 'class:#32768' 0 30 "the menu to close after a click outside it"
 }
 
-# A second start finds the first instance, wakes it and ends by itself.
+# A second start finds the first instance, wakes it and ends by itself; the welcome window shows
+# again (watched from before the start).
 check_second_instance() {
-    local started status=0
-    started=$(now_ms)
-    (cd "$scratch" && exec timeout 15 wine "$exe") >>"$program_log" 2>&1 || status=$?
+    local status=0
+    watch_window "$main_class" || return 1
+    (cd "$scratch" && exec timeout 120 wine "$exe") >>"$program_log" 2>&1 || status=$?
     if ((status == 124)); then
-        why="the second quorvel.exe still ran after 15 s"
+        why="the second quorvel.exe still ran after 120 s"
         return 1
     fi
-    echo "  second instance ended after $(($(now_ms) - started)) ms with exit code $status"
+    seen="exit code $status"
     expect_procs 1
 }
 
@@ -246,9 +319,9 @@ check_second_instance() {
 # carrying on as at log-on, which would start the programs of the Run key again.
 check_logoff() {
     local status=0
-    timeout 60 wine wineboot --end-session --shutdown >>"$QV_LOG" 2>&1 || status=$?
-    if ! program_ends_within 20; then
-        why="quorvel.exe still running 20 s after the end of the session (wineboot exit code $status)"
+    timeout 120 wine wineboot --end-session --shutdown >>"$QV_LOG" 2>&1 || status=$?
+    if ! qv_wait_for 60 "quorvel.exe to end with the session" program_ended; then
+        why+=" (wineboot exit code $status)"
         return 1
     fi
     expect_procs 0
@@ -358,7 +431,8 @@ use_display() {
 # start_session <name> <desktop|plain> <WxH>[@DPI] [settings line...]: the program started on that
 # display in the working directory $work/<name> (or <name> itself when it is a full path), with a
 # settings file of the lines given when there are any; its welcome box clicked away, its welcome
-# window seen to show and to hide.
+# window seen to show and to hide. The program has read its settings file when the welcome box
+# shows: the file is removed then, so that the one found after the session is the program's own save.
 start_session() {
     local name=$1
     use_display "$2" "$3" || { why="no display $2 $3"; return 1; }
@@ -367,7 +441,9 @@ start_session() {
     [[ $name == /* ]] && scratch=$name
     mkdir -p "$scratch"
     if (($#)); then settings_file "$@" >"$scratch/qv10cfg"; fi
-    check_message_box && check_welcome_shown 15000 && check_welcome_hides
+    check_message_box || return 1
+    rm -f "$scratch/qv10cfg"
+    check_welcome_shown 60 && check_welcome_hides
 }
 
 # The line of the break settings with the background $1, the rest as by default.
@@ -376,17 +452,20 @@ background() { echo "[4] $1 FALSE TRUE 24 3 32 12 200 112"; }
 # name | when (any, or only while the program runs) | check and its arguments, as shell words.
 checks=(
     "start: welcome message box|any|check_message_box"
-    "start: welcome window centred|running|check_welcome_shown 15000 e2e-welcome.png"
+    "start: welcome window centred|running|check_welcome_shown 60 e2e-welcome.png"
     "start: welcome window hides|running|check_welcome_hides"
     "tray icon|running|check_tray_icon"
     "tray icon back after the shell starts again|running|check_tray_after_shell_restart"
     "tray menu|running|check_tray_menu"
     "second instance ends|running|check_second_instance"
-    "second instance: welcome window again|running|check_welcome_shown 5000"
+    "second instance: welcome window again|running|check_welcome_shown 60"
     "second instance: welcome window hides|running|check_welcome_hides"
+    "corner notice from 最新提示...|running|check_corner_notice e2e-corner.png"
+    "settings pages 5 and 6 show the zoom of the notices|running|open_settings && show_settings_page 5 && show_settings_page 6"
+    "centre reminder from the chime preview|running|check_centre_reminder e2e-centre.png"
     "log-off ends the program|running|check_logoff"
     "log-off saves the settings|any|check_settings_saved"
-    "log-off saves the default settings byte for byte|any|check_settings_file"
+    'log-off saves the default settings byte for byte|any|check_settings_file "${zoomed_fonts[@]}"'
 
     # As the Run key starts it at log-on on a standard account: in the system directory.
     'system directory: program starts|any|start_session "$(system_directory)" desktop 1024x768'
@@ -423,6 +502,8 @@ checks=(
     "countdown preview at design size|running|check_countdown_preview 设计尺寸 0 496x330 e2e-countdown-design.png"
     "demonstration break closes by itself|running|check_demo_break"
     "keyboard: a demonstration break takes it and gives it back|running|check_demo_break_keyboard"
+    "statistics window from the tray menu|running|check_statistics e2e-stats.png"
+    "pop-up notice from WIN+K|running|check_pop_notice e2e-popup.png"
     "settings window: log-off ends the program|running|check_logoff"
 
     # The children's plan and the free mode; a day file of the 400 days before today.
@@ -479,6 +560,7 @@ checks=(
 run_check() {
     local name when command
     IFS='|' read -r name when command <<<"$1"
+    [[ -z ${QV_E2E_ONLY:-} || $name =~ $QV_E2E_ONLY ]] || return 0
     why=""
     seen=""
     if [[ $when == running ]] && ! program_running; then

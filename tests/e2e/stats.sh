@@ -30,22 +30,30 @@ start_stats_session() {
 # The fields of today's line of the day file.
 todays_line() { grep "^$(date +%F) " "$scratch/qv10hist" 2>/dev/null; }
 
+# The postponement list of the break window, once it shows.
+postponement_list() {
+    qv_driver children "$break_window" | awk -F'\t' '/\tvisible=1\t/ && /\tclass=ComboBox\t/ { sub("hwnd=", "", $1); print $1; exit }' | grep .
+}
+
+# Whether a tooltip shows.
+tooltip_shown() { qv_driver list | grep $'\tvisible=1\t.*\tclass=tooltips_class32\t'; }
+no_tooltip() { ! tooltip_shown >/dev/null; }
+
 # "立即休息" opens a real break; $1 seconds after its fade-in the way out "不再提醒" ends it as a
 # break taken, and the day file holds today's line with one break taken at once.
 check_real_break_ended() {
     local combo left top right bottom line
     click_menu_item 立即休息 || return 1
-    expect_message_box Quorvel提示 您确定要马上休息吗？ 5000 || return 1
+    expect_message_box Quorvel提示 您确定要马上休息吗？ 30 || return 1
     qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
     check_break_fades_in || return 1
-    sleep "$1"
-    combo=$(qv_driver children "$break_window" | awk -F'\t' '/\tvisible=1\t/ && /\tclass=ComboBox\t/ { sub("hwnd=", "", $1); print $1; exit }')
-    [[ -n $combo ]] || { why="no postponement list shown $1 s after the fade-in"; return 1; }
+    qv_wait_for $(($1 + 60)) "the postponement list, $1 s after the fade-in" postponement_list || return 1
+    combo=$waited
     qv_driver select "$combo" 不再提醒 >/dev/null || { why="could not choose 不再提醒"; return 1; }
     # The way-out icon (33 × 32 pixels) lies 10 pixels right of the list, their bottoms level.
     IFS=, read -r left top right bottom <<<"$(field "$(qv_driver info "$combo")" rect)"
     timeout 10 xdotool mousemove $((right + 10 + 16)) $((bottom - 16)) click 1
-    if ! qv_driver gone "${break_window#class:}" - 5000 >/dev/null; then
+    if ! qv_wait_for 30 "the break window to go" qv_driver gone "${break_window#class:}" - 1000; then
         why="the break window stayed after 不再提醒 and a click on the way-out icon"
         return 1
     fi
@@ -77,9 +85,8 @@ strip_colours() {
 check_stats_strip() {
     local shot=$out/e2e-stats.png colours runs
     click_menu_item '统    计...' || return 1
-    qv_driver visible "$stats" 1 5000 >/dev/null || { why="no statistics window within 5 s"; return 1; }
-    sleep 1
-    qv_screenshot "$shot"
+    wait_visible "$stats" 1 30 "the statistics window" || return 1
+    qv_screenshot_settled "$shot"
     find_strip || { why="no history list in the statistics window"; return 1; }
     colours=$(strip_colours "$shot")
     # Work, the break, work again: the stretches of these two colours in their order.
@@ -98,14 +105,12 @@ check_strip_hint() {
     length=$(grep -c "^$manual_break_colour$" <<<"$colours")
     [[ -n $first ]] || { why="no break on the strip"; return 1; }
     timeout 10 xdotool mousemove $((strip_left + first - 1 + length / 2)) "$strip_middle"
-    sleep 1
-    tip=$(qv_driver list | grep $'\tvisible=1\t.*\tclass=tooltips_class32\t') || true
-    qv_screenshot "$out/e2e-stats-hint.png"
-    [[ -n $tip ]] || { why="no tooltip shown over the break on the strip; visible windows: $(visible_windows)"; return 1; }
+    qv_wait_for 30 "a tooltip over the break on the strip" tooltip_shown || { why+="; visible windows: $(visible_windows)"; return 1; }
+    tip=$waited
+    qv_screenshot_settled "$out/e2e-stats-hint.png"
     seen="tooltip at $(field "$tip" rect)"
     timeout 10 xdotool mousemove "$strip_left" $((strip_middle - 100))
-    sleep 1
-    if qv_driver list | grep -q $'\tvisible=1\t.*\tclass=tooltips_class32\t'; then
+    if ! qv_wait_for 30 "the tooltip to go" no_tooltip; then
         why="the tooltip stayed when the pointer went on to the history list"
         return 1
     fi
@@ -117,9 +122,8 @@ check_day_chart() {
     button=$(qv_driver children "$stats" | awk -F'\t' '/\ttitle=每日记录\.\.\.$/ { sub("hwnd=", "", $1); print $1; exit }')
     [[ -n $button ]] || { why="no button 每日记录... in the statistics window"; return 1; }
     click_window "$button" || return 1
-    qv_driver visible "$day_chart" 1 5000 >/dev/null || { why="no chart window within 5 s"; return 1; }
-    sleep 1
-    qv_screenshot "$shot"
+    wait_visible "$day_chart" 1 30 "the chart window" || return 1
+    qv_screenshot_settled "$shot"
     description=$(qv_driver info "$day_chart")
     colours=$(convert "$shot" -crop "$(field "$description" size)+$(cut -d, -f1,2 <<<"$(field "$description" rect)" | tr , +)" \
         txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u)

@@ -14,7 +14,6 @@ settings_captions=(基本设置 休息模式 屏保与电源 定时提醒 休息
 # The fade-in rises from alpha 1 in steps of 37 − 12 (the smoothness setting) and stops at the
 # first value above 200 − 25 (the opacity setting less a step).
 faded_alpha=176
-faded_at=0                       # when the break window's fade-in ended, in ms
 
 # use_scale <percent>: the settings window's client area and the screenshots' names at that display
 # scale (100 or 150): the design's 645 × 447 scaled, halves to even.
@@ -52,7 +51,7 @@ click_menu_item() {
     local point
     timeout 10 xdotool mousemove "${menu_point[@]}"
     qv_driver post "$main" 0x0401 0 0x0205 >/dev/null || { why="cannot post to $main"; return 1; }
-    qv_driver visible 'class:#32768' 1 5000 >/dev/null || { why="no tray menu within 5 s"; return 1; }
+    wait_visible 'class:#32768' 1 30 "the tray menu" || return 1
     if ! point=$(qv_driver menuitem "$1"); then
         why="tray menu item \"$1\": $point"
         return 1
@@ -61,47 +60,51 @@ click_menu_item() {
 }
 
 open_settings() {
-    click_menu_item '设    置...' || return 1
-    qv_driver visible "$settings" 1 5000 >/dev/null && return 0
-    why="no settings window within 5 s; visible windows: $(visible_windows)"
-    return 1
+    click_menu_item '设    置...' && wait_visible "$settings" 1 30 "the settings window"
 }
 
 current_tab() { qv_driver send "$1" 0x130B 0 0 | cut -d' ' -f2; }    # TCM_GETCURSEL
 
+# Whether the tab control $1 has another tab than $2 selected.
+tab_moved() { [[ $(current_tab "$1") != "$2" ]]; }
+
+# Whether the window $1 has the keyboard focus.
+has_focus() { [[ $(focused) == "$1" ]]; }
+
 # Walks the settings window to the page $1 with the keyboard: a click on the first tab of the top
 # row gives the tab control the focus, then Left and Right move along the tabs. (Once the keys have
 # moved it, Wine's tab control takes a click on a tab for the focus only, so the walk starts from
-# wherever the click left it.)
+# wherever the click left it.) A key pressed at once after the tabs moved can go unseen: a key that
+# has moved nothing within 5 seconds is pressed again; the walk is taken from where it arrives.
 show_settings_page() {
-    local tabs rect current wanted key tries
+    local tabs rect current wanted key presses
     tabs=$(settings_control SysTabControl32)
     [[ -n $tabs ]] || { why="no tab control in the settings window"; return 1; }
     rect=$(field "$(qv_driver info "$tabs")" rect)
     timeout 10 xdotool mousemove $((${rect%%,*} + 10)) $(($(cut -d, -f2 <<<"$rect") + 10)) click 1
-    sleep 0.3
+    qv_wait_for 30 "the tab control to take the focus" has_focus "$tabs" || return 1
     current=$(current_tab "$tabs")
     for wanted in "${!settings_pages[@]}"; do
         [[ ${settings_pages[wanted]} == "$1" ]] && break
     done
-    key=Right
-    ((current < wanted)) || key=Left
-    for ((tries = 0; current != wanted && tries < 20; tries++)); do
+    for ((presses = 0; current != wanted; presses++)); do
+        if ((presses == 20)); then
+            why="20 presses of Left and Right left the settings window on tab $current, not on tab $wanted (page $1)"
+            return 1
+        fi
+        key=Right
+        ((current < wanted)) || key=Left
         timeout 10 xdotool key "$key"
-        sleep 0.2
+        qv_wait_for 5 "the tabs to move" tab_moved "$tabs" "$current" || true
         current=$(current_tab "$tabs")
     done
-    ((current == wanted)) && return 0
-    why="the keys left the settings window on tab $current, not on tab $wanted (page $1)"
-    return 1
 }
 
 # The settings window shows, centred on the screen, the page $1, with its tab selected; the screen
 # goes to out/e2e-settings-page$1.png.
 check_settings_window() {
     local description screen page
-    sleep 0.3
-    qv_screenshot "$out/e2e-settings-page$1$shot_suffix.png"
+    qv_screenshot_settled "$out/e2e-settings-page$1$shot_suffix.png"
     description=$(qv_driver info "$settings")
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" visible=1 "client=$settings_client" \
@@ -139,41 +142,33 @@ check_countdown_preview() {
         why="the zoom slider is at $position after choosing $1, expected $2"
         return 1
     fi
+    watch_window "${countdown#class:}" || return 1
     click_window "$(settings_control Button 点击预览)" || return 1
-    if ! qv_driver visible "$countdown" 1 5000 >/dev/null; then
-        why="no countdown window within 5 s; visible windows: $(visible_windows)"
-        return 1
-    fi
-    description=$(qv_driver info "$countdown")    # before the demonstration's three seconds run out
-    sleep 0.5
-    qv_screenshot "$out/$4"
+    watch_shown 30 "the countdown window to show" || return 1
+    description=$waited
+    qv_screenshot_settled "$out/$4"
     screen=$(field "$(qv_driver workarea)" screen)
-    expect_fields "$description" visible=1 "size=$3" "rect=$(centred_rect "$screen" "$3")" || return 1
-    if ! qv_driver visible "$countdown" 0 10000 >/dev/null; then
-        why="the countdown demonstration still showed 10 s after it opened"
-        return 1
-    fi
-    seen="zoom slider at $position, countdown window at $(field "$description" rect), closed by itself"
+    expect_fields "$description" "size=$3" "rect=$(centred_rect "$screen" "$3")" || return 1
+    # A demonstration counts down 3 seconds and closes about four seconds after it opened.
+    watch_ends 60 "the countdown demonstration to close by itself" && shown_between 3000 15000 "closed by itself" || return 1
+    seen="zoom slider at $position, countdown window at $(field "$description" rect), $seen"
 }
 
-# The break window shows over the whole screen, top-most and layered, and fades in; sets faded_at.
-check_break_fades_in() {
-    local description screen exstyle started answer
-    if ! qv_driver visible "$break_window" 1 5000 >/dev/null; then
-        why="no break window within 5 s; visible windows: $(visible_windows)"
-        return 1
-    fi
-    description=$(qv_driver info "$break_window")
+# expect_break_window <description>: the break window covers the whole screen, top-most and layered.
+expect_break_window() {
+    local screen
     screen=$(field "$(qv_driver workarea)" screen)
-    expect_fields "$description" visible=1 "rect=0,0,${screen/x/,}" || return 1
+    expect_fields "$1" "rect=0,0,${screen/x/,}" && expect_exstyle "$1" 0x80008 "top-most and layered"
+}
+
+# The break window shows over the whole screen, top-most and layered, and fades in.
+check_break_fades_in() {
+    local description exstyle answer
+    wait_visible "$break_window" 1 30 "the break window" || return 1
+    description=$waited
+    expect_break_window "$description" || return 1
     exstyle=$(field "$description" exstyle)
-    if (((exstyle & 0x80008) != 0x80008)); then
-        why="extended style $exstyle lacks WS_EX_TOPMOST or WS_EX_LAYERED"
-        return 1
-    fi
-    started=$(now_ms)
-    answer=$(qv_driver fade "$break_window" 10000) || { why="the fade-in: $answer"; return 1; }
-    faded_at=$((started + $(sed -n 's/.* after \([0-9]*\) ms$/\1/p' <<<"$answer")))
+    answer=$(qv_driver fade "$break_window" 60000) || { why="the fade-in: $answer"; return 1; }
     if [[ $answer != "alpha=$faded_alpha "* ]]; then
         why="faded in to $answer, expected alpha=$faded_alpha"
         return 1
@@ -181,26 +176,21 @@ check_break_fades_in() {
     seen="break window at $(field "$description" rect), extended style $exstyle, ${answer%% *}"
 }
 
-# Page 4's "点击预览" shows a demonstration break, which closes by itself about three seconds
-# after its fade-in while the program runs on.
+# Page 4's "点击预览" shows a demonstration break over the whole screen, which closes by itself
+# three seconds after its fade-in (of about a second) while the program runs on.
 check_demo_break() {
-    local elapsed
+    local description
     show_settings_page 4 || return 1
+    watch_window "${break_window#class:}" || return 1
     click_window "$(settings_control Button 点击预览)" || return 1
-    check_break_fades_in || return 1
-    if ! qv_driver gone "${break_window#class:}" - 15000 >/dev/null; then
-        why="the demonstration break still there 15 s after its fade-in"
-        return 1
-    fi
-    elapsed=$(($(now_ms) - faded_at))
-    seen+=", closed $elapsed ms after its fade-in"
-    if ((elapsed < 2000 || elapsed > 10000)); then
-        why="closed $elapsed ms after its fade-in, expected 2000 to 10000"
-        return 1
-    fi
-    sleep 1
-    program_running || { why="quorvel.exe ended with the demonstration"; return 1; }
-    qv_driver visible "$settings" 1 1000 >/dev/null && return 0
+    watch_shown 30 "the demonstration break to show" || return 1
+    description=$waited
+    expect_break_window "$description" || return 1
+    watch_ends 60 "the demonstration break to close by itself" && shown_between 3000 15000 "closed" || return 1
+    seen="at $(field "$description" rect), $seen"
+    # The program has handled everything before a message sent to it now: it lives on.
+    qv_driver send "$main" 0 0 0 >/dev/null || { why="quorvel.exe does not answer after the demonstration"; return 1; }
+    qv_driver visible "$settings" 1 0 >/dev/null && return 0
     why="the settings window went away with the demonstration"
     return 1
 }
@@ -209,11 +199,11 @@ check_demo_break() {
 # itself, gives it back, the focus on the button that started it.
 check_demo_break_keyboard() {
     show_settings_page 4 || return 1
-    expect_foreground TfrmSetup SysTabControl32 3000 || { why="before the break: $why"; return 1; }
+    expect_foreground TfrmSetup SysTabControl32 30 || { why="before the break: $why"; return 1; }
     click_window "$(settings_control Button 点击预览)" || return 1
-    expect_foreground TTWForm TTWForm 5000 || { why="while the break shows: $why"; return 1; }
-    qv_driver gone "${break_window#class:}" - 15000 >/dev/null || { why="the break did not close by itself"; return 1; }
-    expect_foreground TfrmSetup Button 3000 || { why="after the break: $why"; return 1; }
+    expect_foreground TTWForm TTWForm 30 || { why="while the break shows: $why"; return 1; }
+    qv_wait_for 60 "the break to close by itself" qv_driver gone "${break_window#class:}" - 1000 || return 1
+    expect_foreground TfrmSetup Button 30 || { why="after the break: $why"; return 1; }
     seen="the break window had the keyboard, the settings window had it back"
 }
 
@@ -231,20 +221,18 @@ check_shows_through() {
     return 1
 }
 
-# "立即休息", confirmed, opens the break window over the settings window; two seconds after the
-# fade-in the screen goes to out/$1, where the settings window shows through, unless $2 is
-# "opaque" (in a virtual desktop, without a compositor, the translucency does not show).
+# "立即休息", confirmed, opens the break window over the settings window; once the fade-in has
+# ended and the screen is still, it goes to out/$1, where the settings window shows through, unless
+# $2 is "opaque" (in a virtual desktop, without a compositor, the translucency does not show).
 check_break_now() {
     local before=$work/before-$1
     open_settings || return 1
-    sleep 0.3
-    qv_screenshot "$before"
+    qv_screenshot_settled "$before"
     click_menu_item 立即休息 || return 1
-    expect_message_box Quorvel提示 您确定要马上休息吗？ 5000 || return 1
+    expect_message_box Quorvel提示 您确定要马上休息吗？ 30 || return 1
     qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
     check_break_fades_in || return 1
-    sleep "$(awk -v ms=$((faded_at + 2000 - $(now_ms))) 'BEGIN { print (ms > 0 ? ms / 1000 : 0) }')"
-    qv_screenshot "$out/$1"
+    qv_screenshot_settled "$out/$1"
     [[ ${2:-} == opaque ]] || check_shows_through "$before" "$out/$1"
 }
 
@@ -260,11 +248,11 @@ check_two_monitors() {
 
 # "立即休息", confirmed, opens the break window on the primary monitor and a shade over each other
 # monitor: of that monitor's rectangle, shown, top-most, layered and faded in with the break
-# window. Two seconds after the fade-in the screen goes to out/$1.
+# window. Once the screen is still, it goes to out/$1.
 check_break_shades_monitors() {
     local others shades monitor rect shade exstyle answer
     click_menu_item 立即休息 || return 1
-    expect_message_box Quorvel提示 您确定要马上休息吗？ 5000 || return 1
+    expect_message_box Quorvel提示 您确定要马上休息吗？ 30 || return 1
     qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
     check_break_fades_in || return 1
     others=$(qv_driver monitors | grep $'\tprimary=0') || { why="no monitor besides the primary"; return 1; }
@@ -284,39 +272,55 @@ check_break_shades_monitors() {
             return 1
         fi
     done <<<"$others"
-    answer=$(qv_driver fade "$(field "$shade" hwnd)" 5000) || { why="the shade's opacity: $answer"; return 1; }
+    answer=$(qv_driver fade "$(field "$shade" hwnd)" 60000) || { why="the shade's opacity: $answer"; return 1; }
     if [[ $answer != "alpha=$faded_alpha "* ]]; then
         why="the shade's opacity is $answer, the break window's $faded_alpha"
         return 1
     fi
     seen+=", a shade at $rect, ${answer%% *}"
-    sleep "$(awk -v ms=$((faded_at + 2000 - $(now_ms))) 'BEGIN { print (ms > 0 ? ms / 1000 : 0) }')"
-    qv_screenshot "$out/$1"
+    qv_screenshot_settled "$out/$1"
 }
 
 # ---------------------------------------------------------------- the keyboard
 
 stand_in=class:QvEditor    # a window of the driver standing for the user's program
 
-# expect_foreground <class> <focus class> <timeoutMs>: within the time, the window of that class
-# has the keyboard and its control of the focus class the focus.
+# Whether the window of the class $1 has the keyboard and its control of the class $2 the focus.
+foreground_is() {
+    local answer
+    answer=$(qv_driver foreground) || return 1
+    [[ $(field "$answer" class) == "$1" && $(field "$answer" focusclass) == "$2" ]]
+}
+
+# expect_foreground <class> <focus class> <seconds>: within the time (at once for 0), the window of
+# that class has the keyboard and its control of the focus class the focus.
 expect_foreground() {
-    local answer deadline=$(($(now_ms) + $3))
-    while :; do
-        answer=$(qv_driver foreground) || true
-        [[ $(field "$answer" class) == "$1" && $(field "$answer" focusclass) == "$2" ]] && return 0
-        (($(now_ms) < deadline)) || break
-        sleep 0.2
-    done
+    local answer
+    qv_wait_for "$3" "the keyboard with $1" foreground_is "$1" "$2" && return 0
+    answer=$(qv_driver foreground) || true
     why="the keyboard is with $(field "$answer" class) \"$(field "$answer" title)\", the focus on $(field "$answer" focusclass); expected $1, the focus on $2"
     return 1
+}
+
+# The program has handled every message sent or posted to it before: what it did, it has done.
+program_caught_up() {
+    qv_driver send "$main" 0 0 0 >/dev/null && return 0
+    why="quorvel.exe does not answer"
+    return 1
+}
+
+# A key ($1) ends the window of the class $2: a key pressed as the window takes the keyboard can
+# go unseen, so one that has ended nothing within 2 seconds is pressed again.
+key_ends() {
+    timeout 10 xdotool key "$1"
+    qv_driver gone "$2" - 2000 >/dev/null
 }
 
 # The user works in a window of another program: it comes to the front with the keyboard.
 open_stand_in() {
     wine "$QV_DRIVER" window QvEditor 用户的编辑器 600 >>"$QV_LOG" 2>&1 &
-    qv_driver visible "$stand_in" 1 10000 >/dev/null || { why="the stand-in window did not show"; return 1; }
-    expect_foreground QvEditor Edit 5000
+    wait_visible "$stand_in" 1 60 "the stand-in window" || return 1
+    expect_foreground QvEditor Edit 30
 }
 
 # While the user types in another program, WIN+X shows the scene picture and WIN+K a pop-up notice;
@@ -324,29 +328,26 @@ open_stand_in() {
 check_keyboard_stays() {
     open_stand_in || return 1
     qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null    # WIN+X
-    qv_driver visible class:TSOTForm 1 5000 >/dev/null || { why="no scene picture within 5 s"; return 1; }
-    sleep 1
+    wait_visible class:TSOTForm 1 30 "the scene picture" && program_caught_up || return 1
     expect_foreground QvEditor Edit 0 || { why="over the scene picture: $why"; return 1; }
     qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null    # WIN+K
-    qv_driver visible class:TfrmPopHint 1 5000 >/dev/null || { why="no pop-up notice within 5 s"; return 1; }
-    sleep 0.5
+    wait_visible class:TfrmPopHint 1 30 "the pop-up notice" && program_caught_up || return 1
     expect_foreground QvEditor Edit 0 || { why="with the pop-up notice: $why"; return 1; }
     qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null
     qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null
-    qv_driver visible class:TSOTForm 0 5000 >/dev/null || { why="the scene picture stayed"; return 1; }
+    wait_visible class:TSOTForm 0 30 "the scene picture to go" || return 1
     seen="the stand-in window kept the keyboard, the focus in its edit box"
 }
 
 # WIN+S starts the built-in screensaver, which takes the keyboard; a key ends it and the user's
 # window has the keyboard again. The stand-in window closes afterwards.
 check_screensaver_keyboard() {
-    expect_foreground QvEditor Edit 3000 || return 1
+    expect_foreground QvEditor Edit 30 || return 1
     qv_driver post "$main" 0x0312 1 0x00530008 >/dev/null    # WIN+S
-    qv_driver visible class:TfrmScrQVRT 1 5000 >/dev/null || { why="no built-in screensaver within 5 s"; return 1; }
-    expect_foreground TfrmScrQVRT TfrmScrQVRT 5000 || { why="while the screensaver shows: $why"; return 1; }
-    timeout 10 xdotool key shift
-    qv_driver gone TfrmScrQVRT - 5000 >/dev/null || { why="a key did not end the screensaver"; return 1; }
-    expect_foreground QvEditor Edit 5000 || { why="after the screensaver: $why"; return 1; }
+    wait_visible class:TfrmScrQVRT 1 30 "the built-in screensaver" || return 1
+    expect_foreground TfrmScrQVRT TfrmScrQVRT 30 || { why="while the screensaver shows: $why"; return 1; }
+    qv_wait_for 30 "a key to end the screensaver" key_ends shift TfrmScrQVRT || return 1
+    expect_foreground QvEditor Edit 30 || { why="after the screensaver: $why"; return 1; }
     qv_driver post "$stand_in" 0x0010 0 0 >/dev/null    # WM_CLOSE
     seen="the screensaver had the keyboard, the stand-in window had it back after a key"
 }

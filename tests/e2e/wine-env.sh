@@ -7,10 +7,36 @@ QV_XVFB_PID=""
 QV_SERVER_STARTED=""
 QV_COMPOSITOR_PID=""
 
-# Starts Xvfb of the size $1 (default 1024x768) on a display that it chooses itself and exports
-# DISPLAY. Sizes separated by commas make one screen each, joined by Xinerama as monitors.
+# qv_wait_for <seconds> <what> <command...>: runs the command until it succeeds, and keeps its
+# output in waited then. When it has not succeeded after <seconds>, sets why to "<what>: not within
+# <seconds> s" and fails. The command may wait a little itself (the driver's waits take a timeout).
+waited=""
+qv_wait_for() {
+    local seconds=$1 what=$2 output deadline
+    shift 2
+    deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
+    for (( ; ; )); do
+        if output=$("$@" 2>>"$QV_LOG"); then
+            waited=$output
+            return 0
+        fi
+        if ((${EPOCHREALTIME/./} >= deadline)); then
+            why="$what: not within $seconds s"
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Whether the file $1 holds a whole line, or the process $2 has ended.
+line_written_or_ended() { [[ $(tail -c 1 "$1" 2>/dev/null) == "" && -s $1 ]] || ! kill -0 "$2" 2>/dev/null; }
+
+# Starts Xvfb of the size $1 (default 1024x768) on a display that it chooses itself (it takes the
+# first number no other X server holds) and exports DISPLAY. Sizes separated by commas make one
+# screen each, joined by Xinerama as monitors. Xvfb writes the number and then the newline: the
+# number counts once the newline is there.
 qv_start_xvfb() {
-    local number_file number tries size sizes=${1:-1024x768} count=0 screens=()
+    local number_file number size sizes=${1:-1024x768} count=0 screens=()
     for size in ${sizes//,/ }; do
         screens+=(-screen "$count" "${size}x24")
         count=$((count + 1))
@@ -19,14 +45,10 @@ qv_start_xvfb() {
     number_file=$(mktemp)
     Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp 3>"$number_file" >>"$QV_LOG" 2>&1 &
     QV_XVFB_PID=$!
-    for ((tries = 0; tries < 100; tries++)); do
-        [[ -s $number_file ]] && break
-        kill -0 "$QV_XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-    done
+    qv_wait_for 30 "Xvfb's display number" line_written_or_ended "$number_file" "$QV_XVFB_PID" || true
     number=$(tr -dc 0-9 <"$number_file")
     rm -f "$number_file"
-    if [[ -z $number ]]; then
+    if [[ -z $number ]] || ! kill -0 "$QV_XVFB_PID" 2>/dev/null; then
         echo "Xvfb did not start (see $QV_LOG)" >&2
         return 1
     fi
@@ -83,6 +105,25 @@ qv_driver() {
 qv_screenshot() {
     mkdir -p "$(dirname "$1")"
     timeout 30 import -display "$DISPLAY" -window root "$1" >>"$QV_LOG" 2>&1
+}
+
+# The picture of the screen in $1 once two shots in a row differ in less than 0.5 % of their pixels
+# (the windows have finished painting; a clock on one may still tick), or the last one taken.
+qv_screenshot_settled() {
+    local previous=$1.previous.png reason=${why:-}
+    qv_screenshot "$previous"
+    qv_wait_for 10 "a still screen" screen_still "$1" "$previous" || why=$reason
+    rm -f "$previous"
+}
+
+# Takes the screen to $1 after moving the last shot there to $2; whether the two hardly differ.
+screen_still() {
+    local pixels differing
+    [[ -f $1 ]] && mv "$1" "$2"
+    qv_screenshot "$1" || return 1
+    pixels=$(identify -format '%[fx:w*h]' "$1")
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
+    [[ $differing =~ ^[0-9]+$ ]] && ((differing * 200 < pixels))
 }
 
 # A REG_MULTI_SZ value of the strings given, in the hex(7) notation of .reg files.

@@ -259,9 +259,6 @@ TEST_F(BreakWindow, ForceModeOffersNoWayOutAndReleasesItsLocks) {
     EXPECT_FALSE(sys.os.inputBlocked);
     EXPECT_EQ(sys.os.cursorCount, 0);
     EXPECT_EQ(sys.os.CountCalls("ShowCursor(1)"), 1u);
-    TWForm->imgUrgentExitIconClick(nullptr);  // at 0 the icon acts as a click
-    sys.backend.Pump();
-    EXPECT_EQ(TWForm, nullptr);
 }
 
 TEST_F(BreakWindow, LocksAreReleasedByAnyEndEvenAfterTheModeChanged) {

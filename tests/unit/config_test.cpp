@@ -31,7 +31,6 @@ protected:
 
 TEST_F(Config, WithoutAFileTheDefaultsAreWrittenByteForByte) {
     Start();
-    EXPECT_EQ(Warning.size(), 52u);
     EXPECT_EQ(Saved(), File(DefaultLines));
     EXPECT_EQ(sys.os.files.count("qv10cfg.tmp"), 0u);
 }

@@ -27,8 +27,23 @@ const std::vector<Monitor> ThreeMonitors = {
     {{1920, 300, 2720, 900}, {1920, 300, 2680, 900}, false},
 };
 
+// A top-level window that notes the display changes it is told of.
+class DisplayWatcher : public TForm {
+public:
+    DisplayWatcher() : TForm("frmWatcher") {}
+    std::vector<intptr_t> changes;
+
+protected:
+    bool HandleMessage(TMessage& m) override {
+        if (m.Msg == wm::DisplayChange) changes.push_back(m.LParam);
+        return TForm::HandleMessage(m);
+    }
+};
+
 class MonitorModel : public ::testing::Test {
 protected:
+    // The forms' instance pointers outlive the application, which clears them as it frees the forms.
+    DisplayWatcher *w = nullptr, *shown = nullptr, *hidden = nullptr;
     HeadlessSystem sys;
     TApplication app;
 
@@ -40,19 +55,6 @@ protected:
     TRect VirtualScreen() {
         const int x = sys.os.GetSystemMetrics(SM_XVIRTUALSCREEN), y = sys.os.GetSystemMetrics(SM_YVIRTUALSCREEN);
         return {x, y, x + sys.os.GetSystemMetrics(SM_CXVIRTUALSCREEN), y + sys.os.GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    }
-};
-
-// A top-level window that notes the display changes it is told of.
-class DisplayWatcher : public TForm {
-public:
-    DisplayWatcher() : TForm("frmWatcher") {}
-    std::vector<intptr_t> changes;
-
-protected:
-    bool HandleMessage(TMessage& m) override {
-        if (m.Msg == wm::DisplayChange) changes.push_back(m.LParam);
-        return TForm::HandleMessage(m);
     }
 };
 
@@ -117,7 +119,6 @@ TEST_F(MonitorModel, MonitorsAroundThePrimary) {
     }
 
     // A window belongs to the monitor that holds most of it.
-    DisplayWatcher* w = nullptr;
     app.CreateForm(w);
     w->HandleNeeded();
     w->SetBounds(-300, 100, 400, 300);  // three quarters on the left monitor
@@ -133,7 +134,6 @@ TEST_F(MonitorModel, MonitorsAroundThePrimary) {
 }
 
 TEST_F(MonitorModel, ChangesAreAnnouncedToEveryTopLevelWindow) {
-    DisplayWatcher *shown = nullptr, *hidden = nullptr;
     app.CreateForm(shown);
     app.CreateForm(hidden);
     shown->Show();

@@ -157,9 +157,8 @@ TEST_F(Decorations, OpenAtStartUp) {
     EXPECT_TRUE(SOTForm->Image1.Picture().SameAs(frmSetup->imgScreenShadow.Picture()));
 
     ASSERT_NE(frmDesktopDeco, nullptr);
-    const TPicture& picture = frmSetup->imgDesktopDeco.Picture();
     EXPECT_EQ(frmDesktopDeco->Width(), 250);
-    EXPECT_EQ(frmDesktopDeco->Height(), static_cast<int>(static_cast<double>(picture.Height()) / picture.Width() * 250));
+    EXPECT_EQ(frmDesktopDeco->Height(), 187) << "the 400 x 300 picture keeps its shape, rounded down";
     EXPECT_EQ(frmDesktopDeco->Left(), 1024 - 250 - 10);
     EXPECT_EQ(frmDesktopDeco->Top(), 25);
     EXPECT_EQ(frmDesktopDeco->NSetPosition.Caption(), "置底");

@@ -175,6 +175,62 @@ TEST_F(Scheduler, ACreditBelowTenMinutesDoesNotAnnounceTheBreak) {
     EXPECT_EQ(CornerNotices(), notices + 1);
 }
 
+// The first active tick after an idle stretch: the credit's place against a full cycle, and whether
+// the next minute announces the next break (a credit of at least ten minutes does).
+struct ReturnCase {
+    const char* name;
+    int row, perIdleMinute, worked, idle;
+    uint8_t kind;
+    int cycle;
+    bool announced;
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
+
+class ReturnAfterIdle : public Scheduler, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnAfterIdle, CreditsOrRestartsTheCycle) {
+    const ReturnCase& c = GetParam();
+    Start();
+    frmSetup->cbxFrequencyOfPCOperation.SetItemIndex(c.row);
+    frmSetup->BreakPlans[frmSetup->ActivePlanIndex].ExtWorkMinsPerIdle = static_cast<uint8_t>(c.perIdleMinute);
+    Work(c.worked);
+    Idle(c.idle);
+    Work(1);
+    EXPECT_EQ(CurrentCycle().back().Kind, c.kind);
+    EXPECT_EQ(frmMain->CycleMinutes, c.cycle);
+    const size_t notices = CornerNotices();
+    Work(1);
+    EXPECT_EQ(CornerNotices() - notices, c.announced ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scheduler, ReturnAfterIdle,
+    ::testing::Values(
+        // 16 minutes (3 × 0.65 × 8) after 16 of 49: exactly a full cycle again.
+        ReturnCase{"CreditFillsTheCycleExactly", 1, 8, 12, 3, ActivityKind::IdleCredit, 49, true},
+        ReturnCase{"CreditOneMinuteBeyondTheCycle", 1, 8, 11, 3, ActivityKind::CreditReset, 49, true},
+        // 1 × 0.25 × 40 = 10 and 1 × 0.25 × 36 = 9, after 22 of 49 minutes.
+        ReturnCase{"TenCreditedMinutesAnnounceTheBreak", 0, 40, 20, 1, ActivityKind::IdleCredit, 37, true},
+        ReturnCase{"NineCreditedMinutesDoNot", 0, 36, 20, 1, ActivityKind::IdleCredit, 36, false}),
+    [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Scheduler, AnIdleStretchInABreakLeavesTheEarlierIdleEventAlone) {
+    Start();
+    Work(10);
+    Idle(3);
+    Work(1);
+    const std::vector<ActivityEvent> before = EventsOf(ActivityKind::IdleStretch);
+    ASSERT_EQ(before.size(), 1u);
+    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    Idle(1);
+    Work(1);
+    const std::vector<ActivityEvent> after = EventsOf(ActivityKind::IdleStretch);
+    ASSERT_EQ(after.size(), 1u) << "no idle event is opened during a break";
+    EXPECT_EQ(after[0].StartTick, before[0].StartTick);
+    EXPECT_EQ(after[0].EndTick, before[0].EndTick) << "nor is the earlier one closed again";
+}
+
 TEST_F(Scheduler, TheBreakWaitsWhileTheUserIsAway) {
     Start();
     Work(48);
@@ -229,6 +285,69 @@ TEST_F(Scheduler, AChimeAndAPreBreakNoticeOnTheSameTick) {
     Advance(6000);
     EXPECT_FALSE(FormOpen("frmRemindWindowCenter")) << "a chime closes itself after six seconds";
 }
+
+// Which notice windows a tick at a clock minute opens, by the chime and reminder settings; one-shot
+// reminder 2 is set for 11:15 when it is on.
+struct ClockCase {
+    const char* name;
+    bool onHour, onHalfHour;
+    int chimeWindow;
+    bool reminder2;
+    int reminderWindow;
+    int hour, minute;
+    const char* opened;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
+
+class ClockNotices : public Scheduler, public ::testing::WithParamInterface<ClockCase> {
+protected:
+    // "corner" or "centre" and the texts of each open notice window.
+    std::string OpenNotices() const {
+        std::string seen;
+        for (int i = 0; i < Application->FormCount(); ++i) {
+            std::string line;
+            if (auto* w = dynamic_cast<TfrmHintSmallWindow*>(Application->Forms(i)))
+                line = "corner " + w->Title + " " + w->Caption2 + " " + w->Value;
+            if (auto* w = dynamic_cast<TfrmRemindWindowCenter*>(Application->Forms(i)))
+                line = "centre " + w->Label2.Caption() + " " + w->Label3.Caption() + " " + w->edtRemindContent.Text();
+            if (!line.empty()) seen += (seen.empty() ? "" : "; ") + line;
+        }
+        return seen;
+    }
+};
+
+TEST_P(ClockNotices, OpenAtTheirMinute) {
+    const ClockCase& c = GetParam();
+    // Two ticks: the first one's next-break notice has closed when the second one comes.
+    const int start = c.hour * 60 + c.minute - 2;
+    sys.os.startTime = EncodeDateTime({2026, 12, 15, start / 60, start % 60, 0, 0});
+    Start();
+    TfrmSetup& s = *frmSetup;
+    s.cbxRemindOnHour.SetChecked(c.onHour);
+    s.cbxRemindOnHalfHour.SetChecked(c.onHalfHour);
+    s.cbbSelectRemindHourWindow.SetItemIndex(c.chimeWindow);
+    s.cbxRemindOnce2.SetChecked(c.reminder2);
+    s.updHourOfRemindOnce2.SetPosition(11);
+    s.updMinOfRemindOnce2.SetPosition(15);
+    s.cbxContentOfRemindOnce2.UserType("取快递");
+    s.cbbSelectRemindOnceWindow.SetItemIndex(c.reminderWindow);
+    Idle(2);
+    EXPECT_EQ(OpenNotices(), c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scheduler, ClockNotices,
+    ::testing::Values(
+        ClockCase{"HourChimeInTheCorner", true, false, 0, false, 1, 10, 0, "corner Quorvel定时提示 现在时间是： 10:00:00"},
+        ClockCase{"HalfHourChimeInTheCentre", false, true, 1, false, 1, 10, 30, "centre 现在时间是： 10:30:00 报时！"},
+        ClockCase{"NoHalfHourChimeWhenOff", true, false, 1, false, 1, 10, 30, ""},
+        ClockCase{"NoChimeWindowChosen", true, true, -1, false, 1, 10, 0, ""},
+        ClockCase{"SecondReminderInTheCentre", false, false, 1, true, 1, 11, 15, "centre 提醒时间已到 11:15:00 取快递"},
+        ClockCase{"SecondReminderInTheCorner", false, false, 1, true, 0, 11, 15, "corner Quorvel定时提示 提醒时间已到 11:15:00"},
+        ClockCase{"SecondReminderNotAMinuteEarly", false, false, 1, true, 1, 11, 14, ""},
+        ClockCase{"SecondReminderNotAtAnotherHour", false, false, 1, true, 1, 12, 15, ""}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Scheduler, OneShotRemindersFireEveryDayWhileChecked) {
     Start();

@@ -15,7 +15,6 @@ TEST_F(Shell, StartUpCreatesTheWindowsInOrderWithTheTrayIcon) {
     EXPECT_EQ(sys.backend.CreateParamsOf(frmMain).WinClassName, "VUV080808_1");
     ASSERT_EQ(sys.os.trayIcons.count(100), 1u);
     const NotifyIconData& icon = sys.os.trayIcons.at(100);
-    EXPECT_EQ(icon.cbSize, 88u);
     EXPECT_EQ(icon.hWnd, frmMain->Handle());
     EXPECT_EQ(icon.uFlags, 7u);
     EXPECT_EQ(icon.uCallbackMessage, 0x0401u);

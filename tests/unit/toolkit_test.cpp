@@ -8,12 +8,6 @@
 
 namespace {
 
-class ToolkitTest : public ::testing::Test {
-protected:
-    HeadlessSystem sys;
-    TApplication app;
-};
-
 class TestForm : public TForm {
 public:
     TestForm() : TForm("frmTest") {}
@@ -28,8 +22,23 @@ public:
     TTimer timer{"timer", 1000, false};
 };
 
-TEST_F(ToolkitTest, HandlersRunOnlyWhenTheStateChanges) {
+class ClosingForm : public TForm {
+public:
+    ClosingForm() : TForm("frmClosing") {}
+    TTimer timer{"timer", 100, true};
+};
+
+class ToolkitTest : public ::testing::Test {
+protected:
+    // The forms' instance pointers outlive the application, as the program's globals do.
     TestForm* f = nullptr;
+    ClosingForm* mainForm = nullptr;
+    ClosingForm* g = nullptr;
+    HeadlessSystem sys;
+    TApplication app;
+};
+
+TEST_F(ToolkitTest, HandlersRunOnlyWhenTheStateChanges) {
     app.CreateForm(f);
     int boxClicks = 0, barChanges = 0, comboChanges = 0, radioClicks = 0, upDownClicks = 0;
     f->box.OnClick = [&](TObject*) { ++boxClicks; };
@@ -62,7 +71,6 @@ TEST_F(ToolkitTest, HandlersRunOnlyWhenTheStateChanges) {
 }
 
 TEST_F(ToolkitTest, ValuesStayInTheirRanges) {
-    TestForm* f = nullptr;
     app.CreateForm(f);
     PlaceNumber(f->edit, f->upDown, 0, 0, 30, 60, 40);
     f->upDown.SetPosition(99);
@@ -103,7 +111,6 @@ TEST_F(ToolkitTest, ValuesStayInTheirRanges) {
 }
 
 TEST_F(ToolkitTest, UserChoicesRunTheirHandlers) {
-    TestForm* f = nullptr;
     app.CreateForm(f);
     std::vector<std::string> seen;
     f->combo.SetItems({"a", "b"});
@@ -135,7 +142,6 @@ TEST_F(ToolkitTest, UserChoicesRunTheirHandlers) {
 }
 
 TEST_F(ToolkitTest, TimerPeriods) {
-    TestForm* f = nullptr;
     app.CreateForm(f);
     std::vector<uint64_t> fired;
     f->timer.SetOnTimer([&](TObject*) { fired.push_back(sys.os.elapsed); });
@@ -169,16 +175,8 @@ TEST_F(ToolkitTest, TimersFireInOrderOverManyMinutes) {
     EXPECT_EQ(order, (std::vector<std::string>{"m", "s", "m", "s", "m", "s"}));
 }
 
-class ClosingForm : public TForm {
-public:
-    ClosingForm() : TForm("frmClosing") {}
-    TTimer timer{"timer", 100, true};
-};
-
 TEST_F(ToolkitTest, CloseQueryAndCloseActions) {
-    ClosingForm* f = nullptr;
-    app.CreateForm(f);  // the first form is the main form
-    ClosingForm* g = nullptr;
+    app.CreateForm(mainForm);  // the first form is the main form
     app.CreateForm(g);
     g->Show();
     bool allow = false;
@@ -214,12 +212,33 @@ TEST_F(ToolkitTest, CloseQueryAndCloseActions) {
     EXPECT_EQ(g, nullptr);
     EXPECT_EQ(app.FormCount(), 1);
 
-    f->Close();  // closing the main form ends the program
+    mainForm->Close();  // closing the main form ends the program
     EXPECT_TRUE(sys.backend.terminated);
 }
 
+// A form class whose form part does not start its object: its instance pointer is a pointer to
+// the whole class, not to the form part.
+struct Tag {
+    virtual ~Tag() = default;
+    int tag = 7;
+};
+class TaggedForm : public Tag, public TForm {
+public:
+    TaggedForm() : TForm("frmTagged") {}
+};
+
+TEST_F(ToolkitTest, AFreedFormClearsAnInstancePointerOfItsOwnClass) {
+    app.CreateForm(f);
+    TaggedForm* tagged = nullptr;
+    app.CreateForm(tagged);
+    ASSERT_NE(static_cast<void*>(static_cast<TForm*>(tagged)), static_cast<void*>(tagged));
+    tagged->Release();
+    app.FreeReleasedForms();
+    EXPECT_EQ(tagged, nullptr);
+    EXPECT_EQ(app.FormCount(), 1);
+}
+
 TEST_F(ToolkitTest, KeyPreviewAndClicksOnControlsWithoutWindows) {
-    TestForm* f = nullptr;
     app.CreateForm(f);
     std::vector<std::string> seen;
     f->SetKeyPreview(true);
@@ -248,7 +267,6 @@ TEST_F(ToolkitTest, KeyPreviewAndClicksOnControlsWithoutWindows) {
 }
 
 TEST_F(ToolkitTest, ChildrenFollowTheFontOfTheirParentUntilGivenTheirOwn) {
-    TestForm* f = nullptr;
     app.CreateForm(f);
     f->label.Font().SetColor(clRed);
     f->Font() = TFont("宋体", -11);

@@ -51,10 +51,12 @@ public:
 
 class WindowsTest : public ::testing::Test {
 protected:
-    HeadlessSystem sys;
-    TApplication app;
+    // The forms' instance pointers outlive the application, which clears them as it frees the forms.
     InputForm* a = nullptr;
     OtherForm* b = nullptr;
+    InputForm* c = nullptr;
+    HeadlessSystem sys;
+    TApplication app;
 
     void SetUp() override {
         app.CreateForm(a);
@@ -202,7 +204,6 @@ TEST_F(WindowsTest, WhenTheActiveWindowGoesTheNextOneBelowIsActivated) {
     sys.backend.inputToThisProgram = true;
     a->Show();
     b->Show();
-    InputForm* c = nullptr;
     app.CreateForm(c);
     c->SetExtraExStyle(WS_EX_NOACTIVATE);
     c->SetShowWithoutActivation(true);

@@ -181,9 +181,12 @@ bool Gone(const Args& a) {
 }
 
 // visible <target> <1|0> <timeoutMs>: waits until some window of the target is shown, or none is.
+// A window that shows is described at once, as `info` does.
 bool Visible(const Args& a) {
     bool wanted = Number(a[1]) != 0;
-    return ReportTime(Poll(a[2], [&] { return AnyVisible(a[0]) == wanted; }));
+    if (!ReportTime(Poll(a[2], [&] { return AnyVisible(a[0]) == wanted; }))) return false;
+    if (wanted) Print(Describe(Resolve(a[0])));
+    return true;
 }
 
 // fade <target> <timeoutMs>: waits until the layered window's constant alpha has stayed the same
@@ -201,6 +204,63 @@ bool Fade(const Args& a) {
     }) >= 0;
     if (steady) Print(L"alpha=" + std::to_wstring(alpha) + L" after " + std::to_wstring(changed - start) + L" ms");
     return steady;
+}
+
+// When windows were created, as the system stamped it in the creating program's own thread (Wine
+// reports the creation of windows to a hook in another process, but not their showing or hiding).
+std::map<HWND, DWORD> createdAt;
+
+void CALLBACK OnWindowCreated(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD time) {
+    if (object == OBJID_WINDOW && child == CHILDID_SELF && hwnd) createdAt[hwnd] = time;
+}
+
+HWND VisibleWindowOf(const std::wstring& target) {
+    for (HWND hwnd : Matching(target))
+        if (IsWindowVisible(hwnd)) return hwnd;
+    return nullptr;
+}
+
+// watch <class> <timeoutMs>: prints "ready" once it watches. When a top-level window of that class
+// shows, it prints "shown" and the window's description (as `info` does, at once, so that a window
+// that shows only briefly is still seen where it was). When that window is hidden or destroyed, it
+// prints how long it showed and ends: "shown for <ms> ms from its creation" when it was made while
+// watched (the program shows these windows as it makes them), else "... as seen", between the
+// moments it was seen shown and gone (seen every 50 ms).
+bool Watch(const Args& a) {
+    const std::wstring target = L"class:" + a[0];
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, OnWindowCreated, 0, 0,
+                                         WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    if (!hook) throw Failure{L"SetWinEventHook failed, error " + std::to_wstring(GetLastError())};
+    Print(L"ready");
+    const DWORD timeout = (DWORD)Number(a[1]), start = GetTickCount();
+    HWND window = nullptr;
+    DWORD shownAt = 0;
+    bool fromCreation = false;
+    std::wstring outcome;
+    while (outcome.empty() && GetTickCount() - start < timeout) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        if (!window && (window = VisibleWindowOf(target))) {
+            shownAt = GetTickCount();
+            Print(L"shown\t" + Describe(window));
+        }
+        if (window && !fromCreation && createdAt.count(window)) {
+            shownAt = createdAt[window];
+            fromCreation = true;
+        }
+        if (window && !IsWindowVisible(window))
+            outcome = L"shown for " + std::to_wstring(GetTickCount() - shownAt) +
+                      (fromCreation ? L" ms from its creation" : L" ms as seen");
+    }
+    UnhookWinEvent(hook);
+    if (outcome.empty()) {
+        Print(window ? L"shown, and still not hidden after " + a[1] + L" ms"
+                     : L"no window of class " + a[0] + L" shown within " + a[1] + L" ms");
+        return false;
+    }
+    Print(outcome);
+    return true;
 }
 
 // The work area that the program centres its windows in, and the screen's size.
@@ -618,6 +678,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"gone", {3, L"<class|-> <title|-> <timeoutMs>", Gone}},
     {L"visible", {3, L"<target> <1|0> <timeoutMs>", Visible}},
     {L"fade", {2, L"<target> <timeoutMs>", Fade}},
+    {L"watch", {2, L"<class> <timeoutMs>", Watch}},
     {L"workarea", {0, L"", WorkArea}},
     {L"monitors", {0, L"", Monitors}},
     {L"info", {1, L"<target>", Info}},
