@@ -1,4 +1,8 @@
 // The configuration file and the screensaver catalogue.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
 #include "ProgramFixture.h"
 
 namespace {
@@ -11,6 +15,15 @@ std::string File(const std::vector<std::string>& valueLines, const std::string& 
     std::string text = Warning + ending;
     for (const std::string& line : valueLines) text += line + ending;
     return text;
+}
+
+// The files of these tables are the fuzzer's first inputs: tests/fuzz/run.sh has them written into
+// the folder QV_FUZZ_SEEDS names.
+void KeepAsSeed(std::string name, const std::string& content) {
+    const char* folder = std::getenv("QV_FUZZ_SEEDS");
+    if (!folder) return;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << content;
 }
 
 const std::vector<std::string> DefaultLines = {
@@ -30,7 +43,9 @@ protected:
 TEST_F(Config, WithoutAFileTheDefaultsAreWrittenByteForByte) {
     Start();
     EXPECT_EQ(Warning.size(), 52u);
-    EXPECT_EQ(Saved(), File(DefaultLines));
+    const std::string saved = Saved();
+    KeepAsSeed("defaults", saved);
+    EXPECT_EQ(saved, File(DefaultLines));
     EXPECT_EQ(sys.os.files.count("qv10cfg.tmp"), 0u);
 }
 
@@ -195,6 +210,7 @@ TEST_F(Config, ReadingAFile) {
         HeadlessSystem local;
         TApplication localApp;
         local.os.files["qv10cfg"] = File(c.lines, c.ending);
+        KeepAsSeed(c.name, local.os.files["qv10cfg"]);
         ASSERT_TRUE(CreateProgramWindows());
         c.check(*frmSetup);
         std::vector<std::string> errors;
@@ -286,6 +302,7 @@ TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
         HeadlessSystem local;
         TApplication localApp;
         local.os.files["qv10cfg"] = c.content;
+        KeepAsSeed(c.name, c.content);
         if (c.unreadableAtStart) local.os.unreadableFiles.insert("qv10cfg");
         ASSERT_TRUE(CreateProgramWindows());
         frmSetup->updSCR.SetPosition(9);
