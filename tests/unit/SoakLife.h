@@ -90,17 +90,22 @@ private:
         const bool atDesk = pause_ == 0;
         wakeAt_ = sys_.os.elapsed + static_cast<uint64_t>(pause_ + 1) * 60000;
         if (pause_ > 0) --pause_;
-        const int second = Uniform(1, 59);
-        Step(static_cast<uint64_t>(second) * 1000);
-        if (atDesk) {
-            if (!BreakShowing()) sys_.os.UserInput();
-            if (!frmMain->CountdownOrBreakShowing()) ++workedInCycle_;
-            if (Chance(0.002)) Demonstration();
-            if (Chance(0.002)) BreakAtOnce();
-            AnswerCountdown();
-            ComeBackFromBreak();
+        // At the desk the user types and moves the mouse a few times a minute; once a minute
+        // may do something more.
+        const int doesMoreAt = Uniform(0, 3);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const int second = Uniform(1, 14);
+            Step(static_cast<uint64_t>(second) * 1000);
+            if (atDesk && app_ && !BreakShowing()) sys_.os.UserInput();
+            if (atDesk && app_ && quarter == doesMoreAt) {
+                if (!frmMain->CountdownOrBreakShowing()) ++workedInCycle_;
+                if (Chance(0.002)) Demonstration();
+                if (Chance(0.002)) BreakAtOnce();
+                AnswerCountdown();
+                ComeBackFromBreak();
+            }
+            Step(static_cast<uint64_t>(15 - second) * 1000);
         }
-        Step(static_cast<uint64_t>(60 - second) * 1000);
     }
 
     // The user is away: no input, the program's idle actions run, the machine may go to sleep.
@@ -134,6 +139,7 @@ private:
             frmMain->Perform(wm::PowerBroadcast, 0);
             ResumeAfter(wakeAt_ > sys_.os.elapsed ? wakeAt_ - sys_.os.elapsed : 0);
             pause_ = 0;
+            if (!app_) return;
         }
         sys_.os.calls.clear();
         if (Application->Terminated()) {
@@ -195,6 +201,7 @@ private:
     // The settings window from the tray menu: another plan put in force with "立即生效", another
     // break mode, then the window closed.
     void ChangeSettings() {
+        Check();  // the cycle running now, under the plan it started with
         ++figures_.settingsChanges;
         frmMain->NSetup.Click();
         TfrmSetup& s = *frmSetup;
@@ -266,6 +273,7 @@ private:
         frmMain->Perform(wm::PowerBroadcast, 7);
         sys_.os.UserInput();  // the key that woke it
         sys_.backend.Advance(0);
+        AfterStep();
     }
 
     // ---- the checks
@@ -327,11 +335,6 @@ private:
     void CheckBreakIsDue() {
         const TfrmMain& m = *frmMain;
         const int cap = frmSetup->PlanInForce().BreakInterval - 1;
-        if (m.CycleStartTick != cycleStart_) {
-            cycleStart_ = m.CycleStartTick;
-            cycleCap_ = cap;
-        }
-        cycleCap_ = std::max(cycleCap_, cap);  // "立即生效" may shorten the plan of a running cycle
         const ActivityCycle& events = m.History.back();
         const int key = figures_.starts * 256 + m.CycleNumber;
         if (key != cycleKey_) {
@@ -350,6 +353,8 @@ private:
             if (e.Kind == ActivityKind::IdleCredit) credits_ += e.Value;
             ++figures_.events;
         }
+        // The plan of the cycle's start holds, also when "立即生效" shortens it meanwhile.
+        if (cycleCap_ < 0) cycleCap_ = cap;
         if (m.BreakStage != 0 || m.DemoHintMode || m.DemoBreakMode) return;
         if (m.CycleMinutes == 0 || m.CycleMinutes > cycleCap_)
             Fault("a cycle of " + std::to_string(m.CycleMinutes) + " minutes");
@@ -363,6 +368,7 @@ private:
 
     void ResetWorked() {
         workedInCycle_ = credits_ = 0;
+        cycleCap_ = -1;
         lateReported_ = false;
     }
 
@@ -403,8 +409,7 @@ private:
     WindowHandle presentation_ = 0;
     uint32_t lockedSince_ = 0;
     // The cycle as the checks follow it.
-    uint32_t cycleStart_ = 0;
-    int cycleCap_ = 0;
+    int cycleCap_ = -1;
     int cycleKey_ = -1;
     size_t eventsSeen_ = 0;
     int workedInCycle_ = 0, credits_ = 0;

@@ -310,7 +310,9 @@ TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
         const size_t boxes = local.backend.messageBoxes.size();
         localApp.DestroyForms();
         EXPECT_EQ(local.os.files.count("qv10cfg.bak"), c.kept ? 1u : 0u);
-        if (c.kept) EXPECT_EQ(local.os.files.at("qv10cfg.bak"), c.content) << "the file as it was";
+        if (c.kept) {
+            EXPECT_EQ(local.os.files.at("qv10cfg.bak"), c.content) << "the file as it was";
+        }
         const std::string& now = local.os.files.at("qv10cfg");
         if (c.savedSecondLine.empty()) {
             EXPECT_EQ(now, c.content) << "never overwritten without the copy";
