@@ -1,7 +1,14 @@
 // The activity history of the main window and its time helpers.
+#include <algorithm>
+
 #include "stats/uniStat.h"
 #include "toolkit/SysUtils.h"
 #include "unitFrmMain.h"
+
+namespace {
+// The events the history keeps in memory, some weeks of them; the program runs for months.
+constexpr size_t MaxHistoryEvents = 2000;
+}  // namespace
 
 std::string ActivityKindText(uint8_t kind) {
     static const char* const texts[] = {
@@ -57,6 +64,7 @@ void TfrmMain::RecordActivity(bool newCycle, bool newEvent, bool useTickCount, u
     ActivityCycle& cycle = History.back();
     if (newEvent) {
         cycle.push_back({kind, time, 0, value});
+        TrimHistory();
         return;
     }
     const int index = FindLastEvent(History.size() - 1, kind);
@@ -88,4 +96,21 @@ std::string TfrmMain::AppendHistoryLine(uint8_t kind, uint32_t startTick, uint32
     const std::string line = ActivityKindText(kind) + ": " + DropSeconds(DateTimeToStr(TickToClock(startTick))) + tail;
     if (frmStat) frmStat->Memo1.Append(line);
     return line;
+}
+
+// Beyond its limit the history forgets its oldest cycles. It keeps the first cycle, whose first
+// event is the program's start, and the last two, which hold the last break and the cycle now;
+// a cycle that alone grows past the limit (weeks without a break) forgets its oldest events.
+void TfrmMain::TrimHistory() {
+    size_t events = 0;
+    for (const ActivityCycle& c : History) events += c.size();
+    while (events > MaxHistoryEvents && History.size() > 3) {
+        events -= History[1].size();
+        History.erase(History.begin() + 1);
+    }
+    if (events <= MaxHistoryEvents) return;
+    ActivityCycle& now = History.back();
+    const size_t first = History.size() == 1 ? 1 : 0;  // the program's start stays
+    const size_t excess = std::min(events - MaxHistoryEvents, now.size() - first - 1);
+    now.erase(now.begin() + static_cast<std::ptrdiff_t>(first), now.begin() + static_cast<std::ptrdiff_t>(first + excess));
 }
