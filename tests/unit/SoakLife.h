@@ -101,6 +101,7 @@ private:
                 if (!frmMain->CountdownOrBreakShowing()) ++workedInCycle_;
                 if (Chance(0.002)) Demonstration();
                 if (Chance(0.002)) BreakAtOnce();
+                if (Chance(0.005)) ShortSuspension();
                 AnswerCountdown();
                 ComeBackFromBreak();
             }
@@ -263,6 +264,11 @@ private:
         if (!app_ || frmMain->Perform(wm::PowerBroadcast, 0) != 1) return false;  // refused
         ResumeAfter(ms);
         return true;
+    }
+
+    // The lid closed for a minute or three.
+    void ShortSuspension() {
+        if (Suspend(static_cast<uint64_t>(Uniform(60, 200)) * 1000)) pause_ = 0;
     }
 
     void ResumeAfter(uint64_t ms) {
