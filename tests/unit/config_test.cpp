@@ -267,9 +267,12 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
         localApp.DestroyForms();
         EXPECT_EQ(local.os.files.at("qv10cfg"), old);
         EXPECT_EQ(local.os.files.count("qv10cfg.tmp"), 0u);
-        ASSERT_FALSE(local.backend.messageBoxes.empty());
-        EXPECT_NE(local.backend.messageBoxes.back().flags & MB_ICONERROR, 0u);
-        EXPECT_NE(local.backend.messageBoxes.back().text.find("qv10cfg"), std::string::npos);
+        // The settings file's error box (the day file, which fails too, has its own).
+        const auto& boxes = local.backend.messageBoxes;
+        const auto box = std::find_if(boxes.begin(), boxes.end(),
+                                      [](const MessageBoxCall& b) { return b.text.find("qv10cfg") != std::string::npos; });
+        ASSERT_NE(box, boxes.end());
+        EXPECT_NE(box->flags & MB_ICONERROR, 0u);
     }
 }
 

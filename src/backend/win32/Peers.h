@@ -215,6 +215,7 @@ private:
     TControl* ControlAt(POINT client) const;
     void DrawFrame(HDC dc, GdiTarget& target);
     bool framed_;
+    bool trackingLeave_ = false;
 };
 
 class TabSheetPeer : public ContainerPeer {
@@ -262,6 +263,10 @@ protected:
 private:
     void TakeBounds();
     void TakeWindowState();
+    // The form's hint text in a tooltip that follows the pointer.
+    void ShowHintText();
+    void MoveHintToPointer();
+    HWND tooltip_ = nullptr;
     LRESULT Sizing(WPARAM edge, RECT& proposed);
     void ApplyExStyle();
     void ApplyWindowState();
