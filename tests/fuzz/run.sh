@@ -19,7 +19,7 @@ inputs=${1:-1000000}
 shift || true
 fuzz=$QV_BUILD/fuzz
 # Which unit tests hold the file table of each target's file.
-declare -A seed_tests=([fuzz_config]='Config.*')
+declare -A seed_tests=([fuzz_config]='Config.*' [fuzz_dayfile]='DayFile*.*')
 
 qv_install_missing "${QV_FUZZ_PACKAGES[@]}"
 qv_build_native

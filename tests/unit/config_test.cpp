@@ -1,7 +1,5 @@
 // The configuration file and the screensaver catalogue.
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 
 #include "ProgramFixture.h"
 
@@ -15,15 +13,6 @@ std::string File(const std::vector<std::string>& valueLines, const std::string& 
     std::string text = Warning + ending;
     for (const std::string& line : valueLines) text += line + ending;
     return text;
-}
-
-// The files of these tables are the fuzzer's first inputs: tests/fuzz/run.sh has them written into
-// the folder QV_FUZZ_SEEDS names.
-void KeepAsSeed(std::string name, const std::string& content) {
-    const char* folder = std::getenv("QV_FUZZ_SEEDS");
-    if (!folder) return;
-    std::replace(name.begin(), name.end(), ' ', '-');
-    std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << content;
 }
 
 const std::vector<std::string> DefaultLines = {

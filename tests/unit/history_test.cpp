@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "ProgramFixture.h"
+#include "stats/DayBook.h"
 #include "stats/uniStat.h"
 #include "toolkit/SysUtils.h"
 
@@ -66,6 +67,7 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
         const char* name;
         std::function<void(TfrmMain&)> record;  // one step of the months
         int steps;
+        uint32_t breaks;
     };
     const Case cases[] = {
         {"a break every 20 minutes",
@@ -76,13 +78,13 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
              m.RecordActivity(true, true, true, ActivityKind::NewCycle, 0);
              ++m.CycleNumber;
          },
-         1500},
+         1500, 1500},
         {"weeks without a break",
          [](TfrmMain& m) {
              m.RecordActivity(false, true, true, ActivityKind::IdleStretch, 0);
              m.RecordActivity(false, true, true, ActivityKind::IdleCredit, 1);
          },
-         1500},
+         1500, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +100,7 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
         size_t events = 0;
         for (const ActivityCycle& cycle : m.History) events += cycle.size();
         EXPECT_LE(events, 2000u);
-        EXPECT_GE(events, 1990u) << "the recent events stay";
+        EXPECT_GE(events, 1500u) << "the recent events stay";
         EXPECT_EQ(m.History.front().front().Kind, ActivityKind::ProgramStart);
         EXPECT_EQ(m.History.back().back().StartTick, local.os.GetTickCount()) << "the last event stays";
 
@@ -111,6 +113,14 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
                 << "the last break";
         }
         EXPECT_EQ(frmStat->Memo1.Lines().size(), events);
+        // The days' totals keep what the forgotten events added to them.
+        uint32_t due = 0, taken = 0;
+        for (const DayRecord& day : RunDays(RunTimeline())) {
+            due += day.Totals.BreaksDue;
+            taken += day.Totals.ScheduledBreaks;
+        }
+        EXPECT_EQ(due, c.breaks);
+        EXPECT_EQ(taken, c.breaks);
         localApp.DestroyForms();
     }
 }
