@@ -103,13 +103,15 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
         EXPECT_GE(events, 1500u) << "the recent events stay";
         EXPECT_EQ(m.History.front().front().Kind, ActivityKind::ProgramStart);
         EXPECT_EQ(m.History.back().back().StartTick, local.os.GetTickCount()) << "the last event stays";
+        const TDateTime lastEvent = local.os.Now();
+        local.backend.Advance(60000);  // the statistics a minute later
 
         m.NStat.Click();
         const TDateTime started = TickToClock(local.os.startTick);
         EXPECT_EQ(frmStat->lblAppStartTime.Caption(), DropSeconds(DateTimeToStr(started)));
-        EXPECT_EQ(frmStat->lblAppTimeUsed.Caption(), "20天 20:00");
+        EXPECT_EQ(frmStat->lblAppTimeUsed.Caption(), "20天 20:01");
         if (m.History.size() > 1) {
-            EXPECT_EQ(frmStat->lblScheduleBreakPrev.Caption(), DropSeconds(DateTimeToStr(local.os.Now())))
+            EXPECT_EQ(frmStat->lblScheduleBreakPrev.Caption(), DropSeconds(DateTimeToStr(lastEvent)))
                 << "the last break";
         }
         EXPECT_EQ(frmStat->Memo1.Lines().size(), events);
