@@ -336,8 +336,9 @@ private:
     }
 
     // A cycle is never longer than the plan in force when it started, never runs past its end,
-    // and the countdown opens no later than the plan's cycle plus the idle credits that hold it
-    // back (the minutes a demonstration or an absence holds it back are not counted as worked).
+    // and the countdown opens no later than the plan's cycle plus the idle credits and the
+    // full-screen programs that hold it back (the minutes a demonstration or an absence holds it
+    // back are not counted as worked).
     void CheckBreakIsDue() {
         const TfrmMain& m = *frmMain;
         const int cap = frmSetup->PlanInForce().BreakInterval - 1;
@@ -365,7 +366,10 @@ private:
         if (m.CycleMinutes == 0 || m.CycleMinutes > cycleCap_)
             Fault("a cycle of " + std::to_string(m.CycleMinutes) + " minutes");
         if (m.WorkedMinutes > m.CycleMinutes) Fault("the cycle ran past its end without a break");
-        if (workedInCycle_ > cycleCap_ + credits_ + 2 && !lateReported_) {
+        int heldBack = 0;  // minutes a full-screen program held the due break back
+        for (size_t i = resetFrom_; i < events.size(); ++i)
+            if (events[i].Kind == ActivityKind::FullScreenHoldBack) heldBack += events[i].Value;
+        if (workedInCycle_ > cycleCap_ + credits_ + heldBack + 2 && !lateReported_) {
             Fault("no countdown after " + std::to_string(workedInCycle_) + " minutes worked in a cycle of " +
                   std::to_string(cycleCap_) + " with " + std::to_string(credits_) + " minutes of credit");
             lateReported_ = true;
@@ -374,6 +378,7 @@ private:
 
     void ResetWorked() {
         workedInCycle_ = credits_ = 0;
+        resetFrom_ = eventsSeen_;
         cycleCap_ = -1;
         lateReported_ = false;
     }
@@ -419,6 +424,7 @@ private:
     int cycleKey_ = -1;
     size_t eventsSeen_ = 0;
     int workedInCycle_ = 0, credits_ = 0;
+    size_t resetFrom_ = 0;  // the cycle's event at which the count of worked minutes began
     bool lateReported_ = false;
     size_t checkedCycles_ = 0;
     std::string settingsAtLogOff_;
