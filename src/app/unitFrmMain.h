@@ -217,6 +217,8 @@ public:
     // Activity history.
     void RecordActivity(bool newCycle, bool newEvent, bool useTickCount, uint8_t kind, uint8_t value);
     int FindLastEvent(size_t cycle, uint8_t kind) const;  // −1 for none
+    // Keeps the history within its limit of events in memory.
+    void TrimHistory();
     // Formats one event as a line of text, appends it to the statistics window's list when that is open,
     // and returns it.
     std::string AppendHistoryLine(uint8_t kind, uint32_t startTick, uint32_t endTick, uint8_t value);

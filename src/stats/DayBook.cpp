@@ -61,6 +61,7 @@ std::vector<DayRecord> RunDays(const DayTimeline& timeline) {
     int64_t end = timeline.Now();
     for (int64_t start = end - MillisecondsOfDay(os().Now()); end > 0; end = start, start -= DayMilliseconds, --day)
         days.push_back({day, timeline.Totals(start, end)});
+    for (const DayRecord& forgotten : frmMain->DayFile.Forgotten) AddToDay(days, forgotten.Day, forgotten.Totals);
     return days;
 }
 

@@ -33,10 +33,12 @@ struct DayRecord {
     bool operator==(const DayRecord&) const = default;
 };
 
-// This run's part in the day file: its totals as last written there, day by day, and whether the
-// user has been told that the file could not be read or written.
+// This run's part in the day file: its totals as last written there, day by day, what the events
+// the history has forgotten added to them, and whether the user has been told that the file could
+// not be read or written.
 struct DayFileState {
     std::vector<DayRecord> Written;
+    std::vector<DayRecord> Forgotten;
     bool FailureShown = false;
 };
 

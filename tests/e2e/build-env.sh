@@ -9,6 +9,9 @@ QV_PACKAGE_PACKAGES=("${QV_RUN_PACKAGES[@]}" wixl msitools zip)
 # What the unit tests and the end-to-end suite need besides, with the checks of the packages
 # (unzip lists the zip, xmllint reads the policy template).
 QV_TEST_PACKAGES=("${QV_PACKAGE_PACKAGES[@]}" g++ libgtest-dev googletest xdotool xcompmgr unzip libxml2-utils)
+# What the fuzz build of tests/fuzz/run.sh needs: clang with libFuzzer and the sanitizers'
+# runtime, and the unit tests, whose file tables are the fuzzers' first inputs.
+QV_FUZZ_PACKAGES=(cmake make clang libclang-rt-dev g++ libgtest-dev googletest)
 
 qv_installed() {
     [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]
@@ -58,6 +61,11 @@ qv_build_native() {
 # The unit tests alone, with the sanitizers.
 qv_build_sanitized() {
     qv_build sanitized "$QV_BUILD/sanitized" unit_tests -DQV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+}
+
+# The fuzz targets of tests/fuzz, instrumented and sanitized, in a build of their own.
+qv_build_fuzz() {
+    qv_build fuzz "$QV_BUILD/fuzz" -DQV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
 
 # The version of the program: the one in project(Quorvel VERSION ...) of CMakeLists.txt.

@@ -3,12 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "app/Program.h"
 #include "app/unitFrmMain.h"
 #include "backend/headless/Headless.h"
 #include "settings/uniSetup.h"
+
+// The files of the tests' file tables are the fuzzers' first inputs: tests/fuzz/run.sh has them
+// written into the folder QV_FUZZ_SEEDS names.
+inline void KeepAsSeed(std::string name, const std::string& content) {
+    const char* folder = std::getenv("QV_FUZZ_SEEDS");
+    if (!folder) return;
+    std::replace(name.begin(), name.end(), ' ', '-');
+    std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << content;
+}
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -31,7 +31,9 @@ protected:
 
 TEST_F(Config, WithoutAFileTheDefaultsAreWrittenByteForByte) {
     Start();
-    EXPECT_EQ(Saved(), File(DefaultLines));
+    const std::string saved = Saved();
+    KeepAsSeed("defaults", saved);
+    EXPECT_EQ(saved, File(DefaultLines));
     EXPECT_EQ(sys.os.files.count("qv10cfg.tmp"), 0u);
 }
 
@@ -196,6 +198,7 @@ TEST_F(Config, ReadingAFile) {
         HeadlessSystem local;
         TApplication localApp;
         local.os.files["qv10cfg"] = File(c.lines, c.ending);
+        KeepAsSeed(c.name, local.os.files["qv10cfg"]);
         ASSERT_TRUE(CreateProgramWindows());
         c.check(*frmSetup);
         std::vector<std::string> errors;
@@ -290,6 +293,7 @@ TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
         HeadlessSystem local;
         TApplication localApp;
         local.os.files["qv10cfg"] = c.content;
+        KeepAsSeed(c.name, c.content);
         if (c.unreadableAtStart) local.os.unreadableFiles.insert("qv10cfg");
         ASSERT_TRUE(CreateProgramWindows());
         frmSetup->updSCR.SetPosition(9);

@@ -143,6 +143,7 @@ TEST(DayFileText, DamagedLinesAreSkippedAndTheRestKept) {
         record("2026-12-14", {300, 6, 5, 0, 25, 0, 0, 12, 80}),
         record("2026-12-09", {4294967295u, 0, 0, 0, 0, 0, 0, 0, 7}),
     };
+    KeepAsSeed("damaged lines", text);
     const std::vector<DayRecord> records = ParseDayFile(text);
     EXPECT_EQ(records, expected);
     const std::string saved = FormatDayFile(records);
@@ -228,6 +229,7 @@ TEST_F(DayFile, AFileThatCannotBeWrittenOrReadIsLeftAsItWasAndReportedOnce) {
         HeadlessSystem local;
         TApplication localApp;
         local.os.files["qv10hist"] = old;
+        KeepAsSeed("a day", old);
         ASSERT_TRUE(CreateProgramWindows());
         if (unreadable)
             local.os.unreadableFiles.insert("qv10hist");
@@ -270,6 +272,7 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     file += "\r\n" + cut + std::string(1 << 20, 'x');
     ASSERT_EQ(file.substr(DayFileReadLimit - 4, 5), "10 90") << "the limit falls between the 9 and the 0";
     sys.os.files["qv10hist"] = file;
+    KeepAsSeed("450 days and a cut line", file.substr(0, DayFileReadLimit));
     Start();
     TakeBreak();
     const std::vector<DayRecord> days = Saved();
@@ -374,6 +377,7 @@ TEST_F(Statistics, ThirtyDaysAsABarChartAndAMonthBack) {
         if (weekday < 5) file += Line(day, day == Day("2026-12-01") ? 480 : 240);
     }
     sys.os.files["qv10hist"] = file;
+    KeepAsSeed("the weekdays of two months", file);
     Start();
     Work(30);
     frmMain->NStat.Click();

@@ -1,5 +1,8 @@
 // The activity history and its time helpers.
+#include <functional>
+
 #include "ProgramFixture.h"
+#include "stats/DayBook.h"
 #include "stats/uniStat.h"
 #include "toolkit/SysUtils.h"
 
@@ -55,6 +58,73 @@ TEST_F(History, SelectorsMatchTheirGroups) {
     EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyBreak), 1);
     EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyPowerEvent), 3);
     EXPECT_EQ(m.FindLastEvent(0, ActivityKind::DisplayOff), 4);
+}
+
+// The program runs for months: the history keeps its recent events within a limit, and what the
+// statistics show of it stays.
+TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
+    struct Case {
+        const char* name;
+        std::function<void(TfrmMain&)> record;  // one step of the months
+        int steps;
+        uint32_t breaks;
+    };
+    const Case cases[] = {
+        {"a break every 20 minutes",
+         [](TfrmMain& m) {
+             m.RecordActivity(false, true, true, ActivityKind::Countdown, 0);
+             m.RecordActivity(false, true, true, ActivityKind::ScheduledBreak, 0);
+             m.RecordActivity(false, false, true, ActivityKind::AnyBreak, 0);
+             m.RecordActivity(true, true, true, ActivityKind::NewCycle, 0);
+             ++m.CycleNumber;
+         },
+         1500, 1500},
+        {"weeks without a break",
+         [](TfrmMain& m) {
+             m.RecordActivity(false, true, true, ActivityKind::IdleStretch, 0);
+             m.RecordActivity(false, true, true, ActivityKind::IdleCredit, 1);
+         },
+         1500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSystem local;
+        TApplication localApp;
+        ASSERT_TRUE(CreateProgramWindows());
+        TfrmMain& m = *frmMain;
+        m.DetectPauseTimer.SetEnabled(false);  // only this test's events
+        for (int step = 0; step < c.steps; ++step) {
+            local.backend.Advance(20 * 60000);
+            c.record(m);
+        }
+        size_t events = 0;
+        for (const ActivityCycle& cycle : m.History) events += cycle.size();
+        EXPECT_LE(events, 2000u);
+        EXPECT_GE(events, 1500u) << "the recent events stay";
+        EXPECT_EQ(m.History.front().front().Kind, ActivityKind::ProgramStart);
+        EXPECT_EQ(m.History.back().back().StartTick, local.os.GetTickCount()) << "the last event stays";
+        const TDateTime lastEvent = local.os.Now();
+        local.backend.Advance(60000);  // the statistics a minute later
+
+        m.NStat.Click();
+        const TDateTime started = TickToClock(local.os.startTick);
+        EXPECT_EQ(frmStat->lblAppStartTime.Caption(), DropSeconds(DateTimeToStr(started)));
+        EXPECT_EQ(frmStat->lblAppTimeUsed.Caption(), "20天 20:01");
+        if (m.History.size() > 1) {
+            EXPECT_EQ(frmStat->lblScheduleBreakPrev.Caption(), DropSeconds(DateTimeToStr(lastEvent)))
+                << "the last break";
+        }
+        EXPECT_EQ(frmStat->Memo1.Lines().size(), events);
+        // The days' totals keep what the forgotten events added to them.
+        uint32_t due = 0, taken = 0;
+        for (const DayRecord& day : RunDays(RunTimeline())) {
+            due += day.Totals.BreaksDue;
+            taken += day.Totals.ScheduledBreaks;
+        }
+        EXPECT_EQ(due, c.breaks);
+        EXPECT_EQ(taken, c.breaks);
+        localApp.DestroyForms();
+    }
 }
 
 TEST(ActivityKinds, Texts) {

@@ -302,6 +302,7 @@ public:
     // The parameters a form's window was made with.
     const TCreateParams& CreateParamsOf(TForm* form);
     size_t TimerFires() const { return timerFires_; }
+    size_t TimerCount() const { return timers_.size(); }  // the timers that exist, running or not
     uint32_t appExStyle = 0;
 
     // ---- Backend

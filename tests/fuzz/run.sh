@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Fuzzes the files Quorvel reads: builds the fuzz targets of tests/fuzz (clang's libFuzzer with the
+# address and undefined-behaviour sanitizers, build/fuzz), writes the files of the unit tests' file
+# tables out as the first inputs, and runs each target for a fixed number of inputs, printing the
+# inputs run, the time, the coverage and the findings. Not part of ./test.sh.
+#
+#   tests/fuzz/run.sh [INPUTS] [TARGET...]    INPUTS per target, 1000000 by default; every target by default
+#
+# A finding (a crash or a failed check) stops its target; the input is kept in
+# build/fuzz/findings/TARGET/ and the report names it. Each one belongs in the unit tests' file table.
+set -euo pipefail
+
+QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+export QV_ROOT QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
+cd "$QV_ROOT"
+source tests/e2e/build-env.sh
+
+inputs=${1:-1000000}
+shift || true
+fuzz=$QV_BUILD/fuzz
+# Which unit tests hold the file table of each target's file.
+declare -A seed_tests=([fuzz_config]='Config.*' [fuzz_dayfile]='DayFile*.*')
+
+qv_install_missing "${QV_FUZZ_PACKAGES[@]}"
+qv_build_native
+qv_build_fuzz
+
+targets=("$@")
+((${#targets[@]})) || targets=("${!seed_tests[@]}")
+findings=0
+for target in "${targets[@]}"; do
+    seeds=$fuzz/seeds/$target corpus=$fuzz/corpus/$target found=$fuzz/findings/$target log=$QV_BUILD/logs/$target.log
+    rm -rf "$seeds"
+    mkdir -p "$seeds" "$corpus" "$found"
+    QV_FUZZ_SEEDS=$seeds "$QV_BUILD/native/unit_tests" --gtest_filter="${seed_tests[$target]}" --gtest_brief=1 >/dev/null
+    echo "$target: $(find "$seeds" -type f | wc -l) seed files from the unit tests, $inputs inputs"
+    status=0 started=$SECONDS
+    # The corpus grows from run to run; the seeds are read with it but not written to.
+    (cd "$found" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$fuzz/$target" -runs="$inputs" -seed=1 -max_len=10000 -print_final_stats=1 \
+        -artifact_prefix="$found/" "$corpus" "$seeds") >"$log" 2>&1 || status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || true)
+    echo "  inputs run: ${runs:-?}; time: $((SECONDS - started)) s; coverage: ${coverage:-?} (edges, features); corpus: $(find "$corpus" -type f | wc -l) files"
+    if ((status == 0)); then
+        echo "  findings: none"
+    else
+        findings=$((findings + 1))
+        echo "  FINDING (exit code $status): $(ls -t "$found" | head -n 1); end of $log:"
+        grep -E 'ERROR|check failed|SUMMARY|runtime error' "$log" | head -n 10 | sed 's/^/    /'
+    fi
+done
+((findings == 0))
