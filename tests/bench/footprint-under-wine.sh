@@ -8,8 +8,8 @@
 #     makes single starts vary;
 #   - with the default settings and again with the decorations (desktop picture and scene)
 #     switched off, both programs running side by side: resident and private (dirty) memory
-#     from /proc/PID/smaps_rollup 90 s after the start, and context switches (voluntary and not,
-#     all threads) per minute over the next 60 s;
+#     from /proc/PID/smaps_rollup 90 s after the start, and over the next 60 s the context
+#     switches (voluntary and not, all threads) and the wake-ups per minute;
 #   - the budget of the private memory: the floor's + 4 bytes a pixel of each visible layered
 #     window of Quorvel + 2 MB.
 # Stops everything it started. Not a test: it asserts nothing.
@@ -131,6 +131,34 @@ switches() {
         awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
 }
 
+# watch_activity <seconds> <pid>...: looks at the processes ten times a second for that long and
+# prints, per process, "<context switches> <wake-ups>" per minute. A wake-up is a tenth of a second
+# in which the process ran after sleeping: one timer tick that asks the server a few things costs
+# several context switches but one wake-up.
+watch_activity() {
+    local seconds=$1 pid i start end now
+    shift
+    local -A last=() switched=() woke=()
+    for pid in "$@"; do last[$pid]=$(switches "$pid") switched[$pid]=0 woke[$pid]=0; done
+    start=$(date +%s%3N)
+    end=$((start + seconds * 1000))
+    while (($(date +%s%3N) < end)); do
+        sleep 0.1
+        for pid in "$@"; do
+            now=$(switches "$pid")
+            if ((now > last[$pid])); then
+                switched[$pid]=$((switched[$pid] + now - last[$pid]))
+                woke[$pid]=$((woke[$pid] + 1))
+            fi
+            last[$pid]=$now
+        done
+    done
+    i=$(($(date +%s%3N) - start))
+    for pid in "$@"; do
+        awk -v s="${switched[$pid]}" -v w="${woke[$pid]}" -v ms="$i" 'BEGIN { printf "%.1f %.1f\n", s * 60000 / ms, w * 60000 / ms }'
+    done
+}
+
 # Bytes of the visible layered windows of the process whose main window has the class $1:
 # 4 bytes a pixel of each.
 layered_bytes() {
@@ -166,7 +194,7 @@ answer_start() {
 
 # Both programs side by side with the settings $2 ("default" or "off").
 measure_footprint() {
-    local dir=$work/$1/$2 floor_pid quorvel_pid t0 elapsed f0 q0 f1 q1 layered
+    local dir=$work/$1/$2 floor_pid quorvel_pid t0 elapsed layered
     rm -rf "$dir"
     mkdir -p "$dir/floor" "$dir/quorvel"
     if [[ $2 == off ]]; then
@@ -185,21 +213,23 @@ measure_footprint() {
     local f_rss f_priv q_rss q_priv
     f_rss=$(smaps_kb "$floor_pid" Rss) f_priv=$(smaps_kb "$floor_pid" Private_Dirty)
     q_rss=$(smaps_kb "$quorvel_pid" Rss) q_priv=$(smaps_kb "$quorvel_pid" Private_Dirty)
-    f0=$(switches "$floor_pid") q0=$(switches "$quorvel_pid")
-    sleep "$span"
-    f1=$(switches "$floor_pid") q1=$(switches "$quorvel_pid")
+    local activity
+    mapfile -t activity < <(watch_activity "$span" "$floor_pid" "$quorvel_pid")
     echo "  $3, ${settle} s after the start:"
-    awk -v fr="$f_rss" -v fp="$f_priv" -v qr="$q_rss" -v qp="$q_priv" -v fw=$((f1 - f0)) -v qw=$((q1 - q0)) \
+    awk -v fr="$f_rss" -v fp="$f_priv" -v qr="$q_rss" -v qp="$q_priv" -v fa="${activity[0]}" -v qa="${activity[1]}" \
         -v span="$span" -v layered="$layered" 'BEGIN {
         mb = 1024
+        split(fa, f, " ")
+        split(qa, q, " ")
         printf "                                floor    quorvel\n"
         printf "    resident, MB             %8.1f   %8.1f\n", fr / mb, qr / mb
         printf "    private (dirty), MB      %8.1f   %8.1f\n", fp / mb, qp / mb
-        printf "    wake-ups per minute      %8.1f   %8.1f\n", fw * 60 / span, qw * 60 / span
+        printf "    context switches/minute  %8.1f   %8.1f   (over the next %d s)\n", f[1], q[1], span
+        printf "    wake-ups per minute      %8.1f   %8.1f\n", f[2], q[2]
         budget = fp / mb + layered / 1048576 + 2
         printf "    private budget: floor %.1f + visible layered windows %.1f + 2 = %.1f MB; quorvel %.1f MB (%s)\n",
             fp / mb, layered / 1048576, budget, qp / mb, qp / mb <= budget ? "within" : "over"
-        printf "    wake-ups: quorvel - floor = %+.1f per minute (goal <= +1)\n", (qw - fw) * 60 / span
+        printf "    wake-ups: quorvel - floor = %+.1f per minute (goal <= +1)\n", q[2] - f[2]
     }'
     finish "$quorvel_pid" "$quorvel_class"
     finish "$floor_pid" "$floor_class"

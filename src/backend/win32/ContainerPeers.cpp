@@ -1,4 +1,5 @@
 // Peers on the backend's own windows: containers that paint the controls without a window.
+#include "Late.h"
 #include "Peers.h"
 #include "Win32Backend.h"
 
@@ -186,6 +187,7 @@ void RadioGroupPeer::MakeButtons() {
     for (HWND button : buttons_) DestroyWindow(button);
     buttons_.clear();
     const auto* group = static_cast<TRadioGroup*>(control_);
+    UseCommonControls();
     for (const std::string& item : group->Items()) {
         // Each button is a part of the group: its keys, clicks and colours are the group's.
         HWND button = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"BUTTON", Widen(item).c_str(),

@@ -170,7 +170,7 @@ bool ColorBoxPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : disabled ? COLOR_BTNFACE : COLOR_WINDOW));
     const int side = r.bottom - r.top - 4;
     RECT swatch{r.left + 2, r.top + 2, r.left + 2 + side, r.bottom - 2};
-    FillRect(dc, &swatch, backend_.Cache().Brush(As<TColorBox>(control_)->Selected()));
+    FillRect(dc, &swatch, DcBrush(dc, As<TColorBox>(control_)->Selected()));
     FrameRect(dc, &swatch, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const std::string name = ColorName(As<TColorBox>(control_)->Selected());
     SetBkMode(dc, TRANSPARENT);

@@ -1,4 +1,6 @@
 // The peer of a form: a top-level window of the class the form names.
+#include <algorithm>
+
 #include "Peers.h"
 #include "Win32Backend.h"
 
@@ -28,13 +30,25 @@ void FormPeer::Create() {
     backend_.Remember(hwnd_, this);
 }
 
+FormPeer::~FormPeer() { backend_.Cache().ReleasePictures(hwnd_); }
+
 LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CLOSE:
             form_->Close();  // the form decides what closing means
             return 0;
         case WM_SIZING: return Sizing(wParam, *reinterpret_cast<RECT*>(lParam));
-        case WM_WINDOWPOSCHANGED: TakeBounds(); break;
+        case WM_WINDOWPOSCHANGED:
+            TakeBounds();
+            // A hidden window shows no picture: the decoded ones it kept go.
+            if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW)
+                backend_.Cache().ReleasePictures(hwnd_);
+            break;
+        case WM_PAINT:
+            if (!PresentsWhole()) break;
+            ValidateRect(hwnd_, nullptr);
+            Present();
+            return 0;
         case WM_NCCALCSIZE: {
             // The inner border lies between the frame and the client area.
             const LRESULT result = DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -154,7 +168,7 @@ void FormPeer::PaintInnerBorder() {
     InflateRect(&band, b, b);
     HDC dc = GetWindowDC(hwnd_);
     ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-    ::FillRect(dc, &band, backend_.Cache().Brush(form_->Color()));
+    ::FillRect(dc, &band, DcBrush(dc, form_->Color()));
     ReleaseDC(hwnd_, dc);
 }
 
@@ -167,6 +181,10 @@ void FormPeer::SyncVisible() {
         case wsMaximized: ::ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
         case wsMinimized: ::ShowWindow(hwnd_, SW_SHOWMINIMIZED); break;
         case wsNormal: ::ShowWindow(hwnd_, form_->ShowWithoutActivation() ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL); break;
+    }
+    if (PresentsWhole()) {
+        Present();
+        ValidateRect(hwnd_, nullptr);
     }
 }
 
@@ -194,9 +212,13 @@ void FormPeer::ApplyWindowState() {
     }
 }
 
+bool FormPeer::Layered() const {
+    return form_->AlphaBlend() || form_->TransparentColor() || ((createdExStyle_ | form_->ExtraExStyle()) & WS_EX_LAYERED);
+}
+
 void FormPeer::ApplyExStyle() {
     const uint32_t extra = form_->ExtraExStyle();
-    const bool layered = form_->AlphaBlend() || form_->TransparentColor() || ((createdExStyle_ | extra) & WS_EX_LAYERED);
+    const bool layered = Layered();
     const auto current = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
     const DWORD wanted = (current & ~(appliedExtra_ | WS_EX_LAYERED)) | createdExStyle_ | extra | (layered ? WS_EX_LAYERED : 0);
     appliedExtra_ = extra;
@@ -205,8 +227,46 @@ void FormPeer::ApplyExStyle() {
         SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     if (!layered) return;
+    if (PresentsWhole()) {
+        Present();
+        return;
+    }
     DWORD flags = (form_->AlphaBlend() ? LWA_ALPHA : 0) | (form_->TransparentColor() ? LWA_COLORKEY : 0);
     if (flags == 0) flags = LWA_ALPHA;  // layered by the extra style alone: fully opaque
     const BYTE alpha = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
     SetLayeredWindowAttributes(hwnd_, ToColorRef(form_->TransparentColorValue()), alpha, flags);
+}
+
+// A layered borderless form without windows inside (a picture over the screen or the desktop) is
+// put on the screen whole with UpdateLayeredWindow: its content is drawn into a bitmap that the
+// system takes over, so that the system's copy is the only one. Windows inside a form would not
+// show that way; such forms, and framed ones, keep the layered attributes and paint as usual.
+bool FormPeer::PresentsWhole() const {
+    if (!Layered() || form_->BorderStyle() != bsNone) return false;
+    const auto& children = form_->Controls();
+    return std::none_of(children.begin(), children.end(), [](const TControl* c) { return c->IsWindowed(); });
+}
+
+void FormPeer::Present() {
+    if (!IsWindowVisible(hwnd_)) return;  // drawn when it shows
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    SIZE size{r.right - r.left, r.bottom - r.top};
+    if (size.cx <= 0 || size.cy <= 0) return;
+    HDC screen = GetDC(nullptr);
+    {
+        MemoryBitmap memory(screen, size.cx, size.cy);
+        {
+            GdiTarget target(memory.Dc(), backend_.Cache(), hwnd_);
+            PaintContent(memory.Dc(), target);
+        }
+        // The colour key's pixels are see-through, the others opaque; the constant alpha applies to all.
+        memory.SetAlpha(form_->TransparentColor(), ToColorRef(form_->TransparentColorValue()));
+        POINT origin{0, 0};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, form_->AlphaBlend() ? form_->AlphaBlendValue() : BYTE{255}, AC_SRC_ALPHA};
+        UpdateLayeredWindow(hwnd_, nullptr, nullptr, &size, memory.Dc(), &origin, 0, &blend, ULW_ALPHA);
+    }
+    ReleaseDC(nullptr, screen);
+    // The system holds the pixels now: the pictures drawn are not needed until the next change.
+    backend_.Cache().ReleasePictures(hwnd_);
 }

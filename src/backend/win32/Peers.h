@@ -239,6 +239,7 @@ private:
 class FormPeer : public ContainerPeer {
 public:
     FormPeer(Win32Backend& backend, TForm* form) : ContainerPeer(backend, form), form_(form) {}
+    ~FormPeer() override;
     void Create() override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -258,6 +259,9 @@ private:
     void TakeWindowState();
     LRESULT Sizing(WPARAM edge, RECT& proposed);
     void ApplyExStyle();
+    bool Layered() const;
+    bool PresentsWhole() const;
+    void Present();
     void ApplyWindowState();
     TForm* form_;
     DWORD createdExStyle_ = 0;
