@@ -177,22 +177,23 @@ void FormPeer::SyncVisible() {
         ::ShowWindow(hwnd_, SW_HIDE);
         return;
     }
+    // A whole-window layered form gets its content before it shows: the system then makes its
+    // surface once, with the content.
+    const bool whole = PresentsWhole();
+    if (whole) Present();
     switch (form_->WindowState()) {
         case wsMaximized: ::ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
         case wsMinimized: ::ShowWindow(hwnd_, SW_SHOWMINIMIZED); break;
         case wsNormal: ::ShowWindow(hwnd_, form_->ShowWithoutActivation() ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL); break;
     }
-    if (PresentsWhole()) {
-        Present();
-        ValidateRect(hwnd_, nullptr);
-    }
+    if (whole) ValidateRect(hwnd_, nullptr);
 }
 
 void FormPeer::SyncKind(Prop what) {
     switch (what) {
         case Prop::WindowState: ApplyWindowState(); break;
-        case Prop::Alpha:
-        case Prop::ExStyle: ApplyExStyle(); break;
+        case Prop::Alpha: ApplyExStyle(true); break;
+        case Prop::ExStyle: ApplyExStyle(false); break;
         default: break;
     }
 }
@@ -216,7 +217,7 @@ bool FormPeer::Layered() const {
     return form_->AlphaBlend() || form_->TransparentColor() || ((createdExStyle_ | form_->ExtraExStyle()) & WS_EX_LAYERED);
 }
 
-void FormPeer::ApplyExStyle() {
+void FormPeer::ApplyExStyle(bool alphaChanged) {
     const uint32_t extra = form_->ExtraExStyle();
     const bool layered = Layered();
     const auto current = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
@@ -228,7 +229,8 @@ void FormPeer::ApplyExStyle() {
     }
     if (!layered) return;
     if (PresentsWhole()) {
-        Present();
+        // A window that has just become layered shows nothing until it is given its content.
+        if (alphaChanged || !(current & WS_EX_LAYERED)) Present();
         return;
     }
     DWORD flags = (form_->AlphaBlend() ? LWA_ALPHA : 0) | (form_->TransparentColor() ? LWA_COLORKEY : 0);
@@ -248,7 +250,7 @@ bool FormPeer::PresentsWhole() const {
 }
 
 void FormPeer::Present() {
-    if (!IsWindowVisible(hwnd_)) return;  // drawn when it shows
+    if (!form_->Visible() || form_->WindowState() == wsMinimized) return;  // drawn when it shows
     RECT r;
     GetWindowRect(hwnd_, &r);
     SIZE size{r.right - r.left, r.bottom - r.top};

@@ -258,7 +258,7 @@ private:
     void TakeBounds();
     void TakeWindowState();
     LRESULT Sizing(WPARAM edge, RECT& proposed);
-    void ApplyExStyle();
+    void ApplyExStyle(bool alphaChanged);
     bool Layered() const;
     bool PresentsWhole() const;
     void Present();
