@@ -239,12 +239,13 @@ void FormPeer::ApplyExStyle(bool alphaChanged) {
     SetLayeredWindowAttributes(hwnd_, ToColorRef(form_->TransparentColorValue()), alpha, flags);
 }
 
-// A layered borderless form without windows inside (a picture over the screen or the desktop) is
-// put on the screen whole with UpdateLayeredWindow: its content is drawn into a bitmap that the
-// system takes over, so that the system's copy is the only one. Windows inside a form would not
-// show that way; such forms, and framed ones, keep the layered attributes and paint as usual.
+// A layered borderless form made of its colour and windowless controls only (a picture over the
+// screen or the desktop) is put on the screen whole with UpdateLayeredWindow: its content is drawn
+// into a bitmap that the system takes over, so that the system's copy is the only one. Windows
+// inside a form would not show that way, nor what a form draws on its canvas itself (outside
+// painting too); such forms, and framed ones, keep the layered attributes and paint as usual.
 bool FormPeer::PresentsWhole() const {
-    if (!Layered() || form_->BorderStyle() != bsNone) return false;
+    if (!Layered() || form_->BorderStyle() != bsNone || form_->OnPaint) return false;
     const auto& children = form_->Controls();
     return std::none_of(children.begin(), children.end(), [](const TControl* c) { return c->IsWindowed(); });
 }

@@ -242,6 +242,8 @@ void GdiTarget::TextOut(int x, int y, const std::string& text, const TFont& font
 }
 
 void GdiTarget::StretchDraw(const TRect& box, const TPicture& picture) {
+    const RECT place{box.left, box.top, box.right, box.bottom};
+    if (!RectVisible(dc_, &place)) return;  // outside the part being painted: not even decoded
     HBITMAP bitmap = cache_.Bitmap(picture, user_);
     if (!bitmap) return;
     BITMAP info{};
