@@ -30,9 +30,14 @@ TShiftState ShiftOf(WPARAM keys) {
 LRESULT ContainerPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd != hwnd_) return Win32Peer::WndProc(hwnd, msg, wParam, lParam);  // a part, such as a radio button
     switch (msg) {
-        case WM_PAINT:
-            PaintBuffered(hwnd_, backend_.Cache(), [this](HDC dc, GdiTarget& target) { PaintContent(dc, target); });
+        case WM_PAINT: {
+            const auto paint = [this](HDC dc, GdiTarget& target) { PaintContent(dc, target); };
+            if (PaintsStraight())
+                PaintStraight(hwnd_, backend_.Cache(), paint);
+            else
+                PaintBuffered(hwnd_, backend_.Cache(), paint);
             return 0;
+        }
         case WM_ERASEBKGND: return 1;
         case WM_SETCURSOR:
             if (SetCursorShape(lParam)) return TRUE;

@@ -1,5 +1,6 @@
 #include "Gdi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -207,6 +208,15 @@ bool GdiTarget::DrawCircleOutline(const TRect& box, const TPen& pen, const TBrus
     // The circle inside the box, whose right and bottom edges GDI leaves out.
     const double radius = (box.Width() - 1) / 2.0;
     const double cx = box.left + radius, cy = box.top + radius;
+    // A circle whose outline misses the part being painted (a ripple around it or beyond it, when
+    // only a label changed) costs nothing.
+    RECT clip;
+    if (GetClipBox(dc_, &clip) == NULLREGION) return true;
+    const double nearX = std::max({clip.left - cx, 0.0, cx - clip.right});
+    const double nearY = std::max({clip.top - cy, 0.0, cy - clip.bottom});
+    const double farX = std::max(std::abs(cx - clip.left), std::abs(cx - clip.right));
+    const double farY = std::max(std::abs(cy - clip.top), std::abs(cy - clip.bottom));
+    if (radius + 1 < std::hypot(nearX, nearY) || radius - 1 > std::hypot(farX, farY)) return true;
     const double edge = std::sqrt(8 * radius * Sagitta);
     const int segments = static_cast<int>(2 * 3.141592653589793 * radius / edge) + 1;
     std::vector<POINT> points(static_cast<size_t>(segments) + 1);

@@ -139,4 +139,18 @@ void PaintBuffered(HWND hwnd, GdiCache& cache, F paint) {
     EndPaint(hwnd, &ps);
 }
 
+// Paints the part of a window that needs it straight onto the window. For a layered window: the
+// system draws it from a copy of its own once painting is done, so a buffer of ours would only be a
+// second copy of the window's pixels (33 MB on a 3840 × 2160 screen) and cost its time.
+template <class F>
+void PaintStraight(HWND hwnd, GdiCache& cache, F paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    {
+        GdiTarget target(dc, cache, TopLevelOf(hwnd));
+        paint(dc, target);
+    }
+    EndPaint(hwnd, &ps);
+}
+
 inline COLORREF ToColorRef(TColor color) { return static_cast<COLORREF>(ColorToRGB(color)); }

@@ -202,6 +202,8 @@ public:
 
 protected:
     virtual void PaintContent(HDC dc, GdiTarget& target);
+    // Whether the window paints straight onto itself, without a buffer of its own.
+    virtual bool PaintsStraight() const { return false; }
     int CaptionHeight() const;
 
 private:
@@ -252,6 +254,7 @@ protected:
     void PaintInnerBorder();
     void SyncVisible() override;
     void PaintContent(HDC dc, GdiTarget& target) override;
+    bool PaintsStraight() const override { return Layered(); }
     LRESULT CallDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
