@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every suite of Quorvel: installs the Debian packages that are missing, builds the native
-# build (build/native) and the Windows build (build/win), runs the unit tests and the end-to-end
-# suite under Wine, and ends with one SUMMARY line. Exit code 0 only when everything passed.
+# build (build/native) and the Windows build (build/win), makes the packages (./package.sh, into
+# out/dist), runs the unit tests and the end-to-end suite under Wine, which checks the packages too,
+# and ends with one SUMMARY line. Exit code 0 only when everything passed.
 set -euo pipefail
 
 QV_ROOT=$(cd "$(dirname "$0")" && pwd)
@@ -39,6 +40,18 @@ run_e2e() {
     fi
 }
 
+# The packages of out/dist, from the Windows build; the end-to-end suite checks them.
+make_packages() {
+    local log=$QV_BUILD/logs/package.log
+    if ./package.sh >"$log" 2>&1; then
+        echo "packages: ok ($(find out/dist -maxdepth 1 -type f -printf '%f ' | sed 's/ $//'))"
+    else
+        echo "packages: FAILED; end of $log:"
+        tail -n 20 "$log"
+        problems+=("package.sh failed")
+    fi
+}
+
 qv_install_missing "${QV_TEST_PACKAGES[@]}"
 if qv_build_native; then
     run_unit_tests
@@ -46,6 +59,7 @@ else
     problems+=("native build failed")
 fi
 if qv_build_windows; then
+    make_packages
     run_e2e
 else
     problems+=("Windows build failed")

@@ -52,7 +52,7 @@ TfrmMain::TfrmMain() : TForm("frmMain") {
     NShowWeather.OnClick = [this](TObject*) { OpenPage(frmSetup->WeatherPageAddress); };
     NHealthTuition.OnClick = [this](TObject*) { OpenPage(frmSetup->HealthTutorialPageAddress); };
     NPCBaoJian.OnClick = [this](TObject*) { OpenPage(frmSetup->PcCarePageAddress); };
-    NMyWeb.OnClick = [this](TObject*) { OpenPage(frmSetup->MakerSiteAddress); };
+    NMyWeb.OnClick = [this](TObject*) { ShowHelpPage(); };
     NCalendar.OnClick = [this](TObject*) { OpenPage(frmSetup->CalendarPageAddress); };
     NOpenNotePad.OnClick = [this](TObject*) { OpenNotepad(); };
     NOpenCalculator.OnClick = [this](TObject*) { OpenCalculator(); };
@@ -70,6 +70,7 @@ void TfrmMain::CreateParams(TCreateParams& params) {
 }
 
 void TfrmMain::FormCreate(TObject*) {
+    SystemScreenSaverWasActive = os().GetScreenSaveActive();
     RegisterHotkeys();
     SelfInitiatedPowerAction = false;
     TrayIconData.cbSize = 88;
@@ -95,7 +96,8 @@ void TfrmMain::FormShow(TObject*) { PlaceWelcomeWindow(); }
 void TfrmMain::PlaceWelcomeWindow() {
     const int height = static_cast<int>(Round(Screen->Height() * 0.46484375));
     const int width = static_cast<int>(Round(Screen->Width() * 0.5537109375));
-    SetBounds((Screen->WorkAreaWidth() - width) / 2, (Screen->WorkAreaHeight() - height) / 2, width, height);
+    const TRect work = Screen->WorkAreaRect();
+    SetBounds(work.left + (work.Width() - width) / 2, work.top + (work.Height() - height) / 2, width, height);
 }
 
 void TfrmMain::FormClose(TObject*, TCloseAction& action) {
@@ -151,7 +153,7 @@ void TfrmMain::TrayCallback(intptr_t event) {
 void TfrmMain::FormDestroy(TObject*) {
     UnregisterHotkeys();
     os().Shell_NotifyIcon(NIM_DELETE, TrayIconData);
-    os().SetScreenSaveActive(true, false);
+    os().SetScreenSaveActive(SystemScreenSaverWasActive, false);
 }
 
 bool TfrmMain::FormExists(const std::string& name) const { return Application->FindForm(name) != nullptr; }

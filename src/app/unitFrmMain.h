@@ -122,6 +122,8 @@ public:
     bool DemoHintMode = false;
     uint8_t ExtensionMinutes = 0;
     uint8_t CycleNumber = 0;
+    // The system's own screensaver switch as it was at the start, put back at the end.
+    bool SystemScreenSaverWasActive = true;
 
     std::vector<ActivityCycle> History;
     NotifyIconData TrayIconData;
@@ -156,6 +158,8 @@ public:
     void DemoHint();
     void NBreakNowClick(TObject* sender);
     void NBreakDemoClick(TObject* sender);
+    // A countdown or break window is open, or a demonstration shows.
+    bool CountdownOrBreakShowing() const;
     void StartCycle(uint8_t minutes);
     void RestartMinuteTimer();
     uint8_t MinutesLeft() const;
@@ -176,6 +180,8 @@ public:
     void OpenCalculator();
     void OpenControlPanel();
     void OpenPage(const std::string& address);
+    // The program's own help page, built into it: written to the user's temporary folder and opened there.
+    void ShowHelpPage();
     void ShowReminderWindow(const TComboBox& choice);
 
     // Power.
@@ -206,6 +212,7 @@ protected:
 
 private:
     void ShowSetupOnPage(int page);
+    bool BreakDue() const;
     void TrayCallback(intptr_t event);
     void OpenCornerNotice();
     void OpenCentreReminder();

@@ -21,9 +21,11 @@ TDateTime TicksToDateTime(uint32_t milliseconds) {
 }
 
 TDateTime TickToClock(uint32_t tick) {
-    const uint32_t now = os().GetTickCount();
-    if (now > tick) return os().Now() - TicksToDateTime(now - tick);
-    return os().Now() + TicksToDateTime(tick - now);
+    // The difference is taken modulo 2^32, so that a tick from before the count wrapped (every
+    // 49.7 days) is the past time it was; a tick up to 24.8 days ahead is a future time.
+    const uint32_t past = os().GetTickCount() - tick;
+    if (past < 0x80000000u) return os().Now() - TicksToDateTime(past);
+    return os().Now() + TicksToDateTime(0u - past);
 }
 
 std::string DropSeconds(const std::string& text) {

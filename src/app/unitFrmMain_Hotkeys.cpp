@@ -9,6 +9,24 @@ namespace {
 // The keys of hotkeys 1 to 6, in the order they are looked up: S, Z, C, 6, K, X.
 constexpr unsigned HotkeyKeys[6] = {0x53, 0x5A, 0x43, 0x36, 0x4B, 0x58};
 
+const char* const HelpPageFile = "quorvel-help.html";
+const std::string SettingsFileMark = "{{settings-file}}";
+
+// A text as it stands inside an HTML page.
+std::string HtmlText(const std::string& text) {
+    std::string html;
+    for (const char c : text) {
+        switch (c) {
+            case '&': html += "&amp;"; break;
+            case '<': html += "&lt;"; break;
+            case '>': html += "&gt;"; break;
+            case '"': html += "&quot;"; break;
+            default: html += c;
+        }
+    }
+    return html;
+}
+
 }  // namespace
 
 void TfrmMain::RegisterHotkeys() {
@@ -47,6 +65,20 @@ void TfrmMain::OpenControlPanel() {
     os().ShellExecute(Handle(), "open", "RunDll32.exe", "Shell32.dll,Control_RunDLL Main.cpl", "", SW_SHOWNORMAL);
 }
 void TfrmMain::OpenPage(const std::string& address) { os().ShellExecute(Handle(), "", address, "", "", SW_SHOWNORMAL); }
+
+void TfrmMain::ShowHelpPage() {
+    std::string page = LoadResourceData("HELPPAGE");
+    const std::string settingsFile = os().GetFullPathName(frmSetup->DataFilePath(ConfigFileName));
+    const size_t mark = page.find(SettingsFileMark);
+    if (mark != std::string::npos) page.replace(mark, SettingsFileMark.size(), HtmlText(settingsFile));
+    const std::string path = os().GetTempPath() + HelpPageFile;
+    const FileResult written = ReplaceFileContent(path, page);
+    if (!written.ok()) {
+        Application->MessageBox("无法写入帮助页面 " + path + "：" + written.error, "Quorvel提示", MB_OK | MB_ICONERROR);
+        return;
+    }
+    OpenPage(path);
+}
 
 void TfrmMain::ShowReminderWindow(const TComboBox& choice) {
     const char* const names[] = {"frmHintSmallWindow", "frmRemindWindowCenter"};

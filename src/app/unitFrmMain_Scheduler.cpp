@@ -1,4 +1,6 @@
 // The break scheduler: one tick a minute counts work, watches idleness and opens the countdown.
+#include <algorithm>
+
 #include "breakscreen/Transparent_Window.h"
 #include "countdown/uniBreakHint.h"
 #include "notices/uniHintSmallWindow.h"
@@ -79,14 +81,14 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
             if (s.cbbStandByOrSleep.ItemIndex() == 1) LetSysSleep(false);
         }
         // While the user stays away the break is held back one minute at a time.
-        if (WorkedMinutes == CycleMinutes) StartCycle(1);
+        if (BreakStage == Working && WorkedMinutes == CycleMinutes) StartCycle(1);
         return;
     }
 
     const bool idleEventOpen = IdleMinutes != 0;
     IdleMinutes = static_cast<uint16_t>(IdleMinutes + MissedMinutes());
     if (IdleMinutes == 0) {
-        if (WorkedMinutes == CycleMinutes) BreakTimerTimer();
+        if (BreakDue()) BreakTimerTimer();
         return;
     }
     if (idleEventOpen && BreakStage == Working) RecordActivity(false, false, true, ActivityKind::IdleStretch, 0);
@@ -94,7 +96,7 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
         const int credit = IdleCompensation(IdleMinutes);
         LastCompensation = static_cast<uint16_t>(credit);
         if (credit == 0) {
-            if (WorkedMinutes == CycleMinutes) BreakTimerTimer();
+            if (BreakDue()) BreakTimerTimer();
         } else if (IdleMinutes < s.PlanInForce().IdleMinsResetCycle) {
             StartCycle(CompensateIdle(false, static_cast<uint8_t>(credit)));
         } else {
@@ -103,6 +105,12 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
     }
     IdleMinutes = 0;
 }
+
+// The cycle's minutes are used up. While a countdown or break window is open the minutes count
+// on without a cycle, and their wrap at 256 must not start a break over the one that shows.
+bool TfrmMain::BreakDue() const { return BreakStage == Working && WorkedMinutes == CycleMinutes; }
+
+bool TfrmMain::CountdownOrBreakShowing() const { return BreakStage != Working || DemoHintMode || DemoBreakMode; }
 
 bool TfrmMain::NoInputSinceLastCheck() {
     uint32_t last = 0;
@@ -142,11 +150,12 @@ uint8_t TfrmMain::CompensateIdle(bool reset, uint8_t minutes) {
         return static_cast<uint8_t>(cap);
     }
     const int32_t elapsed = static_cast<int32_t>(os().GetTickCount() - CycleStartTick) / static_cast<int32_t>(MinuteMs);
-    const auto next = static_cast<uint8_t>(CycleMinutes - elapsed + minutes);
+    const int32_t next = CycleMinutes - elapsed + minutes;
     if (next <= cap) {
         RecordActivity(false, true, true, ActivityKind::IdleCredit, minutes);
         CompensationJustApplied = true;
-        return next;
+        // Nothing left of the cycle: the break is due, and the countdown opens at the next active tick.
+        return static_cast<uint8_t>(std::max(next, 1));
     }
     RecordActivity(false, true, true, ActivityKind::CreditReset, 0);
     return static_cast<uint8_t>(cap);
@@ -221,14 +230,20 @@ void TfrmMain::DemoHint() {
     BreakNow(CountdownWindow, ActivityKind::NoRecord);
 }
 
+// One countdown and one break window at most: while one shows, or a demonstration does, the
+// commands that open them do nothing (a demonstration would turn a real break into one of its own).
 void TfrmMain::NBreakNowClick(TObject*) {
-    if (DemoHintMode || DemoBreakMode) return;  // a demonstration is showing; a real break would become one
-    if (Application->MessageBox("您确定要马上休息吗？", "Quorvel提示", MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) ==
+    if (CountdownOrBreakShowing()) return;
+    if (Application->MessageBox("您确定要马上休息吗？", "Quorvel提示", MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) !=
         IDYES)
-        BreakNow(BreakWindow, ActivityKind::ManualBreak);
+        return;
+    // The minute tick runs while the question is on the screen: the countdown may have opened meanwhile.
+    if (CountdownOrBreakShowing()) return;
+    BreakNow(BreakWindow, ActivityKind::ManualBreak);
 }
 
 void TfrmMain::NBreakDemoClick(TObject*) {
+    if (CountdownOrBreakShowing()) return;
     DemoHint();
     DemoBreakMode = true;
 }

@@ -2,6 +2,7 @@
 #include "Transparent_Window.h"
 
 #include "app/unitFrmMain.h"
+#include "breakscreen/uniBreakShade.h"
 #include "settings/uniSetup.h"
 #include "toolkit/SysUtils.h"
 
@@ -24,6 +25,7 @@ TTWForm::TTWForm() : TForm("TWForm") {
     SetBorderStyle(bsNone);
     SetColor(clBlack);
     SetKeyPreview(true);
+    SetTakeKeyboardOnShow(true);
     Canvas().Font = TFont("Tahoma", -11, clWindowText);
 
     ProgressBar1.SetMax(0);
@@ -56,6 +58,7 @@ TTWForm::TTWForm() : TForm("TWForm") {
 
     OnCreate = Bind(this, &TTWForm::FormCreate);
     OnShow = Bind(this, &TTWForm::FormShow);
+    OnHide = Bind(this, &TTWForm::FormHide);
     OnClick = Bind(this, &TTWForm::FormClick);
     OnKeyDown = Bind(this, &TTWForm::FormKeyDown);
     OnClose = Bind(this, &TTWForm::FormClose);
@@ -78,8 +81,13 @@ void TTWForm::CreateParams(TCreateParams& params) {
     params.WndParent = os().GetDesktopWindow();
 }
 
-bool TTWForm::HandleMessage(TMessage& m) { return AllowEndSession(m) || TForm::HandleMessage(m); }
+bool TTWForm::HandleMessage(TMessage& m) {
+    if (m.Msg == wm::DisplayChange && !Released()) CoverMonitors();
+    return AllowEndSession(m) || TForm::HandleMessage(m);
+}
 
+// The window covers the primary monitor, where the countdown and the ways out are; a shade
+// covers each other monitor.
 void TTWForm::FormCreate(TObject*) {
     SetBounds(0, 0, Screen->Width(), Screen->Height());
     BreakCanClose = false;
@@ -87,6 +95,7 @@ void TTWForm::FormCreate(TObject*) {
     ChooseBackground();
     SetAlphaBlend(true);
     SetAlphaBlendValue(1);
+    ShadeOtherMonitors();
     Show();
     BringToFront();
     CreateAnimateTimer.SetInterval(151 - frmSetup->updFadeInSpeed.Position());
@@ -109,12 +118,17 @@ void TTWForm::FormCreate(TObject*) {
 }
 
 void TTWForm::LayOut() {
-    const int W = Screen->Width(), H = Screen->Height();
-    const int WW = Screen->WorkAreaWidth(), WH = Screen->WorkAreaHeight();
     const int increment = frmSetup->ScreenFontIncrement();
     for (TFont* font : {&Canvas().Font, &lblBreakRemainSec.Font(), &lblCurrentMode.Font()})
         font->SetSize(font->Size() + increment);
+    PlaceControls();
+    PlaceSlogan();
+}
 
+// The icons go by the work area, wherever the taskbar is, the rest by the whole screen.
+void TTWForm::PlaceControls() {
+    const int W = Screen->Width(), H = Screen->Height();
+    const TRect work = Screen->WorkAreaRect();
     const int barLeft = static_cast<int>(Round(W * 0.01953125));
     ProgressBar1.SetBounds(barLeft, static_cast<int>(Round(H * 20.0L / 768)), W - 2 * barLeft,
                            static_cast<int>(Round(W / 1024.0)) * 8);
@@ -123,17 +137,52 @@ void TTWForm::LayOut() {
                                 lblBreakRemainSec.Height());
     lblCurrentMode.SetBounds((W - lblCurrentMode.Width()) / 2, labelTop, lblCurrentMode.Width(),
                              lblCurrentMode.Height());
-    const int iconBottom = WH * 95 / 100;
-    imgShutDownIcon.SetBounds(WW * 5 / 100, iconBottom - imgShutDownIcon.Height(), imgShutDownIcon.Width(),
-                              imgShutDownIcon.Height());
-    imgUrgentExitIcon.SetBounds(WW * 95 / 100 - imgUrgentExitIcon.Width(), iconBottom - imgUrgentExitIcon.Height(),
-                                imgUrgentExitIcon.Width(), imgUrgentExitIcon.Height());
+    const int iconBottom = work.top + work.Height() * 95 / 100;
+    imgShutDownIcon.SetBounds(work.left + work.Width() * 5 / 100, iconBottom - imgShutDownIcon.Height(),
+                              imgShutDownIcon.Width(), imgShutDownIcon.Height());
+    imgUrgentExitIcon.SetBounds(work.left + work.Width() * 95 / 100 - imgUrgentExitIcon.Width(),
+                                iconBottom - imgUrgentExitIcon.Height(), imgUrgentExitIcon.Width(),
+                                imgUrgentExitIcon.Height());
     cbbRemindAgainAt.SetBounds(imgUrgentExitIcon.Left() - cbbRemindAgainAt.Width() - 10,
                                iconBottom - cbbRemindAgainAt.Height(), cbbRemindAgainAt.Width(),
                                cbbRemindAgainAt.Height());
     edtExitPsw.SetBounds(cbbRemindAgainAt.Left() - edtExitPsw.Width() - 10, iconBottom - edtExitPsw.Height(),
                          edtExitPsw.Width(), edtExitPsw.Height());
-    PlaceSlogan();
+}
+
+// Monitors were plugged in, removed or changed during the break.
+void TTWForm::CoverMonitors() {
+    SetBounds(0, 0, Screen->Width(), Screen->Height());
+    PlaceControls();
+    CentreSlogan();
+    ShadeOtherMonitors();
+}
+
+void TTWForm::ShadeOtherMonitors() {
+    std::vector<TfrmBreakShade*> shades = BreakShades();
+    size_t used = 0;
+    for (const TMonitor& m : Screen->Monitors()) {
+        if (m.Primary) continue;
+        if (used == shades.size()) shades.push_back(Application->CreateForm(frmBreakShade));
+        const TRect& r = m.BoundsRect;
+        shades[used++]->SetBounds(r.left, r.top, r.Width(), r.Height());
+    }
+    for (size_t i = used; i < shades.size(); ++i) shades[i]->CloseShade();
+    FollowShades();
+}
+
+// The shades take the window's colour and opacity, and show while it shows.
+void TTWForm::FollowShades() {
+    for (TfrmBreakShade* shade : BreakShades()) {
+        shade->SetColor(Color());
+        shade->SetAlphaBlend(true);
+        shade->SetAlphaBlendValue(AlphaBlendValue());
+        shade->SetVisible(Visible());
+    }
+}
+
+void TTWForm::CloseShades() {
+    for (TfrmBreakShade* shade : BreakShades()) shade->CloseShade();
 }
 
 TPoint TTWForm::MessagePosition() const {
@@ -152,6 +201,11 @@ void TTWForm::FormShow(TObject*) {
     } else {
         lblCurrentMode.Hide();
     }
+    FollowShades();
+}
+
+void TTWForm::FormHide(TObject*) {
+    for (TfrmBreakShade* shade : BreakShades()) shade->Hide();
 }
 
 void TTWForm::DrawMessage(const std::string& text) {
@@ -212,8 +266,8 @@ void TTWForm::TrackingTimerTimer(TObject*) {
     lblBreakRemainSec.SetCaption(IntToStr(Remaining()));
     if (Remaining() != ProgressBar1.Min()) return;
     TrackingTimer.SetEnabled(false);
-    Repaint();
-    DrawMessage("结束休息,点击返回！");
+    countdownOver_ = true;
+    Repaint();  // a new pattern, with the message telling the user how to go back
     ReleaseLocks();
     if (frmMain->DemoBreakMode) {
         BreakCanClose = true;
@@ -315,6 +369,7 @@ void TTWForm::FormClose(TObject*, TCloseAction& action) {
     frmMain->NBreakDemo.SetEnabled(true);
     frmSetup->btnPreviewBreakForm.SetEnabled(true);
     ReleaseLocks();
+    CloseShades();
     action = caFree;
     if (frmMain->DemoBreakMode) {
         frmMain->DemoBreakMode = false;

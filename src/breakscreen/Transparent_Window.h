@@ -32,6 +32,7 @@ public:
     void CreateParams(TCreateParams& params) override;
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);
+    void FormHide(TObject* sender);
     void FadeInFinished();
     void TrackingTimerTimer(TObject* sender);
     void FormClick(TObject* sender);
@@ -45,20 +46,22 @@ public:
     void FormCloseQuery(TObject* sender, bool& canClose);
     void FormDestroy(TObject* sender);
 
-    // Backgrounds, fade-in and slogan.
+    // Backgrounds, fade-in and slogan. The patterns are drawn on a form of the break: the break
+    // window itself or a shade over another monitor, to that form's size.
     void SetBreakInterface();
+    void DrawPattern(TForm& on);
     void FormPaint(TObject* sender);
     void CreateAnimateTimerTimer(TObject* sender);
     void lblSloganClick(TObject* sender);
-    void DrawColorRaster();
-    void DrawBlinds();
-    void DrawSpotlight(int origin);
-    void DrawRays(int x, int y, int xStep, int yStep);
-    void DrawDiagonalMesh();
-    void DrawSquareGrid();
-    void DrawWaves(int sources);
-    void DrawRipples(int x, int y, int step);
-    void DrawBubbles();
+    void DrawColorRaster(TForm& on);
+    void DrawBlinds(TForm& on);
+    void DrawSpotlight(TForm& on, int origin);
+    void DrawRays(TForm& on, int x, int y, int xStep, int yStep);
+    void DrawDiagonalMesh(TForm& on);
+    void DrawSquareGrid(TForm& on);
+    void DrawWaves(TForm& on, int sources);
+    void DrawRipples(TForm& on, int x, int y, int step);
+    void DrawBubbles(TForm& on);
 
     int Remaining() const { return ProgressBar1.Position(); }
     int Background() const { return background_; }
@@ -70,13 +73,20 @@ protected:
 private:
     void ChooseBackground();
     void LayOut();
+    void PlaceControls();
     void PlaceSlogan();
+    void CentreSlogan();
+    void CoverMonitors();
+    void ShadeOtherMonitors();
+    void FollowShades();
+    void CloseShades();
     void Postpone(int item);
     void DrawMessage(const std::string& text);
     void ReleaseLocks();
     void FinishRealBreak();
     TColor DarkRandomColor();
     int background_ = -1;
+    bool countdownOver_ = false;  // "结束休息,点击返回！" is part of the window's picture
     bool cursorHidden_ = false;
     bool inputBlocked_ = false;
 };

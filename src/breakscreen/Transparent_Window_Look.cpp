@@ -32,23 +32,31 @@ void TTWForm::SetBreakInterface() {
             SetColor(RGB(r, g, b));
             break;
         }
-        case Raster: DrawColorRaster(); break;
-        case Blinds: DrawBlinds(); break;
-        case CentreLight: DrawSpotlight(4); break;
-        case Mesh: DrawDiagonalMesh(); break;
-        case Grid: DrawSquareGrid(); break;
-        case OneWave: DrawWaves(1); break;
-        case ManyWaves: DrawWaves(3); break;
-        case Bubbles: DrawBubbles(); break;
+        default: DrawPattern(*this); break;
+    }
+}
+
+void TTWForm::DrawPattern(TForm& on) {
+    switch (background_) {
+        case Raster: DrawColorRaster(on); break;
+        case Blinds: DrawBlinds(on); break;
+        case CentreLight: DrawSpotlight(on, 4); break;
+        case Mesh: DrawDiagonalMesh(on); break;
+        case Grid: DrawSquareGrid(on); break;
+        case OneWave: DrawWaves(on, 1); break;
+        case ManyWaves: DrawWaves(on, 3); break;
+        case Bubbles: DrawBubbles(on); break;
         default:
             if (background_ >= SpotlightFirst && background_ <= LastBackground)
-                DrawSpotlight(background_ - SpotlightFirst);
+                DrawSpotlight(on, background_ - SpotlightFirst);
             break;
     }
 }
 
 void TTWForm::FormPaint(TObject*) {
     if (background_ >= Raster) SetBreakInterface();
+    // Once the countdown is over the message stays, whatever passes over the window.
+    if (countdownOver_) DrawMessage("结束休息,点击返回！");
 }
 
 namespace {
@@ -58,39 +66,39 @@ void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
 }
 }  // namespace
 
-void TTWForm::DrawColorRaster() {
+void TTWForm::DrawColorRaster(TForm& on) {
     Application->Randomize();
-    TCanvas& c = Canvas();
+    TCanvas& c = on.Canvas();
     c.Pen.Width = 1;
-    for (int x = 2; x < Width(); x += 8) {
+    for (int x = 2; x < on.Width(); x += 8) {
         const int r = Application->Random(255), g = Application->Random(255), b = Application->Random(255);
         c.Pen.Color = RGB(r, g, b);
-        Line(c, x, 0, x, Height());
+        Line(c, x, 0, x, on.Height());
     }
 }
 
-void TTWForm::DrawBlinds() {
+void TTWForm::DrawBlinds(TForm& on) {
     Application->Randomize();
-    TCanvas& c = Canvas();
+    TCanvas& c = on.Canvas();
     c.Pen.Width = 1;
     c.Pen.Color = DarkRandomColor();
-    for (int y = 2; y < Height(); y += 8) Line(c, 0, y, Width(), y);
+    for (int y = 2; y < on.Height(); y += 8) Line(c, 0, y, on.Width(), y);
 }
 
-void TTWForm::DrawSpotlight(int origin) {
+void TTWForm::DrawSpotlight(TForm& on, int origin) {
     Application->Randomize();
-    TCanvas& c = Canvas();
+    TCanvas& c = on.Canvas();
     c.Brush.Style = TBrushStyle::Clear;
-    const int W = Width(), H = Height();
+    const int W = on.Width(), H = on.Height();
     const TPoint origins[] = {{10, H / 2}, {W - 10, H / 2}, {W / 2, 10}, {W / 2, H - 10}, {W / 2, H / 2}};
     c.Pen.Width = 1;
     c.Pen.Color = DarkRandomColor();
-    DrawRays(origins[origin].x, origins[origin].y, 16, 18);
+    DrawRays(on, origins[origin].x, origins[origin].y, 16, 18);
 }
 
-void TTWForm::DrawRays(int x, int y, int xStep, int yStep) {
-    TCanvas& c = Canvas();
-    const int W = Width(), H = Height();
+void TTWForm::DrawRays(TForm& on, int x, int y, int xStep, int yStep) {
+    TCanvas& c = on.Canvas();
+    const int W = on.Width(), H = on.Height();
     for (int tx = 0; tx <= W; tx += xStep) {
         Line(c, x, y, tx, 0);
         Line(c, x, y, tx, H);
@@ -101,10 +109,10 @@ void TTWForm::DrawRays(int x, int y, int xStep, int yStep) {
     }
 }
 
-void TTWForm::DrawDiagonalMesh() {
+void TTWForm::DrawDiagonalMesh(TForm& on) {
     Application->Randomize();
-    TCanvas& c = Canvas();
-    const int W = Width();
+    TCanvas& c = on.Canvas();
+    const int W = on.Width();
     c.Pen.Width = 1;
     c.Pen.Color = DarkRandomColor();
     // A lattice at 45 degrees over a square of side W anchored at the top left.
@@ -116,10 +124,10 @@ void TTWForm::DrawDiagonalMesh() {
     }
 }
 
-void TTWForm::DrawSquareGrid() {
+void TTWForm::DrawSquareGrid(TForm& on) {
     Application->Randomize();
-    TCanvas& c = Canvas();
-    const int W = Width(), H = Height();
+    TCanvas& c = on.Canvas();
+    const int W = on.Width(), H = on.Height();
     c.Pen.Width = 1;
     c.Pen.Color = DarkRandomColor();
     for (int s = 2; s <= W; s += 8) {
@@ -128,37 +136,37 @@ void TTWForm::DrawSquareGrid() {
     }
 }
 
-void TTWForm::DrawWaves(int sources) {
+void TTWForm::DrawWaves(TForm& on, int sources) {
     Application->Randomize();
-    TCanvas& c = Canvas();
+    TCanvas& c = on.Canvas();
     c.Brush.Style = TBrushStyle::Clear;
     c.Pen.Width = 1;
     for (int i = 1; i <= sources; ++i) {
         const int m = 30 * i;
         const int r = Application->Random(m) + 15, g = Application->Random(m) + 15, b = Application->Random(m) + 15;
         c.Pen.Color = RGB(r, g, b);
-        const int x = Application->Random(Width());
-        const int y = Application->Random(Height());
-        DrawRipples(x, y, 8 * i * i);
+        const int x = Application->Random(on.Width());
+        const int y = Application->Random(on.Height());
+        DrawRipples(on, x, y, 8 * i * i);
     }
 }
 
-void TTWForm::DrawRipples(int x, int y, int step) {
-    TCanvas& c = Canvas();
-    const double dx = std::max(x, Width() - x), dy = std::max(y, Height() - y);
+void TTWForm::DrawRipples(TForm& on, int x, int y, int step) {
+    TCanvas& c = on.Canvas();
+    const double dx = std::max(x, on.Width() - x), dy = std::max(y, on.Height() - y);
     const int reach = static_cast<int>(Round(std::sqrt(dx * dx + dy * dy)));
     for (int r = 2; r <= reach; r += step) c.Ellipse(x - r, y - r, x + r, y + r);
 }
 
-void TTWForm::DrawBubbles() {
+void TTWForm::DrawBubbles(TForm& on) {
     Application->Randomize();
-    TCanvas& c = Canvas();
+    TCanvas& c = on.Canvas();
     c.Brush.Style = TBrushStyle::Clear;
     c.Pen.Width = 1;
     for (int i = 0; i < 160; ++i) {
         c.Pen.Color = DarkRandomColor();
-        const int x = Application->Random(Width());
-        const int y = Application->Random(Height());
+        const int x = Application->Random(on.Width());
+        const int y = Application->Random(on.Height());
         const int r = Application->Random(40) + 6;
         c.Ellipse(x - r, y - r, x + r, y + r);
     }
@@ -171,6 +179,7 @@ void TTWForm::CreateAnimateTimerTimer(TObject*) {
         return;
     }
     SetAlphaBlendValue(static_cast<uint8_t>(AlphaBlendValue() + step));
+    FollowShades();
     if (frmSetup->cbxUseMoiseEffect.Checked()) {
         // Steps of random length: the fade comes in waves.
         Application->Randomize();
@@ -184,9 +193,13 @@ void TTWForm::PlaceSlogan() {
     lblSlogan.Font() = frmSetup->FontDialog1.Font();
     lblSlogan.SetCaption(lines.empty() ? std::string() : lines[static_cast<size_t>(Application->Random(
                                                              static_cast<int>(lines.size())))]);
+    CentreSlogan();
+    lblSlogan.SetVisible(frmSetup->cbxShowSlogan.Checked());
+}
+
+void TTWForm::CentreSlogan() {
     lblSlogan.SetBounds((Width() - lblSlogan.Width()) / 2, (Height() - lblSlogan.Height()) / 2, lblSlogan.Width(),
                         lblSlogan.Height());
-    lblSlogan.SetVisible(frmSetup->cbxShowSlogan.Checked());
 }
 
 void TTWForm::lblSloganClick(TObject*) {

@@ -119,7 +119,7 @@ void TfrmBreakHint::ApplyFontAdjust() {
 
 void TfrmBreakHint::ApplyZoom() {
     const double f = ZoomFactor(frmSetup->ScrollBar1.Position());
-    ZoomWindow(*this, f, Screen->Width(), Screen->Height());
+    ZoomWindow(*this, f, {0, 0, Screen->Width(), Screen->Height()});
     for (TControl* c : std::initializer_list<TControl*>{&Image1, &btnApplyMins, &btnBreak, &btnDetails, &edtMins,
                                                         &Bevel1, &Bevel2, &UpDown1})
         ZoomControl(*c, f, true);

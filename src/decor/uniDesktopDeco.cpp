@@ -45,13 +45,14 @@ void TfrmDesktopDeco::FormCreate(TObject*) {
 void TfrmDesktopDeco::FormShow(TObject*) { Application->ShowWindow(SW_HIDE); }
 
 void TfrmDesktopDeco::NSetPositionClick(TObject*) {
-    const int left = Screen->WorkAreaWidth() - Width() - 10;
+    const TRect work = Screen->WorkAreaRect();
+    const int left = work.right - Width() - 10;
     if (AtTop == 0) {
-        SetBounds(left, 25, Width(), Height());
+        SetBounds(left, work.top + 25, Width(), Height());
         AtTop = 1;
         NSetPosition.SetCaption("置底");
     } else {
-        SetBounds(left, Screen->WorkAreaHeight() - Height() - 10, Width(), Height());
+        SetBounds(left, work.bottom - Height() - 10, Width(), Height());
         AtTop = 0;
         NSetPosition.SetCaption("置顶");
     }

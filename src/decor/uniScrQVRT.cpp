@@ -19,6 +19,7 @@ TfrmScrQVRT::TfrmScrQVRT() : TForm("frmScrQVRT") {
     SetBorderStyle(bsNone);
     SetColor(clBlack);
     SetKeyPreview(true);
+    SetTakeKeyboardOnShow(true);
     TFont title("隶书", -32, clWhite);
     title.SetCharset(GB2312_CHARSET);
     Label1.Font() = title;
@@ -31,6 +32,10 @@ TfrmScrQVRT::TfrmScrQVRT() : TForm("frmScrQVRT") {
     OnKeyDown = Bind(this, &TfrmScrQVRT::FormKeyDown);
     OnClose = Bind(this, &TfrmScrQVRT::FormClose);
     Label1.OnMouseDown = OnMouseDown;
+    // A movement over the title counts as one over the window.
+    Label1.OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+        FormMouseMove(sender, shift, x + Label1.Left(), y + Label1.Top());
+    };
     Timer1.SetOnTimer(Bind(this, &TfrmScrQVRT::Timer1Timer));
 }
 

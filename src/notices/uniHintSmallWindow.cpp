@@ -43,7 +43,8 @@ void TfrmHintSmallWindow::FormCreate(TObject*) {
         const int width = ZoomValue(Width(), f);
         SetBounds(Left(), Top(), width, height);
     }
-    SetBounds(Screen->WorkAreaWidth() - Width(), Screen->WorkAreaHeight() - Height(), Width(), Height());
+    const TRect work = Screen->WorkAreaRect();
+    SetBounds(work.right - Width(), work.bottom - Height(), Width(), Height());
     AnimateWindow(2500, AW_VER_NEGATIVE);
 }
 

@@ -32,6 +32,7 @@ void TfrmPopHint::FormCreate(TObject*) {
                       lblInfo.Height());
     SetColor(PopNoticeWindowColor);
     lblInfo.SetColor(PopNoticeLabelColor);
+    KeepWithin(Screen->WorkAreaRect());
 }
 
 void TfrmPopHint::Timer1Timer(TObject*) { Close(); }

@@ -33,6 +33,7 @@ TfrmRemindWindowCenter::TfrmRemindWindowCenter() : TForm("frmRemindWindowCenter"
     for (TLabel* l : {&Label2, &Label3, &Label4}) l->SetTransparent(true);
     edtRemindContent.SetBounds(136, 150, 129, 19);
     edtRemindContent.SetFlat(true);
+    edtRemindContent.SetTabStop(false);
     edtRemindContent.SetText("在这里显示提醒内容！");
     OnCreate = Bind(this, &TfrmRemindWindowCenter::FormCreate);
     OnPaint = Bind(this, &TfrmRemindWindowCenter::FormPaint);
@@ -54,6 +55,7 @@ void TfrmRemindWindowCenter::FormCreate(TObject*) {
     frmSetup->cbbZoomRateRemindCenterWindowSelect(nullptr);
     if (frmSetup->updFontAdjustOfRemindCenterWindow.Position() != 0) ApplyFontAdjust();
     if (frmSetup->cbbZoomRateRemindCenterWindow.ItemIndex() != 0) ApplyZoom();
+    KeepWithin(Screen->WorkAreaRect());
     AnimateWindow(500, AW_CENTER);
     if (reason_ == Chime) {
         Label2.SetCaption("现在时间是：");
@@ -76,7 +78,7 @@ void TfrmRemindWindowCenter::ApplyFontAdjust() {
 
 void TfrmRemindWindowCenter::ApplyZoom() {
     const double f = ZoomFactor(frmSetup->scbZoomRateRemindCenterWindow.Position());
-    ZoomWindow(*this, f, Screen->WorkAreaWidth(), Screen->WorkAreaHeight());
+    ZoomWindow(*this, f, Screen->WorkAreaRect());
     ZoomControl(imgAlarm, f, true);
     ZoomControl(edtRemindContent, f, true);
     for (TLabel* l : {&Label1, &Label2, &Label3, &Label4}) ZoomControl(*l, f, false);

@@ -34,6 +34,7 @@ TfrmSetup::TfrmSetup() : TForm("frmSetup") {
     SetClientSize(645, 447);
 
     PageControl1.SetBounds(0, 0, 645, 447);
+    PageControl1.SetTabStop(false);
     PageControl1.Font() = TFont("System", -16, clWindowText, fsBold);
     for (int i = 0; i < PageControl1.PageCount(); ++i) PageControl1.Pages(i)->Font() = base;
     tshReminders.SetTabVisible(false);
@@ -46,6 +47,7 @@ TfrmSetup::TfrmSetup() : TForm("frmSetup") {
     LayoutHintPage();
     LayoutCenterWindowPage();
     LayoutOtherPage();
+    LayoutPolicyNotes();
     PageControl1.SetActivePageIndex(7);
     WireHandlers();
 }
@@ -92,13 +94,25 @@ void TfrmSetup::LayoutBasicPage() {
     PlaceSlider(scbMicroAdjust, 86, 24, 220, -1, 1, 0);
     PlaceLabel(lblMoreWork, 314, 27, "更多的工作");
 
-    PlaceNote(lblPlanNote, 16, 316, "*提示：当前方案将在下一休息周期生效或者点击          后生效！", clRed, fsBold);
-    // The button covers the blank in the note.
+    LayoutPlanNote();
+}
+
+// The red bold button "立即生效" covers the blank in the red bold note. The blank is as wide as
+// ten blanks, or wider when the font the system gives has narrow blanks: the caption always fits.
+void TfrmSetup::LayoutPlanNote() {
+    const std::string before = "*提示：当前方案将在下一休息周期生效或者点击", after = "后生效！";
+    constexpr int CaptionMargin = 8;  // on each side, within the button's frame
+    lblPlanNote.Font().SetColor(clRed);
+    lblPlanNote.Font().SetStyle(fsBold);
+    btnApplyBreakPlanNow.Font() = lblPlanNote.Font();
     TCanvas measure;
     measure.Font = lblPlanNote.Font();
-    const int blankLeft = lblPlanNote.Left() + measure.TextWidth("*提示：当前方案将在下一休息周期生效或者点击");
-    btnApplyBreakPlanNow.Font() = lblPlanNote.Font();
-    PlaceButton(btnApplyBreakPlanNow, blankLeft, 310, measure.TextWidth("          "), 24, "立即生效");
+    const int buttonWidth = measure.TextWidth("立即生效") + 2 * CaptionMargin;
+    std::string blank(10, ' ');
+    while (measure.TextWidth(blank) < buttonWidth && blank.size() < 100) blank += ' ';
+    PlaceLabel(lblPlanNote, 16, 316, before + blank + after);
+    PlaceButton(btnApplyBreakPlanNow, lblPlanNote.Left() + measure.TextWidth(before), 310, measure.TextWidth(blank), 24,
+                "立即生效");
 }
 
 void TfrmSetup::LayoutBreakModePage() {
@@ -120,6 +134,8 @@ void TfrmSetup::LayoutBreakModePage() {
     PlaceGroup(grpForceMode, 16, 152, 605, 80, "强制模式设置");
     PlaceCheckBox(cbxDisableKeyboard, 16, 24, 120, "禁用键盘", false);
     PlaceCheckBox(cbxHideCursor, 16, 48, 120, "禁用鼠标", false);
+    // One group shows, that of the selected mode; a mode outside the list leaves this one.
+    for (TGroupBox* group : {&grpRemindMode, &grpInterfereMode, &grpForceMode}) group->SetVisible(false);
 }
 
 void TfrmSetup::LayoutScreenSaverPage() {
@@ -139,7 +155,7 @@ void TfrmSetup::LayoutScreenSaverPage() {
     PlaceButton(btnSCRPreview, 432, 50, 64, 24, "预览");
     PlaceLabel(lblSCRPath, 16, 90, "所在路径：");
     PlaceChoice(cbbSCRSavers, 80, 86, 416, {"(无)", "<Internal>"}, 1, csDropDownList);
-    cbbSCRSavers.SetEnabled(false);
+    cbbSCRSavers.SetReadOnly(true);  // it opens to show the paths; the choice is made by name
 
     PlaceGroup(grpPower, 16, 174, 605, 176, "省电设置");
     PlaceCheckBox(cbxEnableShutDownDisplayer, 16, 24, 74, "系统空闲", true);
@@ -284,10 +300,11 @@ void TfrmSetup::LayoutCenterWindowPage() {
 void TfrmSetup::LayoutOtherPage() {
     PlaceLabel(lblActionOnTerminate, 16, 18, "选择退出时：");
     PlaceChoice(cbxActionOnSelectTerminate, 96, 14, 120, {"不做什么", "重启程序", "完全退出"}, 0);
-    PlaceCheckBox(cbxEnableStartUpWithSys, 16, 44, 110, "随系统启动", true);
-    PlaceCheckBox(cbxShowWelcomeOnStart, 136, 44, 150, "启动时显示欢迎窗口", true);
+    // Beside the autostart switch there is room for the note that an administrator set it.
+    PlaceCheckBox(cbxEnableStartUpWithSys, 16, 44, 84, "随系统启动", true);
+    PlaceCheckBox(cbxShowWelcomeOnStart, 188, 44, 150, "启动时显示欢迎窗口", true);
     cbxShowWelcomeOnStart.SetEnabled(false);
-    PlaceCheckBox(cbxHarwareIsLaptop, 296, 44, 280, "我使用的是笔记本 (改善硬件兼容性)", false);
+    PlaceCheckBox(cbxHarwareIsLaptop, 348, 44, 272, "我使用的是笔记本 (改善硬件兼容性)", false);
     bvlDivider.SetBounds(16, 72, 605, 2);
     bvlDivider.SetShape(bsTopLine);
 
@@ -329,8 +346,10 @@ void TfrmSetup::WireHandlers() {
     OnCanResize = Bind(this, &TfrmSetup::FormCanResize);
     OnCloseQuery = Bind(this, &TfrmSetup::FormCloseQuery);
     OnDestroy = Bind(this, &TfrmSetup::FormDestroy);
+    OnSettingChange = Bind(this, &TfrmSetup::FormSettingChange);
 
     cbxBreakPlanPreSet.OnSelect = Bind(this, &TfrmSetup::cbxBreakPlanPreSetSelect);
+    cbxBreakPlanPreSet.OnChange = Bind(this, &TfrmSetup::cbxBreakPlanPreSetChange);
     updCanApplyMaxMins.OnClick = Bind(this, &TfrmSetup::updCanApplyMaxMinsClick);
     btnApplyBreakPlanNow.OnClick = Bind(this, &TfrmSetup::btnApplyBreakPlanNowClick);
 
@@ -346,7 +365,7 @@ void TfrmSetup::WireHandlers() {
     SpeedButton1.OnClick = Bind(this, &TfrmSetup::SpeedButton1Click);
     updFadeInSpeed.OnClick = Bind(this, &TfrmSetup::updFadeInSpeedClick);
     updMoiseStrenth.OnClick = Bind(this, &TfrmSetup::updMoiseStrenthClick);
-    btnPreviewBreakForm.OnClick = [](TObject*) { frmMain->DemoBreak(); };
+    btnPreviewBreakForm.OnClick = Bind(this, &TfrmSetup::btnPreviewBreakFormClick);
 
     cbbZoomRate1.OnSelect = Bind(this, &TfrmSetup::cbbZoomRate1Select);
     cbbZoomRate2.OnSelect = Bind(this, &TfrmSetup::cbbZoomRate2Select);
@@ -359,10 +378,10 @@ void TfrmSetup::WireHandlers() {
     scbZoomRateRemindCenterWindow.OnScroll = Bind(this, &TfrmSetup::scbZoomRateRemindCenterWindowScroll);
     tshInterfaceHintForm.OnShow = Bind(this, &TfrmSetup::tshInterfaceHintFormShow);
     TabSheet5.OnShow = Bind(this, &TfrmSetup::TabSheet5Show);
-    btnPreviewHintForm.OnClick = [](TObject*) { frmMain->DemoHint(); };
+    btnPreviewHintForm.OnClick = Bind(this, &TfrmSetup::btnPreviewHintFormClick);
 
     btnPowerSetup.OnClick = Bind(this, &TfrmSetup::btnPowerSetupClick);
-    lblHelp_PowerSetup.OnClick = [this](TObject*) { frmMain->OpenPage(PowerHelpPageAddress); };
+    lblHelp_PowerSetup.OnClick = [](TObject*) { frmMain->ShowHelpPage(); };
     Button9.OnClick = [](TObject*) { frmMain->NHintSmallWindowClick(nullptr); };
     btnPreviewRemindCenterWindow.OnClick = Bind(this, &TfrmSetup::btnPreviewRemindCenterWindowClick);
     cbxShowDesktopDeco.OnClick = Bind(this, &TfrmSetup::cbxShowDesktopDecoClick);
@@ -386,6 +405,9 @@ void TfrmSetup::FormCreate(TObject*) {
     // A saved plan index that names no preset falls back to the standard adult plan,
     // so that a plan is always in force and the scheduler can start.
     if (cbxBreakPlanPreSet.ItemIndex() < 0) cbxBreakPlanPreSet.SetItemIndex(2);
+    // The window exists from now on, hidden, to hear when Windows announces new policies.
+    HandleNeeded();
+    ApplyPolicy(ReadAdminPolicy());
     cbxBreakPlanPreSetSelect(nullptr);
     MakeSelectedPlanActive();
     frmMain->StartCycle(static_cast<uint8_t>(PlanInForce().BreakInterval - 1));
@@ -394,7 +416,10 @@ void TfrmSetup::FormCreate(TObject*) {
     if (cbxShowDesktopDeco.Checked()) frmMain->ShowDesktopDeco(true);
     if (cbxShowSOT.Checked()) frmMain->ShowSceneOnTop(true);
     updFadeInSpeedClick(nullptr, btNext);
-    EnableAutoStart();
+    if (Policy.Values[psAutoStart] == 0)
+        DisableAutoStart();
+    else
+        EnableAutoStart();
     if (cbxShowWelcomeOnStart.Checked()) Application->MessageBox("欢迎您使用Quorvel。。。", "welcome!", MB_OK, this);
     frmMain->CloseAnimateTimer.SetEnabled(true);
 }
@@ -473,6 +498,15 @@ void TfrmSetup::btnPowerSetupClick(TObject*) {
     }
 }
 
+// A preview does nothing while a countdown, a break or another demonstration shows.
+void TfrmSetup::btnPreviewBreakFormClick(TObject*) {
+    if (!frmMain->CountdownOrBreakShowing()) frmMain->DemoBreak();
+}
+
+void TfrmSetup::btnPreviewHintFormClick(TObject*) {
+    if (!frmMain->CountdownOrBreakShowing()) frmMain->DemoHint();
+}
+
 void TfrmSetup::btnPreviewRemindCenterWindowClick(TObject*) {
     if (!cbxRemindOnHour.Checked() && !cbxRemindOnHalfHour.Checked()) {
         Application->MessageBox("你还没有启用报时功能！", "提示", MB_OK, this);
@@ -504,7 +538,8 @@ void TfrmSetup::cbxEnableStartUpWithSysClick(TObject*) {
         EnableAutoStart();
         return;
     }
-    if (Application->MessageDlg("你真要取消开机自动运行吗？", mtConfirmation, MB_YESNO) == IDNO)
+    // When the administrator switches it off, nobody is asked.
+    if (!ApplyingPolicy && Application->MessageDlg("你真要取消开机自动运行吗？", mtConfirmation, MB_YESNO) == IDNO)
         cbxEnableStartUpWithSys.SetChecked(true);
     else
         DisableAutoStart();

@@ -2,7 +2,9 @@
 // catalogue, the configuration file and the screen scaling.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,20 @@ struct BreakPlan {
 // The name of the configuration file, in the current directory.
 constexpr const char* ConfigFileName = "qv10cfg";
 
+// The settings an administrator can set for every user of the machine, with values under the
+// policy key: the break plan (a preset), the break mode and autostart, and a switch that locks them.
+enum TPolicySetting { psBreakPlan, psBreakMode, psAutoStart, PolicySettingCount };
+struct AdminPolicy {
+    std::array<std::optional<int>, PolicySettingCount> Values;  // the valid values present
+    bool Locked = false;  // the settings it holds are greyed and refuse input
+};
+// HKEY_LOCAL_MACHINE\Software\Policies\Quorvel, and its DWORD values: the settings in the order
+// above, then the lock. A value of another type or out of range is ignored.
+constexpr const char* PolicyKey = "Software\\Policies\\Quorvel";
+constexpr std::array<const char*, PolicySettingCount + 1> PolicyValueNames = {"BreakPlan", "BreakMode", "AutoStart",
+                                                                               "LockSettings"};
+AdminPolicy ReadAdminPolicy();
+
 class TfrmSetup : public TForm {
 public:
     TfrmSetup();
@@ -35,6 +51,7 @@ public:
     TTabSheet tshBasic{&PageControl1, "tshBasic", "基本设置"};
     TLabel lblPreSet{&tshBasic, "lblPreSet"};
     TComboBox cbxBreakPlanPreSet{&tshBasic, "cbxBreakPlanPreSet"};
+    TLabel lblBreakPlanPolicy{&tshBasic, "lblBreakPlanPolicy"};
     TGroupBox grpBasic{&tshBasic, "grpBasic"};
     TLabel lblEvery{&grpBasic, "lblEvery"};
     TEdit edtBreakInterval{&grpBasic, "edtBreakInterval"};
@@ -77,6 +94,7 @@ public:
     // ---- page 1 "休息模式"
     TTabSheet tshBreakMode{&PageControl1, "tshBreakMode", "休息模式"};
     TRadioGroup rbxSelectBreakMode{&tshBreakMode, "rbxSelectBreakMode"};
+    TLabel lblBreakModePolicy{&rbxSelectBreakMode, "lblBreakModePolicy"};
     TGroupBox grpFreeMode{&tshBreakMode, "grpFreeMode"};
     TLabel lblFreeModeNote{&grpFreeMode, "lblFreeModeNote"};
     TGroupBox grpRemindMode{&tshBreakMode, "grpRemindMode"};
@@ -240,6 +258,7 @@ public:
     TLabel lblActionOnTerminate{&tshOther, "lblActionOnTerminate"};
     TComboBox cbxActionOnSelectTerminate{&tshOther, "cbxActionOnSelectTerminate"};
     TCheckBox cbxEnableStartUpWithSys{&tshOther, "cbxEnableStartUpWithSys"};
+    TLabel lblAutoStartPolicy{&tshOther, "lblAutoStartPolicy"};
     TCheckBox cbxShowWelcomeOnStart{&tshOther, "cbxShowWelcomeOnStart"};
     TCheckBox cbxHarwareIsLaptop{&tshOther, "cbxHarwareIsLaptop"};
     TBevel bvlDivider{&tshOther, "bvlDivider"};
@@ -259,20 +278,20 @@ public:
     TLabel lblHotKeyCaption{&grpHotKey, "lblHotKeyCaption"};
     TLabel lblHotKey{&grpHotKey, "lblHotKey"};
 
-    // ---- addresses of the web pages the menu and the power page open
-    std::string CalendarPageAddress = "https://search.quorvel.example/s?wd=%C8%D5%C0%FA&tn=quorvel&bs=&f=8";
-    std::string WeatherPageAddress = "https://search.quorvel.example/s?wd=%CC%EC%C6%F8&tn=quorvel&bs=&f=8";
-    std::string HealthTutorialPageAddress = "https://wiki.quorvel.example/health";
+    // ---- addresses of the web pages of the menu: searches for 日历, 天气 and 电脑保健 (GBK,
+    // percent-encoded) and an encyclopedia article on health (健康, UTF-8, percent-encoded)
+    std::string CalendarPageAddress = "https://www.baidu.com/s?wd=%C8%D5%C0%FA&tn=baidu&bs=&f=8";
+    std::string WeatherPageAddress = "https://www.baidu.com/s?wd=%CC%EC%C6%F8&tn=baidu&bs=&f=8";
+    std::string HealthTutorialPageAddress = "https://baike.baidu.com/item/%E5%81%A5%E5%BA%B7";
     std::string PcCarePageAddress =
-        "https://ask.quorvel.example/search?word=%B5%E7%C4%D4%B1%A3%BD%A1&ct=17&pn=0&tn=ikaslist&rn=10&fr=qv";
-    std::string MakerSiteAddress = "https://www.quorvel.example/";
-    std::string PowerHelpPageAddress = "https://www.quorvel.example/help/power";
+        "https://zhidao.baidu.com/search?word=%B5%E7%C4%D4%B1%A3%BD%A1&ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt";
 
     // ---- break plans
     std::vector<BreakPlan> BreakPlans;
     uint8_t ActivePlanIndex = 0;
     const BreakPlan& PlanInForce() const { return BreakPlans.at(ActivePlanIndex); }
     void cbxBreakPlanPreSetSelect(TObject* sender);
+    void cbxBreakPlanPreSetChange(TObject* sender);
     void ApplyPresetValues(int preset);
     void updCanApplyMaxMinsClick(TObject* sender, TUDBtnType button);
     void StoreBreakPlan();
@@ -300,6 +319,8 @@ public:
     void updFadeInSpeedClick(TObject* sender, TUDBtnType button);
     void updMoiseStrenthClick(TObject* sender, TUDBtnType button);
     void btnPowerSetupClick(TObject* sender);
+    void btnPreviewBreakFormClick(TObject* sender);
+    void btnPreviewHintFormClick(TObject* sender);
     void btnPreviewRemindCenterWindowClick(TObject* sender);
     void EnableAutoStart();
     void DisableAutoStart();
@@ -328,17 +349,35 @@ public:
     void btnSCRPreviewClick(TObject* sender);
     void btnSCRSetupClick(TObject* sender);
 
+    // ---- settings an administrator sets
+    AdminPolicy Policy;  // the policy in force
+    // The user's own values of the settings the policy holds, kept for the configuration file
+    // and for when the policy lets them go.
+    std::array<int, PolicySettingCount> UserPolicyValues{};
+    bool ApplyingPolicy = false;  // the administrator changes a setting: nobody is asked
+    // Puts a policy in force: a value that comes, changes or goes acts at once, a locked one always
+    // holds; the locked settings are greyed with their note. Settings the policy no longer holds
+    // take the user's own values again.
+    void ApplyPolicy(const AdminPolicy& policy);
+    // The user's value of a setting, whatever the policy holds: the value kept from before the
+    // policy, or the value the user has chosen since (possible while it is not locked).
+    int UserValue(TPolicySetting setting) const;
+    void FormSettingChange(TObject* sender, const std::string& area);
+
     // ---- configuration file
     // Where the program keeps a file of its own (the settings, the day records): today the
     // working directory the program was started from.
     std::string DataFilePath(const std::string& fileName) const;
     void SaveConfig();
     void LoadConfig();
-    void ApplyConfigLine(int line, const std::vector<std::string>& values);
+    // Applies the values of a value line; the result names the values that were not taken.
+    std::vector<std::string> ApplyConfigLine(int line, const std::vector<std::string>& values);
     std::string ConfigText();
 
 private:
+    bool configNeedsBackup_ = false;  // the file read was damaged or unreadable
     void LayoutBasicPage();
+    void LayoutPlanNote();
     void LayoutBreakModePage();
     void LayoutScreenSaverPage();
     void LayoutRemindersPage();
@@ -346,7 +385,13 @@ private:
     void LayoutHintPage();
     void LayoutCenterWindowPage();
     void LayoutOtherPage();
+    void LayoutPolicyNotes();
     void WireHandlers();
+    int PolicySettingValue(TPolicySetting setting) const;
+    // Sets a setting and lets it act as a change by the user would.
+    void SetPolicySettingValue(TPolicySetting setting, int value);
+    std::vector<TControl*> PolicyControls(TPolicySetting setting);
+    TLabel& PolicyNote(TPolicySetting setting);
 };
 
 // The display name of a screensaver file.
@@ -357,7 +402,7 @@ int ZoomValue(int value, double factor);
 // The zoom factor of a slider position in per cent.
 double ZoomFactor(int percent);
 // Scales a window's size and centres it in an area of the given width and height.
-void ZoomWindow(TForm& form, double factor, int areaWidth, int areaHeight);
+void ZoomWindow(TForm& form, double factor, const TRect& area);
 // Scales a control's place, and its size too when it does not size itself.
 void ZoomControl(TControl& control, double factor, bool withSize);
 // Adds points to a control's font size.

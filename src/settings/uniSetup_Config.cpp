@@ -1,4 +1,5 @@
 // The configuration file qv10cfg: nine text lines, the saved settings in a fixed order.
+#include <algorithm>
 #include <functional>
 
 #include "toolkit/SysUtils.h"
@@ -12,6 +13,11 @@ const char WarningLine[] =
     "\xC8\xED\xBC\xFE\xD4\xCB\xD0\xD0\xB4\xED\xCE\xF3\xA3\xAC\xBA\xF3\xB9\xFB\xD7\xD4\xB8\xBA\xA3\xA1";
 constexpr int ValueLines = 8;
 constexpr size_t MaxLineLength = 255;
+// What the reader takes of the file at most: nine lines of 255 characters, with room to spare.
+// A huge or endless file cannot fill the memory.
+constexpr size_t MaxFileBytes = 8192;
+constexpr int MinSloganSize = 6, MaxSloganSize = 144;
+const std::string BackupFileName = std::string(ConfigFileName) + ".bak";
 
 // One saved value: its line, how it is written and how a read value is applied.
 struct ConfigEntry {
@@ -37,8 +43,10 @@ ConfigEntry Choice(int line, TComboBox TfrmSetup::*box) {
 
 const std::vector<ConfigEntry>& ConfigEntries() {
     static const std::vector<ConfigEntry> entries = {
-        Choice(0, &TfrmSetup::cbxBreakPlanPreSet),
-        {1, [](TfrmSetup& f) { return IntToStr(f.rbxSelectBreakMode.ItemIndex()); },
+        // The plan and the mode are the user's own, also while a policy holds them.
+        {0, [](TfrmSetup& f) { return IntToStr(f.UserValue(psBreakPlan)); },
+         [](TfrmSetup& f, const std::string& v) { f.cbxBreakPlanPreSet.SetItemIndex(StrToInt(v)); }},
+        {1, [](TfrmSetup& f) { return IntToStr(f.UserValue(psBreakMode)); },
          [](TfrmSetup& f, const std::string& v) { f.rbxSelectBreakMode.SetItemIndex(StrToInt(v)); }},
         {1, [](TfrmSetup& f) { return IntToStr(f.scbInterfereIntensity.Position()); },
          [](TfrmSetup& f, const std::string& v) { f.scbInterfereIntensity.SetPosition(StrToInt(v)); }},
@@ -59,7 +67,9 @@ const std::vector<ConfigEntry>& ConfigEntries() {
         Switch(4, &TfrmSetup::cbxRandomInterface),
         Switch(4, &TfrmSetup::cbxShowSlogan),
         {4, [](TfrmSetup& f) { return IntToStr(f.FontDialog1.Font().Size()); },
-         [](TfrmSetup& f, const std::string& v) { f.FontDialog1.Font().SetSize(StrToInt(v)); }},
+         [](TfrmSetup& f, const std::string& v) {
+             f.FontDialog1.Font().SetSize(std::clamp(StrToInt(v), MinSloganSize, MaxSloganSize));
+         }},
         Choice(4, &TfrmSetup::cbbSlogan),
         Number(4, &TfrmSetup::updFadeInSpeed),
         Number(4, &TfrmSetup::UpdFadeInStep),
@@ -87,16 +97,15 @@ std::vector<std::string> SplitValues(std::string line) {
     return values;
 }
 
+// The lines of a text; a line ends with CR LF, LF alone or CR alone.
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
     }
     return lines;
 }
@@ -126,7 +135,18 @@ std::string TfrmSetup::ConfigText() {
 std::string TfrmSetup::DataFilePath(const std::string& fileName) const { return fileName; }
 
 void TfrmSetup::SaveConfig() {
-    const FileResult result = ReplaceFileContent(DataFilePath(ConfigFileName), ConfigText());
+    const std::string path = DataFilePath(ConfigFileName);
+    // A file that could not be read, or held a bad value, is kept as it was before it is replaced.
+    if (configNeedsBackup_ && os().FileExists(path)) {
+        const FileResult kept = os().CopyFile(path, DataFilePath(BackupFileName));
+        if (!kept.ok()) {
+            ShowError(this, std::string("无法保存设置文件 ") + ConfigFileName + "：原文件无法先备份为 " +
+                                BackupFileName + "，" + kept.error);
+            return;
+        }
+    }
+    configNeedsBackup_ = false;
+    const FileResult result = ReplaceFileContent(path, ConfigText());
     if (result.ok()) return;
     ShowError(this, std::string("无法保存设置文件 ") + ConfigFileName + "：" + result.error);
 }
@@ -135,27 +155,37 @@ void TfrmSetup::LoadConfig() {
     const std::string path = DataFilePath(ConfigFileName);
     if (!os().FileExists(path)) return;
     std::string content;
-    const FileResult result = os().ReadFile(path, content);
+    const FileResult result = os().ReadFile(path, content, MaxFileBytes);
     if (!result.ok()) {
+        configNeedsBackup_ = true;
         ShowError(this, std::string("无法读取设置文件 ") + ConfigFileName + "：" + result.error);
         return;
     }
     const std::vector<std::string> lines = SplitLines(content);
-    try {
-        // Line 1 is the warning; a file that ends early leaves the rest at their defaults.
-        for (int line = 0; line < ValueLines && static_cast<size_t>(line) + 1 < lines.size(); ++line)
-            ApplyConfigLine(line, SplitValues(lines[static_cast<size_t>(line) + 1]));
-    } catch (const EConvertError& e) {
-        ShowError(this, std::string("设置文件 ") + ConfigFileName + " 中的数值有误：" + e.what());
-    }
+    std::string errors;
+    // Line 1 is the warning; a file that ends early leaves the rest at their defaults.
+    for (int line = 0; line < ValueLines && static_cast<size_t>(line) + 1 < lines.size(); ++line)
+        for (const std::string& error : ApplyConfigLine(line, SplitValues(lines[static_cast<size_t>(line) + 1])))
+            errors += (errors.empty() ? "" : "\n") + error;
+    if (errors.empty()) return;
+    configNeedsBackup_ = true;
+    ShowError(this, std::string("设置文件 ") + ConfigFileName + " 中的数值有误：" + errors);
 }
 
-void TfrmSetup::ApplyConfigLine(int line, const std::vector<std::string>& values) {
+std::vector<std::string> TfrmSetup::ApplyConfigLine(int line, const std::vector<std::string>& values) {
+    std::vector<std::string> errors;
     size_t position = 0;
     for (const ConfigEntry& e : ConfigEntries()) {
         if (e.line != line) continue;
         // A line with fewer values leaves the settings it does not hold at their defaults.
-        if (position == values.size()) return;
-        e.read(*this, values[position++]);
+        if (position == values.size()) break;
+        // A bad value keeps its default; the values after it are read all the same.
+        try {
+            e.read(*this, values[position]);
+        } catch (const EConvertError& error) {
+            errors.push_back(error.what());
+        }
+        ++position;
     }
+    return errors;
 }

@@ -21,6 +21,12 @@ void TfrmSetup::cbxBreakPlanPreSetSelect(TObject*) {
     UpdatePlanControls();
 }
 
+// The exact name of a preset typed into the selector chooses it as the list does, so that the
+// page, and the plan stored from it, are that preset's.
+void TfrmSetup::cbxBreakPlanPreSetChange(TObject*) {
+    if (cbxBreakPlanPreSet.ItemIndex() >= 0) cbxBreakPlanPreSetSelect(nullptr);
+}
+
 void TfrmSetup::ApplyPresetValues(int preset) {
     const Preset& p = Presets[preset];
     updBreakInterval.SetPosition(p.interval);

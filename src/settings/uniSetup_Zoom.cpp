@@ -31,10 +31,10 @@ constexpr int CustomZoom = 2;
 int ZoomValue(int value, double factor) { return static_cast<int>(Round(value * factor)); }
 double ZoomFactor(int percent) { return percent / 100.0 + 1; }
 
-void ZoomWindow(TForm& form, double factor, int areaWidth, int areaHeight) {
+void ZoomWindow(TForm& form, double factor, const TRect& area) {
     const int height = ZoomValue(form.Height(), factor);
     const int width = ZoomValue(form.Width(), factor);
-    form.SetBounds((areaWidth - width) / 2, (areaHeight - height) / 2, width, height);
+    form.SetBounds(area.left + (area.Width() - width) / 2, area.top + (area.Height() - height) / 2, width, height);
 }
 
 void ZoomControl(TControl& c, double factor, bool withSize) {

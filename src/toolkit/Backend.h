@@ -33,6 +33,7 @@ enum class Prop {
     Alpha,
     ExStyle,
     Picture,
+    Hint,
 };
 
 // A backend's counterpart of a windowed control or form.
@@ -44,9 +45,12 @@ public:
     virtual void Invalidate() = 0;  // repaint soon
     virtual void InvalidateRect(const TRect& rect) = 0;  // repaint that part soon
     virtual void Update() = 0;      // repaint now
+    // The keyboard focus to this window.
+    virtual void SetFocus() = 0;
     // Forms only.
     virtual void ShowWindow(int command) = 0;
-    virtual void BringToFront() = 0;
+    // To the top of the z-order, activated unless activate is false.
+    virtual void BringToFront(bool activate) = 0;
     virtual bool AnimateWindow(uint32_t milliseconds, uint32_t flags) = 0;
     virtual CanvasTarget* Canvas() = 0;  // drawing straight onto the window
     virtual intptr_t DefaultMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
@@ -95,4 +99,4 @@ constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
 // Extended window styles the forms name.
 constexpr uint32_t WS_EX_TOPMOST = 0x8, WS_EX_TRANSPARENT = 0x20, WS_EX_TOOLWINDOW = 0x80, WS_EX_APPWINDOW = 0x40000,
-                   WS_EX_LAYERED = 0x80000;
+                   WS_EX_LAYERED = 0x80000, WS_EX_NOACTIVATE = 0x8000000;

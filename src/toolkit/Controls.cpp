@@ -21,6 +21,9 @@ TControl::~TControl() {
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
         if (parent_->mouseCapture_ == this) parent_->mouseCapture_ = nullptr;
         if (!IsWindowed() && visible_) parent_->InvalidateRect(bounds_);
+        TWinControl* root = parent_;
+        while (root->parent_) root = root->parent_;
+        if (root->activeControl_ == this) root->activeControl_ = nullptr;
     }
 }
 
@@ -61,7 +64,14 @@ void TControl::SetVisible(bool visible) {
 void TControl::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    EnabledChanged();
+}
+
+// The controls inside a container that was enabled or disabled look and act with it.
+void TControl::EnabledChanged() {
     Changed(Prop::Enabled);
+    if (IsWindowed())
+        for (TControl* c : static_cast<TWinControl*>(this)->children_) c->EnabledChanged();
 }
 
 void TControl::SetAlignClient(bool on) {
@@ -72,10 +82,22 @@ void TControl::SetAlignClient(bool on) {
     }
 }
 
+bool TControl::EnabledWithParents() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (!c->enabled_) return false;
+    return true;
+}
+
 bool TControl::Showing() const {
     for (const TControl* c = this; c; c = c->parent_)
         if (!c->visible_) return false;
     return true;
+}
+
+void TControl::SetHint(const std::string& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    Changed(Prop::Hint);
 }
 
 void TControl::SetCaption(const std::string& caption) {
@@ -211,18 +233,20 @@ void TWinControl::HandleMouseDown(TMouseButton button, TShiftState shift, int x,
 }
 
 void TWinControl::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TControl* target = mouseCapture_;
+    // A click is a press and a release on the same control: a release alone (the press went to
+    // a window that has gone since) clicks nothing.
+    TControl* pressed = mouseCapture_;
     mouseCapture_ = nullptr;
-    if (!target) target = GraphicChildAt(children_, x, y);
+    TControl* target = pressed ? pressed : GraphicChildAt(children_, x, y);
     if (!target) target = this;
     if (target == this) {
         MouseUp(button, shift, x, y);
-        if (button == mbLeft) Click();
+        if (button == mbLeft && pressed) Click();
         return;
     }
     const bool inside = target->BoundsRect().Contains(x, y);
     target->MouseUp(button, shift, x - target->Left(), y - target->Top());
-    if (button == mbLeft && inside) target->Click();
+    if (button == mbLeft && inside && pressed) target->Click();
 }
 
 void TWinControl::HandleMouseMove(TShiftState shift, int x, int y) {
@@ -233,10 +257,31 @@ void TWinControl::HandleMouseMove(TShiftState shift, int x, int y) {
         MouseMove(shift, x, y);
 }
 
-void TWinControl::KeyDown(uint16_t key, TShiftState shift) {
+bool TWinControl::KeyDown(uint16_t key, TShiftState shift) {
     TForm* form = Form();
     if (form && form != this && form->KeyPreview() && form->OnKeyDown) form->OnKeyDown(form, key, shift);
     if (key != 0 && OnKeyDown) OnKeyDown(this, key, shift);
+    if (key == VK_TAB && form && !(shift & (ssCtrl | ssAlt))) {
+        // Tab moves the focus to the next control, Shift+Tab to the one before.
+        if (TWinControl* next = form->FindNextControl(this == form ? nullptr : this, !(shift & ssShift)))
+            next->SetFocus();
+        return true;
+    }
+    return key == 0;
+}
+
+bool TWinControl::CanFocus() const {
+    const TForm* form = Form();
+    return form && form->IsWindowVisible() && Showing() && EnabledWithParents();
+}
+
+void TWinControl::SetFocus() {
+    if (TForm* form = Form()) form->SetActiveControl(this == form ? nullptr : this);
+}
+
+bool TWinControl::Focused() const {
+    const TForm* form = Form();
+    return form && form->Active() && (form == this ? form->ActiveControl() == nullptr : form->ActiveControl() == this);
 }
 
 void TWinControl::UpdateShowing() {
@@ -303,7 +348,7 @@ void TLabel::Paint(TCanvas& canvas) {
         canvas.FillRect(r);
     }
     canvas.Font = font_;
-    if (!enabled_) canvas.Font.SetColor(clGray);
+    if (!EnabledWithParents()) canvas.Font.SetColor(clGray);
     canvas.Brush.Style = TBrushStyle::Clear;
     int x = r.left;
     if (alignment_ != taLeftJustify) {
@@ -385,10 +430,13 @@ void TBevel::Paint(TCanvas& canvas) {
 
 // ---------------------------------------------------------------- buttons, check boxes, containers
 
-TButton::TButton(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+TButton::TButton(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { tabStop_ = true; }
+
+TSpeedButton::TSpeedButton(TWinControl* parent, const std::string& name) : TButton(parent, name) { tabStop_ = false; }
 
 TCheckBox::TCheckBox(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {
     parentColor_ = true;
+    tabStop_ = true;
 }
 
 void TCheckBox::SetChecked(bool checked) {
@@ -427,6 +475,7 @@ void TListControl::ClearItems() {
 
 TRadioGroup::TRadioGroup(TWinControl* parent, const std::string& name) : TListControl(parent, name) {
     parentColor_ = true;
+    tabStop_ = true;
 }
 
 void TRadioGroup::SetItemIndex(int index) {
@@ -437,6 +486,7 @@ void TRadioGroup::SetItemIndex(int index) {
 }
 
 void TRadioGroup::UserSelect(int index) {
+    if (!EnabledWithParents()) return;
     if (index < 0 || index >= ItemCount()) return;
     SetItemIndex(index);
     Click();
@@ -444,6 +494,7 @@ void TRadioGroup::UserSelect(int index) {
 
 TComboBox::TComboBox(TWinControl* parent, const std::string& name) : TListControl(parent, name) {
     color_ = clWindow;
+    tabStop_ = true;
 }
 
 void TComboBox::SetItemIndex(int index) {
@@ -464,7 +515,13 @@ void TComboBox::SetText(const std::string& text) {
     }
 }
 
+void TComboBox::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    Changed(Prop::ReadOnly);
+}
+
 void TComboBox::UserSelect(int index) {
+    if (readOnly_ || !EnabledWithParents()) return;
     if (index < 0 || index >= ItemCount()) return;
     SetItemIndex(index);
     if (OnSelect)
@@ -474,7 +531,7 @@ void TComboBox::UserSelect(int index) {
 }
 
 void TComboBox::UserType(const std::string& text) {
-    if (style_ == csDropDownList) return;
+    if (readOnly_ || style_ == csDropDownList || !EnabledWithParents()) return;
     const auto it = std::find(items_.begin(), items_.end(), text);
     itemIndex_ = it != items_.end() ? static_cast<int>(it - items_.begin()) : -1;
     caption_ = text;
@@ -484,7 +541,10 @@ void TComboBox::UserType(const std::string& text) {
 
 // ---------------------------------------------------------------- edits
 
-TEdit::TEdit(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { color_ = clWindow; }
+TEdit::TEdit(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {
+    color_ = clWindow;
+    tabStop_ = true;
+}
 
 void TEdit::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
@@ -492,12 +552,15 @@ void TEdit::SetReadOnly(bool readOnly) {
 }
 
 void TEdit::UserType(const std::string& text) {
-    if (readOnly_) return;
+    if (readOnly_ || !EnabledWithParents()) return;
     SetCaption(text);
     if (OnChange) OnChange(this);
 }
 
-TMemo::TMemo(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { color_ = clWindow; }
+TMemo::TMemo(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {
+    color_ = clWindow;
+    tabStop_ = true;
+}
 
 void TMemo::Append(const std::string& line) {
     lines_.push_back(line);
@@ -541,7 +604,9 @@ void TUpDown::SetPosition(int v) {
 }
 
 void TUpDown::SetAssociate(TEdit* edit) {
+    if (associate_) associate_->upDown_ = nullptr;
     associate_ = edit;
+    if (edit) edit->upDown_ = this;
     if (edit) SetBounds(edit->Left() + edit->Width(), edit->Top(), 17, edit->Height());
     ShowPosition();
 }
@@ -551,12 +616,13 @@ void TUpDown::ShowPosition() {
 }
 
 void TUpDown::UserClick(TUDBtnType button) {
-    if (!enabled_) return;
+    if (!EnabledWithParents()) return;
     SetPosition(position_ + (button == btNext ? increment_ : -increment_));
     if (OnClick) OnClick(this, button);
 }
 
 void TUpDown::UserType(const std::string& text) {
+    if (!EnabledWithParents()) return;
     int v = 0;
     if (TryStrToInt(text, v) && v >= min_ && v <= max_ && text == IntToStr(v)) {
         SetPosition(v);
@@ -565,7 +631,7 @@ void TUpDown::UserType(const std::string& text) {
     ShowPosition();  // not taken: the previous value stands
 }
 
-TScrollBar::TScrollBar(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+TScrollBar::TScrollBar(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { tabStop_ = true; }
 
 void TScrollBar::SetRange(int min, int max) {
     min_ = min;
@@ -583,6 +649,7 @@ void TScrollBar::SetPosition(int v) {
 }
 
 void TScrollBar::UserScroll(TScrollCode code, int trackPosition) {
+    if (!EnabledWithParents()) return;
     int p = position_;
     switch (code) {
         case scLineUp: p -= smallChange_; break;
@@ -623,6 +690,14 @@ void TProgressBar::SetPosition(int v) {
 
 // ---------------------------------------------------------------- pages
 
+namespace {
+bool Contains(const TWinControl& container, const TControl* control) {
+    for (const TControl* c = control; c; c = c->Parent())
+        if (c == &container) return true;
+    return false;
+}
+}  // namespace
+
 TTabSheet::TTabSheet(TPageControl* pageControl, const std::string& name, const std::string& caption)
     : TWinControl(pageControl, name), pageControl_(pageControl) {
     caption_ = caption;
@@ -639,7 +714,7 @@ void TTabSheet::ShowingChanged(bool showing) {
     if (showing && OnShow) OnShow(this);
 }
 
-TPageControl::TPageControl(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+TPageControl::TPageControl(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { tabStop_ = true; }
 
 int TPageControl::AddPage(TTabSheet* page) {
     pages_.push_back(page);
@@ -670,6 +745,8 @@ void TPageControl::SetBounds(int left, int top, int width, int height) {
 
 void TPageControl::SetActivePageIndex(int index) {
     if (index < 0 || index >= PageCount() || index == activePage_) return;
+    TForm* form = Form();
+    const bool focusOnPage = form && activePage_ >= 0 && Contains(*pages_[static_cast<size_t>(activePage_)], form->ActiveControl());
     activePage_ = index;
     for (TTabSheet* p : pages_) {
         p->visible_ = p->PageIndex() == index;
@@ -677,11 +754,13 @@ void TPageControl::SetActivePageIndex(int index) {
     }
     Changed(Prop::ActivePage);
     UpdateShowing();
+    // The focus does not stay behind on a page that went: the tabs take it.
+    if (focusOnPage) SetFocus();
 }
 
 // ---------------------------------------------------------------- colours
 
-TColorBox::TColorBox(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
+TColorBox::TColorBox(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { tabStop_ = true; }
 
 void TColorBox::SetSelected(TColor color) {
     if (color == selected_) return;

@@ -43,6 +43,7 @@ std::function<R(A...)> Bind(F* self, R (F::*method)(A...)) {
 class TWinControl;
 class TForm;
 class TPopupMenu;
+class TUpDown;
 
 enum TCursor { crDefault, crHandPoint };
 enum TAlignment { taLeftJustify, taCenter, taRightJustify };
@@ -75,6 +76,8 @@ public:
     void Hide() { SetVisible(false); }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Enabled here and in all parents: a control in a disabled group takes no input.
+    bool EnabledWithParents() const;
     // Visible here and in all parents.
     bool Showing() const;
 
@@ -89,8 +92,9 @@ public:
     void SetParentColor(bool parentColor);
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
+    // Shown as a tooltip while the pointer rests on a control with a window of its own.
     const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& hint) { hint_ = hint; }
+    void SetHint(const std::string& hint);
     // Fills the parent's client area, following its size.
     bool AlignClient() const { return alignClient_; }
     void SetAlignClient(bool on);
@@ -115,6 +119,7 @@ public:
 
 protected:
     void Changed(Prop what);
+    void EnabledChanged();
     virtual void FontChanged();
     friend class TWinControl;
     friend class TPageControl;
@@ -166,8 +171,19 @@ public:
     void HandleMouseMove(TShiftState shift, int x, int y);
 
     // A key pressed while this control has the focus; the form sees it first when it previews keys.
-    void KeyDown(uint16_t key, TShiftState shift = 0);
+    // True when a handler used the key up (set it to 0): the control's own handling of it is skipped.
+    bool KeyDown(uint16_t key, TShiftState shift = 0);
     TKeyEvent OnKeyDown;
+
+    // The keyboard focus. A control can take it while it is showing on a shown form and enabled
+    // with its parents; SetFocus gives it the focus when its form is the active window, else the
+    // form gives it the focus when it is activated.
+    bool CanFocus() const;
+    void SetFocus();
+    bool Focused() const;
+    // Whether the Tab key stops at the control; each kind of control sets its default.
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool on) { tabStop_ = on; }
 
     // Re-evaluates which controls are showing and runs the handlers of those that became visible.
     void UpdateShowing();
@@ -185,6 +201,8 @@ protected:
     std::vector<TControl*> children_;
     std::unique_ptr<WindowPeer> peer_;
     bool showing_ = false;
+    bool tabStop_ = false;
+    TWinControl* activeControl_ = nullptr;  // of a form: the control with the focus
     TControl* mouseCapture_ = nullptr;
 };
 
@@ -253,8 +271,11 @@ private:
     bool flat_ = false;
 };
 
-// A push button without focus ("设置字体" and similar).
-using TSpeedButton = TButton;
+// A push button the Tab key passes by ("设置字体" and similar).
+class TSpeedButton : public TButton {
+public:
+    TSpeedButton(TWinControl* parent, const std::string& name);
+};
 
 class TCheckBox : public TWinControl {
 public:
@@ -321,6 +342,9 @@ public:
     void SetText(const std::string& text);
     TComboBoxStyle Style() const { return style_; }
     void SetStyle(TComboBoxStyle style) { style_ = style; }
+    // A read-only list opens to show its entries, but takes no choice or text from the user.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
     // A choice from the list by the user: the select handler runs, or the change handler when there is none.
     void UserSelect(int index);
     // Text typed by the user: an entry of exactly that text is selected, else none; the change handler runs.
@@ -331,6 +355,7 @@ public:
 
 private:
     TComboBoxStyle style_ = csDropDown;
+    bool readOnly_ = false;
 };
 
 class TEdit : public TWinControl {
@@ -344,12 +369,16 @@ public:
     void SetFlat(bool flat) { flat_ = flat; }
     // Text typed by the user; ignored when the box is read-only.
     void UserType(const std::string& text);
+    // The up-down arrows joined to the box, if any.
+    TUpDown* UpDown() const { return upDown_; }
 
     TNotifyEvent OnChange;
 
 private:
+    friend class TUpDown;
     bool readOnly_ = false;
     bool flat_ = false;
+    TUpDown* upDown_ = nullptr;
 };
 
 class TMemo : public TWinControl {

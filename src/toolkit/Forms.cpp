@@ -98,6 +98,7 @@ void TForm::DoCreate() {
 
 void TForm::DoDestroy() {
     if (OnDestroy) OnDestroy(this);
+    GiveBackKeyboard();
 }
 
 void TForm::ApplyPosition() {
@@ -106,6 +107,13 @@ void TForm::ApplyPosition() {
     if (position_ == poDesigned) return;
     const int left = (Screen->Width() - Width()) / 2;
     const int top = (Screen->Height() - Height()) / 2;
+    SetBounds(left, top, Width(), Height());
+    KeepWithin(Screen->WorkAreaRect());
+}
+
+void TForm::KeepWithin(const TRect& area) {
+    const int left = std::max(std::min(Left(), area.right - Width()), area.left);
+    const int top = std::max(std::min(Top(), area.bottom - Height()), area.top);
     SetBounds(left, top, Width(), Height());
 }
 
@@ -119,8 +127,10 @@ void TForm::SetVisible(bool visible) {
         if (!visible_) return;  // the show handler hid it again
         windowShown_ = true;
         if (peer_) peer_->Sync(Prop::Visible);
+        if (takeKeyboard_) TakeKeyboard();
     } else {
         if (OnHide) OnHide(this);
+        GiveBackKeyboard();
         visible_ = false;
         windowShown_ = false;
         if (peer_) peer_->Sync(Prop::Visible);
@@ -134,7 +144,88 @@ void TForm::Show() {
 }
 
 void TForm::BringToFront() {
-    if (peer_) peer_->BringToFront();
+    if (peer_) peer_->BringToFront(!noActivate_);
+}
+
+// The system lets a program take the foreground from another program's window only right after
+// the user's input went to that program. The standard way past that lock for a window that must
+// have the keyboard: share the input state of the foreground window's thread for the moment of
+// the request.
+bool TForm::TakeForeground() {
+    const WindowHandle self = Handle();
+    if (os().SetForegroundWindow(self)) return true;
+    const WindowHandle front = os().GetForegroundWindow();
+    const uint32_t thread = front ? os().GetWindowThreadProcessId(front, nullptr) : 0;
+    const uint32_t own = os().GetCurrentThreadId();
+    if (thread == 0 || thread == own || !os().AttachThreadInput(own, thread, true)) return false;
+    const bool taken = os().SetForegroundWindow(self);
+    os().AttachThreadInput(own, thread, false);
+    return taken;
+}
+
+void TForm::TakeKeyboard() {
+    const WindowHandle before = os().GetForegroundWindow();
+    if (TakeForeground() && before != Handle()) keyboardOwner_ = before;
+}
+
+// While the window still has the keyboard, so that the system lets it go where it was.
+void TForm::GiveBackKeyboard() {
+    const WindowHandle owner = keyboardOwner_;
+    keyboardOwner_ = 0;
+    if (owner && peer_ && os().GetForegroundWindow() == peer_->Handle()) os().SetForegroundWindow(owner);
+}
+
+// ---------------------------------------------------------------- keyboard focus
+
+void TForm::SetActiveControl(TWinControl* control) {
+    activeControl_ = control;
+    if (!active_) return;
+    if (control && control->CanFocus())
+        control->Peer()->SetFocus();
+    else if (!control && peer_)
+        peer_->SetFocus();
+}
+
+bool TForm::Activated(bool active) {
+    active_ = active;
+    if (!active) return false;
+    TWinControl* target = activeControl_ && activeControl_->CanFocus() ? activeControl_ : FindNextControl(nullptr, true);
+    if (!target) return false;
+    activeControl_ = target;
+    target->Peer()->SetFocus();
+    return true;
+}
+
+void TForm::FocusMoved(TWinControl* control) { activeControl_ = control == this ? nullptr : control; }
+
+namespace {
+
+// The windowed controls of a container, each before its own children, in the order they were made;
+// the controls inside a hidden or disabled container are left out.
+void CollectTabOrder(const TWinControl& container, std::vector<TWinControl*>& out) {
+    for (TControl* c : container.Controls()) {
+        if (!c->IsWindowed()) continue;
+        auto* w = static_cast<TWinControl*>(c);
+        out.push_back(w);
+        if (w->Visible() && w->Enabled()) CollectTabOrder(*w, out);
+    }
+}
+
+}  // namespace
+
+TWinControl* TForm::FindNextControl(TWinControl* from, bool forward) const {
+    std::vector<TWinControl*> order;
+    CollectTabOrder(*this, order);
+    const int count = static_cast<int>(order.size());
+    if (count == 0) return nullptr;
+    const auto found = std::find(order.begin(), order.end(), from);
+    int i = found == order.end() ? (forward ? -1 : count) : static_cast<int>(found - order.begin());
+    for (int step = 0; step < count; ++step) {
+        i = ((forward ? i + 1 : i - 1) % count + count) % count;
+        TWinControl* c = order[static_cast<size_t>(i)];
+        if (c != from && c->TabStop() && c->CanFocus()) return c;
+    }
+    return nullptr;
 }
 
 bool TForm::CloseQuery() {
@@ -155,7 +246,10 @@ void TForm::Close() {
     switch (action) {
         case caHide: Hide(); break;
         case caMinimize: SetWindowState(wsMinimized); break;
-        case caFree: Release(); break;
+        case caFree:
+            GiveBackKeyboard();
+            Release();
+            break;
         case caNone: break;
     }
 }
@@ -233,6 +327,10 @@ void TForm::PaintTo(CanvasTarget* target) {
     canvas_.SetTarget(saved);
 }
 
+void TForm::SettingChange(const std::string& area) {
+    if (OnSettingChange) OnSettingChange(this, area);
+}
+
 intptr_t TForm::Perform(unsigned msg, uintptr_t wParam, intptr_t lParam) {
     TMessage m{msg, wParam, lParam, 0};
     if (HandleMessage(m)) return m.Result;
@@ -282,6 +380,7 @@ bool TForm::RequestResize(int width, int height) {
 void TForm::CreateParams(TCreateParams& params) {
     params.WinClassName = "T" + Name();
     if (formStyle_ == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
+    if (noActivate_) params.ExStyle |= WS_EX_NOACTIVATE;
     if (borderStyle_ == bsToolWindow) params.ExStyle |= WS_EX_TOOLWINDOW;
     if (Application && Application->MainForm() != this) params.WndParent = Application->Handle();
 }
@@ -290,10 +389,21 @@ void TForm::CreateParams(TCreateParams& params) {
 
 bool TFontDialog::Execute() { return backend().ExecuteFontDialog(font_); }
 
+std::string LoadResourceData(const std::string& name) { return backend().LoadResource(name); }
+
 int TScreen::Width() const { return os().GetScreenSize().cx; }
 int TScreen::Height() const { return os().GetScreenSize().cy; }
-int TScreen::WorkAreaWidth() const { return os().GetWorkArea().Width(); }
-int TScreen::WorkAreaHeight() const { return os().GetWorkArea().Height(); }
+TRect TScreen::WorkAreaRect() const { return os().GetWorkArea(); }
+
+std::vector<TMonitor> TScreen::Monitors() const {
+    std::vector<TMonitor> monitors;
+    for (MonitorHandle handle : os().EnumDisplayMonitors()) {
+        MonitorInfo info;
+        if (os().GetMonitorInfo(handle, info))
+            monitors.push_back({handle, info.rcMonitor, info.rcWork, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return monitors;
+}
 
 // ---------------------------------------------------------------- TApplication
 

@@ -91,6 +91,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 using TCanResizeEvent = std::function<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
+using TSettingChangeEvent = std::function<void(TObject* sender, const std::string& area)>;
 
 // The parameters a form's window is made with.
 struct TCreateParams {
@@ -124,6 +125,9 @@ public:
     bool Released() const { return released_; }
     void BringToFront();
     bool CloseQuery();
+    // Moves the window as little as needed to lie within the area (a larger window keeps its
+    // left and top edges in it): a window placed by design never opens under the taskbar.
+    void KeepWithin(const TRect& area);
 
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state);
@@ -170,15 +174,38 @@ public:
     void ShowWindow(int command);
     // Whether the window is on the screen now.
     bool IsWindowVisible() const { return windowShown_; }
-    // Shown without taking the keyboard focus from the user's window.
+    // A window not meant to be used, which never takes the keyboard from the user's window: shown
+    // and brought to the front without activation, and not activated by a click (WS_EX_NOACTIVATE).
     bool ShowWithoutActivation() const { return noActivate_; }
     void SetShowWithoutActivation(bool on) { noActivate_ = on; }
+    // A window that must hear every key: it takes the keyboard whenever it shows, from another
+    // program's window too, and gives it back to the window that had it when it hides or closes.
+    bool TakeKeyboardOnShow() const { return takeKeyboard_; }
+    void SetTakeKeyboardOnShow(bool on) { takeKeyboard_ = on; }
+
+    // The keyboard focus inside the form: the control that has it while the window is active, and
+    // gets it back when the window is activated again (none: the form itself). Before the user or
+    // the program chose one, activation gives it to the first control the Tab key stops at.
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    // Whether the window is the active window, the one that gets the keyboard.
+    bool Active() const { return active_; }
+    // From the backend: the window was activated (true: the form placed the focus) or deactivated.
+    bool Activated(bool active);
+    // From the backend: the system gave the focus to a control of the form (a click on it).
+    void FocusMoved(TWinControl* control);
+    // The control the Tab key goes to from `from` (the first one from none), forwards or backwards
+    // in the order the controls were made, round the end; none when no control stops the key.
+    TWinControl* FindNextControl(TWinControl* from, bool forward) const;
     // The window is about to move in the z-order; a form may change where it goes
     // (insertAfter: a window handle, or BottomOfZOrder).
     virtual void WindowPosChanging(WindowHandle& insertAfter) { (void)insertAfter; }
     bool AnimateWindow(uint32_t milliseconds, uint32_t flags);
     // Sends the form a size request: the resize handler may refuse it.
     bool RequestResize(int width, int height);
+    // Windows announced a change of its settings (WM_SETTINGCHANGE) to every top-level window;
+    // area names what changed, "Policy" after the policies were read again.
+    void SettingChange(const std::string& area);
 
     virtual void CreateParams(TCreateParams& params);
 
@@ -190,6 +217,7 @@ public:
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TCanResizeEvent OnCanResize;
+    TSettingChangeEvent OnSettingChange;
 
     // Where the global instance pointer lives, cleared when the form is destroyed.
     void SetInstanceRef(TForm** ref) { instanceRef_ = ref; }
@@ -197,6 +225,10 @@ public:
 protected:
     // A message for the form; return true when handled, with the result in the message.
     virtual bool HandleMessage(TMessage& message);
+    // Brings the window to the foreground past the foreground lock; false when the system refused.
+    bool TakeForeground();
+    void TakeKeyboard();
+    void GiveBackKeyboard();
     // For windows that refuse ordinary closing: answers the log-off query with 1, so that a log-off
     // or shutdown is never held up; true when the message was that query.
     static bool AllowEndSession(TMessage& message);
@@ -219,6 +251,9 @@ private:
     bool positioned_ = false;
     bool windowShown_ = false;
     bool noActivate_ = false;
+    bool active_ = false;
+    bool takeKeyboard_ = false;
+    WindowHandle keyboardOwner_ = 0;  // the window that had the keyboard before this one took it
     TCanvas canvas_;
     TForm** instanceRef_ = nullptr;
 };
@@ -239,13 +274,26 @@ private:
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
+// The bytes of a resource built into the program; empty when there is none of that name.
+std::string LoadResourceData(const std::string& name);
+
 // ---------------------------------------------------------------- screen and application
 
+// A monitor, in virtual-screen coordinates (the primary's top left is 0,0).
+struct TMonitor {
+    MonitorHandle Handle = 0;
+    TRect BoundsRect;
+    TRect WorkareaRect;  // less the taskbar, on whichever edge it is
+    bool Primary = false;
+};
+
 struct TScreen {
+    // The primary monitor: its size, and its work area, which need not start at 0,0.
     int Width() const;
     int Height() const;
-    int WorkAreaWidth() const;
-    int WorkAreaHeight() const;
+    TRect WorkAreaRect() const;
+    // Every monitor, in the system's order.
+    std::vector<TMonitor> Monitors() const;
 };
 extern TScreen* Screen;
 

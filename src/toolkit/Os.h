@@ -19,19 +19,26 @@ constexpr unsigned Hotkey = 0x0312;
 constexpr unsigned User = 0x0400;
 constexpr unsigned TrayCallback = 0x0401;
 constexpr unsigned SecondInstance = 0x1400;
+constexpr unsigned DisplayChange = 0x007E;  // wParam bits per pixel, lParam the primary's width and height
 constexpr unsigned LButtonUp = 0x0202;
 constexpr unsigned RButtonUp = 0x0205;
 }  // namespace wm
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
 constexpr int SW_SHOW = 5;
+constexpr int SW_RESTORE = 9;
 constexpr uintptr_t SC_MONITORPOWER = 0xF170;
 constexpr unsigned MOD_WIN = 8;
 constexpr uint32_t BROADCAST_QUERY_DENY = 0x424D5144;
+constexpr int VK_TAB = 9;
+constexpr int VK_RETURN = 13;
+constexpr int VK_SHIFT = 0x10;
 constexpr int VK_CONTROL = 0x11;
-constexpr int VK_NEXT = 0x22;
 constexpr int VK_ESCAPE = 27;
+constexpr int VK_SPACE = 32;
+constexpr int VK_NEXT = 0x22;
 
 // The notification-area icon record (the 88-byte first form of NOTIFYICONDATA).
 struct NotifyIconData {
@@ -44,6 +51,22 @@ struct NotifyIconData {
 };
 constexpr uint32_t NIM_ADD = 0, NIM_DELETE = 2;
 constexpr uint32_t NIF_MESSAGE = 1, NIF_ICON = 2, NIF_TIP = 4;
+
+// GetSystemMetrics: the primary monitor's size, the virtual screen (the rectangle around every
+// monitor, its left and top negative when a monitor lies left of or above the primary), the count.
+constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_XVIRTUALSCREEN = 76, SM_YVIRTUALSCREEN = 77,
+              SM_CXVIRTUALSCREEN = 78, SM_CYVIRTUALSCREEN = 79, SM_CMONITORS = 80;
+
+// A monitor in virtual-screen coordinates (the primary's top left is 0,0): its whole rectangle
+// and its work area, the rectangle less the taskbar and the other docked bars.
+struct MonitorInfo {
+    TRect rcMonitor;
+    TRect rcWork;
+    uint32_t dwFlags = 0;
+};
+constexpr uint32_t MONITORINFOF_PRIMARY = 1;
+// What MonitorFromWindow and MonitorFromPoint answer when no monitor holds the window or point.
+constexpr uint32_t MONITOR_DEFAULTTONULL = 0, MONITOR_DEFAULTTOPRIMARY = 1, MONITOR_DEFAULTTONEAREST = 2;
 
 // The registry's two trees the program uses.
 enum class RegRoot { LocalMachine, CurrentUser };
@@ -66,8 +89,15 @@ public:
     virtual void Sleep(uint32_t milliseconds) = 0;
 
     // Screen.
-    virtual TSize GetScreenSize() = 0;
-    virtual TRect GetWorkArea() = 0;  // SPI_GETWORKAREA
+    virtual TSize GetScreenSize() = 0;  // the primary monitor's
+    virtual TRect GetWorkArea() = 0;    // SPI_GETWORKAREA: the primary monitor's work area
+    virtual int GetSystemMetrics(int index) = 0;
+    // Monitors: every monitor in the system's order; the one that holds most of a window (or
+    // a point); a monitor's rectangles (false for a monitor that is gone).
+    virtual std::vector<MonitorHandle> EnumDisplayMonitors() = 0;
+    virtual MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) = 0;
+    virtual MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) = 0;
+    virtual bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) = 0;
     virtual TPoint GetCursorPos() = 0;
     virtual TColor GetSysColor(int index) = 0;
 
@@ -76,7 +106,20 @@ public:
     virtual bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
     virtual intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
     virtual WindowHandle GetDesktopWindow() = 0;
-    virtual void SetForegroundWindow(WindowHandle window) = 0;
+    // The window that gets the keyboard, of whichever program; 0 for none.
+    virtual WindowHandle GetForegroundWindow() = 0;
+    // False when the system refused: a process takes the foreground from another program's window
+    // only while it may (the user's last input went to it, or it shares the input of the
+    // foreground window's thread).
+    virtual bool SetForegroundWindow(WindowHandle window) = 0;
+    // The thread that made the window, and in processId (when given) its process; 0 for no window.
+    virtual uint32_t GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) = 0;
+    virtual uint32_t GetCurrentThreadId() = 0;
+    virtual uint32_t GetCurrentProcessId() = 0;
+    // Joins (or parts) the input state of one thread to another's: the active window, the focus.
+    virtual bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) = 0;
+    // A window's rectangle on the screen; false for no window.
+    virtual bool GetWindowRect(WindowHandle window, TRect& rect) = 0;
 
     // Notification area.
     virtual bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
@@ -101,16 +144,19 @@ public:
     // Executable names of the running processes (tool-help snapshot).
     virtual std::vector<std::string> ProcessList() = 0;
 
-    // Registry text values under HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
+    // Registry values under HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
     virtual bool RegCreateKeyEx(RegRoot root, const std::string& path) = 0;  // open with full access, creating it
     virtual bool RegOpenKeyEx(RegRoot root, const std::string& path) = 0;    // open with full access, not creating
-    // Reads a value; the key is opened for reading only.
+    // Reads a text (REG_SZ) or a number (REG_DWORD) value; the key is opened for reading only. False
+    // when the key or the value is missing, or the value is of another type.
     virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) = 0;
+    virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) = 0;
     virtual bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                                const std::string& value) = 0;
     virtual bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) = 0;
 
     // SystemParametersInfo: the screen saver switch.
+    virtual bool GetScreenSaveActive() = 0;
     virtual void SetScreenSaveActive(bool active, bool updateProfile) = 0;
 
     // Input locks and synthesised keys.
@@ -119,16 +165,26 @@ public:
     virtual void keybd_event(int virtualKey, bool keyUp) = 0;
 
     // Directories and files.
-    virtual std::string GetWindowsDirectory() = 0;
-    virtual std::string GetSystemDirectory() = 0;
+    // The Windows and system directories, asked for with a buffer of size characters (its
+    // terminator included): the directory and its length, or, when the buffer is too small, an
+    // empty path and the size it needs; 0 when the call fails.
+    virtual uint32_t GetWindowsDirectory(std::string& path, uint32_t size) = 0;
+    virtual uint32_t GetSystemDirectory(std::string& path, uint32_t size) = 0;
     virtual std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) = 0;
     virtual std::string GetModuleFileName() = 0;
+    // The user's folder for temporary files, with a trailing backslash (GetTempPath).
+    virtual std::string GetTempPath() = 0;
+    // The full path of a file name, a bare or relative one taken in the current directory.
+    virtual std::string GetFullPathName(const std::string& name) = 0;
     virtual bool FileExists(const std::string& name) = 0;
-    virtual FileResult ReadFile(const std::string& name, std::string& content) = 0;
+    // Reads the file's first maxBytes bytes at most (all of it when it is shorter).
+    virtual FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) = 0;
     virtual FileResult WriteFile(const std::string& name, const std::string& content) = 0;
     // Replaces target by source in one step (MoveFileEx with replace and write-through).
     virtual FileResult MoveFileEx(const std::string& source, const std::string& target) = 0;
     virtual void DeleteFile(const std::string& name) = 0;
+    // Copies a file, replacing target when it exists (CopyFile).
+    virtual FileResult CopyFile(const std::string& source, const std::string& target) = 0;
 };
 
 // The one system interface of the process, installed by the backend.

@@ -62,6 +62,8 @@ using TDateTime = double;
 
 // Opaque handle of a real window (HWND on Windows, a number in the headless backend).
 using WindowHandle = uintptr_t;
+// Opaque handle of a display monitor (HMONITOR).
+using MonitorHandle = uintptr_t;
 
 // Nearest integer, halves to even.
 int64_t Round(double value);

@@ -16,9 +16,11 @@
 #
 # Environment: QV_BUILD (default build/); QV_FOOTPRINT_SIZES (default "1024x768 1920x1080
 # 3840x2160"), QV_FOOTPRINT_ROUNDS (starts of each program for the medians, default 5),
-# QV_FOOTPRINT_SETTLE and QV_FOOTPRINT_SPAN (seconds, default 90 and 60). The Wine prefix
-# build/wineprefix-bench is shared with paint-under-wine.sh and kept between runs; the programs'
-# working directories and Wine's log are in build/bench-footprint.
+# QV_FOOTPRINT_SETTLE and QV_FOOTPRINT_SPAN (seconds, default 90 and 60), QV_FOOTPRINT_QUORVEL
+# (another quorvel.exe to measure, such as one built from an earlier commit). The Wine prefix
+# build/wineprefix-bench (QV_BENCH_PREFIX: another) is shared with paint-under-wine.sh and kept
+# between runs; the programs' working directories, a screenshot of each setting (screen.png) and
+# Wine's log are in build/bench-footprint.
 set -euo pipefail
 
 QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,7 +36,7 @@ rounds=${QV_FOOTPRINT_ROUNDS:-5}
 settle=${QV_FOOTPRINT_SETTLE:-90}
 span=${QV_FOOTPRINT_SPAN:-60}
 
-quorvel=$QV_BUILD/win/quorvel.exe
+quorvel=${QV_FOOTPRINT_QUORVEL:-$QV_BUILD/win/quorvel.exe}
 floor=$QV_BUILD/win/floor_tray.exe
 quorvel_class=VUV080808_1
 floor_class=QuorvelFloorTray
@@ -210,6 +212,7 @@ measure_footprint() {
     elapsed=$((SECONDS - t0))
     ((elapsed < settle)) && sleep $((settle - elapsed))
     layered=$(layered_bytes "$quorvel_class")
+    qv_screenshot "$dir/screen.png"
     local f_rss f_priv q_rss q_priv
     f_rss=$(smaps_kb "$floor_pid" Rss) f_priv=$(smaps_kb "$floor_pid" Private_Dirty)
     q_rss=$(smaps_kb "$quorvel_pid" Rss) q_priv=$(smaps_kb "$quorvel_pid" Private_Dirty)
@@ -238,7 +241,7 @@ measure_footprint() {
 measure_at() {
     echo "at $1 (load average $(cut -d' ' -f1-3 /proc/loadavg)):"
     qv_start_xvfb "$1"
-    qv_keep_prefix "$QV_BUILD/wineprefix-bench"
+    qv_keep_prefix "${QV_BENCH_PREFIX:-$QV_BUILD/wineprefix-bench}"
     qv_set_desktop desktop "$1"
     qv_start_wine
     measure_start_up "$1"

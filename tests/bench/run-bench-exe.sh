@@ -1,7 +1,8 @@
 # Sourced by the benchmarks that run a program of tests/bench/win32 under Wine: runs it in a
 # private Xvfb display with a virtual desktop of a given size, answers the program's welcome
 # message box and prints the figures the program wrote. Needs QV_BUILD; sets up Wine's log and the
-# driver. The Wine prefix build/wineprefix-bench is kept between runs.
+# driver. The Wine prefix build/wineprefix-bench (QV_BENCH_PREFIX: another, for a second benchmark
+# running meanwhile) is kept between runs.
 source "$QV_ROOT/tests/e2e/build-env.sh"
 source "$QV_ROOT/tests/e2e/wine-env.sh"
 export QV_DRIVER=$QV_BUILD/win/qvdriver.exe
@@ -21,7 +22,7 @@ qv_bench_run() {
     rm -rf "$dir"
     mkdir -p "$dir"
     qv_start_xvfb "$size"
-    qv_keep_prefix "$QV_BUILD/wineprefix-bench"
+    qv_keep_prefix "${QV_BENCH_PREFIX:-$QV_BUILD/wineprefix-bench}"
     qv_set_desktop desktop "$size"
     qv_start_wine
     (cd "$dir" && exec wine "$exe") >>"$QV_LOG" 2>&1 &

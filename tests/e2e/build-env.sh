@@ -4,8 +4,11 @@
 # What building and running quorvel.exe under Wine needs.
 QV_RUN_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64 xvfb fonts-wqy-zenhei imagemagick)
-# What the unit tests and the end-to-end suite need besides.
-QV_TEST_PACKAGES=("${QV_RUN_PACKAGES[@]}" g++ libgtest-dev googletest xdotool xcompmgr)
+# What ./package.sh needs besides: wixl (msitools) for the installer, zip for the portable package.
+QV_PACKAGE_PACKAGES=("${QV_RUN_PACKAGES[@]}" wixl msitools zip)
+# What the unit tests and the end-to-end suite need besides, with the checks of the packages
+# (unzip lists the zip, xmllint reads the policy template).
+QV_TEST_PACKAGES=("${QV_PACKAGE_PACKAGES[@]}" g++ libgtest-dev googletest xdotool xcompmgr unzip libxml2-utils)
 
 qv_installed() {
     [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]
@@ -50,4 +53,9 @@ qv_build_windows() {
 
 qv_build_native() {
     qv_build native "$QV_BUILD/native"
+}
+
+# The version of the program: the one in project(Quorvel VERSION ...) of CMakeLists.txt.
+qv_version() {
+    sed -n 's/^project(Quorvel VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$QV_ROOT/CMakeLists.txt"
 }

@@ -2,7 +2,8 @@
 # End-to-end checks of quorvel.exe under Wine, in a private Xvfb display with a fresh prefix. The
 # checks run in sessions of the program, each in a working directory of its own under
 # $QV_BUILD/e2e, most in a 1024 × 768 virtual desktop, one in a 1920 × 1080 one, and the break
-# screens without a virtual desktop but with a compositor, so that their translucency shows.
+# screens without a virtual desktop but with a compositor, so that their translucency shows, the
+# last on two monitors.
 # Prints "PASS name" or "FAIL name: why" per check, then the count line
 # "E2E: <n> passed, <m> failed". Screenshots go to out/.
 #
@@ -20,6 +21,7 @@ program_log=$work/quorvel.log
 scratch=$work/first    # the working directory of the session, where the program keeps qv10cfg
 source "$root/tests/e2e/wine-env.sh"
 source "$root/tests/e2e/windows.sh"
+source "$root/tests/e2e/packages.sh"
 
 main_class=VUV080808_1
 main=class:$main_class
@@ -34,6 +36,8 @@ default_settings=("[0] 2" "[1] 1 30" "[2] 2 1 TRUE 10 TRUE 30 FALSE 0" "[3] FALS
 no_scene="[7] FALSE FALSE"
 changed_settings=("[0] 5" "[1] 3 45" "[2] 5 1 FALSE 20 TRUE 45 TRUE 1" "[4] 9 FALSE TRUE 20 5 32 12 200 112"
     "$no_scene")
+# A user's own plan and mode, which policy values override.
+own_settings=("[0] 1" "[1] 0 30" "$no_scene")
 
 passed=0
 failed=0
@@ -321,7 +325,23 @@ checks=(
     "log-off saves the settings|any|check_settings_saved"
     "log-off saves the default settings byte for byte|any|check_settings_file"
 
+    "packages: the zip holds exactly quorvel.exe and 使用说明.txt|any|check_zip_contents"
+    "packages: the zip and the installer hold the executable tested|any|check_packaged_executables"
+    "packages: the administrative template is well-formed|any|check_policy_template"
+    "installer: msiexec /i /qn installs for all users|any|check_msi_install"
+    'installer: the shortcut starts the installed program, under a policy|any|set_policy BreakPlan=4 BreakMode=3 AutoStart=1 LockSettings=1 && start_installed_program "${own_settings[@]}"'
+    "policy: autostart shows the policy's, greyed|running|open_settings && check_policy_autostart_locked"
+    "policy: the plan shows the policy's, greyed|running|check_policy_plan_locked"
+    "policy: the mode shows the policy's, greyed|running|check_policy_mode_locked"
+    "policy: a policy change announced reaches the open window|running|check_policy_change"
+    "installer: log-off ends the installed program|running|check_logoff"
+    'installer: the settings file keeps the user'"'"'s own plan and mode|any|remove_policy; check_installed_settings_saved "${own_settings[@]:0:2}"'
+    "installer: a higher version replaces it, one entry remains|any|check_msi_upgrade"
+    "installer: msiexec /x /qn removes it and its autostart, keeps the user's files|any|check_msi_uninstall"
+
     'settings window: program starts without the scene|any|start_session settings desktop 1024x768 "$no_scene"'
+    "keyboard: the scene picture and a notice leave it with the user's window|running|check_keyboard_stays"
+    "keyboard: the built-in screensaver takes it and gives it back|running|check_screensaver_keyboard"
     "settings window: opens from the tray menu on page 7|running|check_settings_opens"
     "settings window: page 0|running|check_settings_page 0"
     "settings window: page 1|running|check_settings_page 1"
@@ -351,6 +371,12 @@ checks=(
     "changed settings: 立即休息 opens the break window on background 9|running|check_break_now e2e-break-bg9.png"
     "changed settings: log-off ends the program|running|check_logoff"
     'changed settings: log-off saves them byte for byte|any|check_settings_file "${changed_settings[@]}"'
+
+    # Two Xvfb screens joined by Xinerama: Wine reports two monitors, but both at 0,0.
+    'two monitors: program starts|any|start_session monitors plain 1024x768,800x600 "$no_scene"'
+    "two monitors: Wine reports them|running|check_two_monitors"
+    "two monitors: 立即休息 shades the other monitor|running|check_break_shades_monitors e2e-break-two-monitors.png"
+    "two monitors: log-off ends the program|running|check_logoff"
 )
 
 run_check() {

@@ -223,3 +223,106 @@ check_break_now() {
     qv_screenshot "$out/$1"
     check_shows_through "$before" "$out/$1"
 }
+
+# Wine reports two monitors, one of them the primary; seen lists their rectangles.
+check_two_monitors() {
+    local monitors
+    monitors=$(qv_driver monitors) || { why="no monitors reported: $monitors"; return 1; }
+    seen="monitors at $(sed 's/^rect=\([^\t]*\).*primary=\(.\).*/\1 (primary \2)/' <<<"$monitors" | paste -sd ';' -)"
+    [[ $(grep -c . <<<"$monitors") == 2 && $(grep -c $'\tprimary=1' <<<"$monitors") == 1 ]] && return 0
+    why="expected two monitors, one primary; $seen"
+    return 1
+}
+
+# "立即休息", confirmed, opens the break window on the primary monitor and a shade over each other
+# monitor: of that monitor's rectangle, shown, top-most, layered and faded in with the break
+# window. Two seconds after the fade-in the screen goes to out/$1.
+check_break_shades_monitors() {
+    local others shades monitor rect shade exstyle answer
+    click_menu_item 立即休息 || return 1
+    expect_message_box Quorvel提示 您确定要马上休息吗？ 5000 || return 1
+    qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
+    check_break_fades_in || return 1
+    others=$(qv_driver monitors | grep $'\tprimary=0') || { why="no monitor besides the primary"; return 1; }
+    shades=$(qv_driver list | grep $'\tclass=TfrmBreakShade\t') || { why="no shade window"; return 1; }
+    if [[ $(grep -c . <<<"$shades") != $(grep -c . <<<"$others") ]]; then
+        why="$(grep -c . <<<"$shades") shade windows for $(grep -c . <<<"$others") other monitors"
+        return 1
+    fi
+    while IFS= read -r monitor; do
+        rect=$(field "$monitor" rect)
+        shade=$(grep -F $'\t'"rect=$rect"$'\t' <<<"$shades" | head -n 1)
+        [[ -n $shade ]] || { why="no shade window at $rect: $(tr '\t\n' ' ;' <<<"$shades")"; return 1; }
+        expect_fields "$shade" visible=1 || return 1
+        exstyle=$(field "$shade" exstyle)
+        if (((exstyle & 0x80008) != 0x80008)); then
+            why="the shade's extended style $exstyle lacks WS_EX_TOPMOST or WS_EX_LAYERED"
+            return 1
+        fi
+    done <<<"$others"
+    answer=$(qv_driver fade "$(field "$shade" hwnd)" 5000) || { why="the shade's opacity: $answer"; return 1; }
+    if [[ $answer != "alpha=$faded_alpha "* ]]; then
+        why="the shade's opacity is $answer, the break window's $faded_alpha"
+        return 1
+    fi
+    seen+=", a shade at $rect, ${answer%% *}"
+    sleep "$(awk -v ms=$((faded_at + 2000 - $(now_ms))) 'BEGIN { print (ms > 0 ? ms / 1000 : 0) }')"
+    qv_screenshot "$out/$1"
+}
+
+# ---------------------------------------------------------------- the keyboard
+
+stand_in=class:QvEditor    # a window of the driver standing for the user's program
+
+# expect_foreground <class> <focus class> <timeoutMs>: within the time, the window of that class
+# has the keyboard and its control of the focus class the focus.
+expect_foreground() {
+    local answer deadline=$(($(now_ms) + $3))
+    while :; do
+        answer=$(qv_driver foreground) || true
+        [[ $(field "$answer" class) == "$1" && $(field "$answer" focusclass) == "$2" ]] && return 0
+        (($(now_ms) < deadline)) || break
+        sleep 0.2
+    done
+    why="the keyboard is with $(field "$answer" class) \"$(field "$answer" title)\", the focus on $(field "$answer" focusclass); expected $1, the focus on $2"
+    return 1
+}
+
+# The user works in a window of another program: it comes to the front with the keyboard.
+open_stand_in() {
+    wine "$QV_DRIVER" window QvEditor 用户的编辑器 600 >>"$QV_LOG" 2>&1 &
+    qv_driver visible "$stand_in" 1 10000 >/dev/null || { why="the stand-in window did not show"; return 1; }
+    expect_foreground QvEditor Edit 5000
+}
+
+# While the user types in another program, WIN+X shows the scene picture and WIN+K a pop-up notice;
+# neither takes the keyboard. Both are switched back afterwards.
+check_keyboard_stays() {
+    open_stand_in || return 1
+    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null    # WIN+X
+    qv_driver visible class:TSOTForm 1 5000 >/dev/null || { why="no scene picture within 5 s"; return 1; }
+    sleep 1
+    expect_foreground QvEditor Edit 0 || { why="over the scene picture: $why"; return 1; }
+    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null    # WIN+K
+    qv_driver visible class:TfrmPopHint 1 5000 >/dev/null || { why="no pop-up notice within 5 s"; return 1; }
+    sleep 0.5
+    expect_foreground QvEditor Edit 0 || { why="with the pop-up notice: $why"; return 1; }
+    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null
+    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null
+    qv_driver visible class:TSOTForm 0 5000 >/dev/null || { why="the scene picture stayed"; return 1; }
+    seen="the stand-in window kept the keyboard, the focus in its edit box"
+}
+
+# WIN+S starts the built-in screensaver, which takes the keyboard; a key ends it and the user's
+# window has the keyboard again. The stand-in window closes afterwards.
+check_screensaver_keyboard() {
+    expect_foreground QvEditor Edit 3000 || return 1
+    qv_driver post "$main" 0x0312 1 0x00530008 >/dev/null    # WIN+S
+    qv_driver visible class:TfrmScrQVRT 1 5000 >/dev/null || { why="no built-in screensaver within 5 s"; return 1; }
+    expect_foreground TfrmScrQVRT TfrmScrQVRT 5000 || { why="while the screensaver shows: $why"; return 1; }
+    timeout 10 xdotool key shift
+    qv_driver gone TfrmScrQVRT - 5000 >/dev/null || { why="a key did not end the screensaver"; return 1; }
+    expect_foreground QvEditor Edit 5000 || { why="after the screensaver: $why"; return 1; }
+    qv_driver post "$stand_in" 0x0010 0 0 >/dev/null    # WM_CLOSE
+    seen="the screensaver had the keyboard, the stand-in window had it back after a key"
+}

@@ -8,11 +8,16 @@ QV_SERVER_STARTED=""
 QV_COMPOSITOR_PID=""
 
 # Starts Xvfb of the size $1 (default 1024x768) on a display that it chooses itself and exports
-# DISPLAY.
+# DISPLAY. Sizes separated by commas make one screen each, joined by Xinerama as monitors.
 qv_start_xvfb() {
-    local number_file number tries
+    local number_file number tries size sizes=${1:-1024x768} count=0 screens=()
+    for size in ${sizes//,/ }; do
+        screens+=(-screen "$count" "${size}x24")
+        count=$((count + 1))
+    done
+    ((count < 2)) || screens=(+xinerama "${screens[@]}")
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$number_file" >>"$QV_LOG" 2>&1 &
+    Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp 3>"$number_file" >>"$QV_LOG" 2>&1 &
     QV_XVFB_PID=$!
     for ((tries = 0; tries < 100; tries++)); do
         [[ -s $number_file ]] && break
@@ -119,15 +124,25 @@ qv_registry() {
 }
 
 # How the prefix shows windows from its next start on: "desktop WxH" in a virtual desktop of that
-# size, "plain" straight on the X display. Needs DISPLAY and no running wineserver of the prefix;
-# leaves none running.
+# size, "plain" straight on the X display; plain on several screens (sizes separated by commas),
+# Wine takes the monitors from Xinerama instead of XRandR. Needs DISPLAY and no running wineserver
+# of the prefix; leaves none running.
+QV_XINERAMA_MONITORS=""
 qv_set_desktop() {
+    local x11='HKCU\Software\Wine\X11 Driver'
     wineserver -p >>"$QV_LOG" 2>&1
     if [[ $1 == desktop ]]; then
         timeout 60 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$QV_LOG" 2>&1
         timeout 60 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$2" /f >>"$QV_LOG" 2>&1
     else
         timeout 60 wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >>"$QV_LOG" 2>&1
+    fi
+    if [[ $1 == plain && $2 == *,* ]]; then
+        timeout 60 wine reg add "$x11" /v UseXRandR /d N /f >>"$QV_LOG" 2>&1
+        QV_XINERAMA_MONITORS=1
+    elif [[ -n $QV_XINERAMA_MONITORS ]]; then
+        timeout 60 wine reg delete "$x11" /v UseXRandR /f >>"$QV_LOG" 2>&1
+        QV_XINERAMA_MONITORS=""
     fi
     wineserver -k >>"$QV_LOG" 2>&1 || true
     timeout 30 wineserver -w >>"$QV_LOG" 2>&1 || true

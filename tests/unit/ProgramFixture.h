@@ -43,6 +43,20 @@ protected:
         return kinds;
     }
     bool FormOpen(const std::string& name) const { return Application->FindForm(name) != nullptr; }
+    // The user opens the settings window from the tray menu, once the welcome picture over it has
+    // gone, and picks the page that holds the control.
+    void ShowSettingsPageOf(const TControl& control) {
+        while (frmMain->IsWindowVisible()) Advance(500);
+        frmMain->NSetup.Click();
+        const TControl* c = &control;
+        while (c && !dynamic_cast<const TTabSheet*>(c)) c = c->Parent();
+        if (c) frmSetup->PageControl1.SetActivePageIndex(static_cast<const TTabSheet*>(c)->PageIndex());
+    }
+    // ... and clicks the control.
+    void ClickInSettings(const TControl& control) {
+        ShowSettingsPageOf(control);
+        sys.Click(control);
+    }
     size_t MessageBoxesWith(const std::string& text) const {
         size_t n = 0;
         for (const MessageBoxCall& b : sys.backend.messageBoxes) n += b.text == text;

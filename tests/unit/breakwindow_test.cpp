@@ -3,6 +3,7 @@
 #include <set>
 
 #include "breakscreen/Transparent_Window.h"
+#include "decor/uniScrQVRT.h"
 #include "ProgramFixture.h"
 #include "toolkit/SysUtils.h"
 
@@ -29,6 +30,12 @@ protected:
         return TWForm->imgUrgentExitIcon.Visible() || TWForm->cbbRemindAgainAt.Visible() ||
                TWForm->edtExitPsw.Visible();
     }
+    // The end message as the window last painted it.
+    std::vector<DrawOp> PaintedEndMessages() {
+        std::vector<DrawOp> texts = sys.backend.LastPaint(TWForm).Of(DrawOp::Text);
+        std::erase_if(texts, [](const DrawOp& op) { return op.text != "结束休息,点击返回！"; });
+        return texts;
+    }
     std::vector<std::string> Drawn() {
         std::vector<std::string> texts;
         for (const DrawOp& op : sys.backend.DirectDrawing(TWForm).Of(DrawOp::Text)) texts.push_back(op.text);
@@ -46,11 +53,13 @@ TEST_F(BreakWindow, AWholeCycleFromStartToTheNextCycle) {
     EXPECT_EQ(sys.backend.CreateParamsOf(TWForm).WndParent, sys.os.GetDesktopWindow());
     Advance(3000 + 300000);
     EXPECT_EQ(TWForm->Remaining(), 0);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"结束休息,点击返回！"}));
+    EXPECT_EQ(PaintedEndMessages().size(), 1u);
     EXPECT_NE(TWForm, nullptr) << "a real break waits for the user";
-    TWForm->HandleMouseDown(mbLeft, 0, 500, 500);
-    TWForm->HandleMouseUp(mbLeft, 0, 500, 500);
-    sys.backend.Pump();
+    ASSERT_NE(frmScrQVRT, nullptr) << "the screensaver started in the idle break";
+    sys.Click(500, 500);
+    EXPECT_EQ(frmScrQVRT, nullptr) << "the user's first click ends the screensaver";
+    EXPECT_NE(TWForm, nullptr) << "and only the screensaver";
+    sys.Click(500, 500);
     EXPECT_EQ(TWForm, nullptr);
 
     ASSERT_EQ(frmMain->History.size(), 2u);
@@ -69,16 +78,38 @@ TEST_F(BreakWindow, AWholeCycleFromStartToTheNextCycle) {
     EXPECT_TRUE(FormOpen("frmHintSmallWindow")) << "the next cycle runs";
 }
 
+TEST_F(BreakWindow, TheEndMessageSurvivesARepaint) {
+    for (const int background : {0, 1, 2, 9}) {
+        SCOPED_TRACE(background);
+        frmSetup->cbbBreakInterface.SetItemIndex(background);
+        OpenBreak();
+        Seconds(300);
+        ASSERT_EQ(TWForm->Remaining(), 0);
+        TWForm->Invalidate();  // a screensaver or another window passed over it
+        sys.backend.Pump();
+        const std::vector<DrawOp> texts = PaintedEndMessages();
+        ASSERT_EQ(texts.size(), 1u) << "the message is part of what the window paints";
+        EXPECT_EQ(texts[0].color, clYellow);
+        EXPECT_EQ((TPoint{texts[0].rect.left, texts[0].rect.top}), TWForm->MessagePosition());
+        TWForm->KeyDown(32);
+        sys.backend.Pump();
+    }
+}
+
 TEST_F(BreakWindow, ANewPlanTakesForceAtTheEndOfARealBreakOnly) {
     frmSetup->cbxBreakPlanPreSet.UserSelect(0);
-    frmSetup->btnPreviewBreakForm.Click();
+    ClickInSettings(frmSetup->btnPreviewBreakForm);
     Advance(FadeMs + 4000);
     EXPECT_EQ(TWForm, nullptr) << "the demonstration closed itself";
     EXPECT_EQ(frmSetup->ActivePlanIndex, 2);
     OpenBreak();
     Seconds(300);
-    TWForm->KeyDown(13);
-    sys.backend.Pump();
+    ASSERT_NE(frmScrQVRT, nullptr) << "the screensaver started in the idle break";
+    sys.KeyPress(VK_RETURN);  // the user is back: the first key ends the screensaver,
+    ASSERT_EQ(frmScrQVRT, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), TWForm->Handle()) << "which gives the keyboard back to the break";
+    sys.KeyPress(VK_RETURN);  // the second the break
+    EXPECT_EQ(TWForm, nullptr);
     EXPECT_EQ(frmSetup->ActivePlanIndex, 0);
     EXPECT_EQ(frmMain->CycleMinutes, 29);
 }
@@ -122,10 +153,10 @@ TEST_F(BreakWindow, FreeModePostponement) {
     EXPECT_TRUE(TWForm->imgUrgentExitIcon.Visible());
     EXPECT_TRUE(TWForm->cbbRemindAgainAt.Visible());
     EXPECT_FALSE(TWForm->edtExitPsw.Visible());
-    TWForm->imgUrgentExitIcon.Click();
+    sys.Click(TWForm->imgUrgentExitIcon);
     EXPECT_TRUE(TWForm->Visible()) << "nothing without a choice";
     TWForm->cbbRemindAgainAt.UserSelect(2);
-    TWForm->imgUrgentExitIcon.Click();
+    sys.Click(TWForm->imgUrgentExitIcon);
     EXPECT_FALSE(TWForm->Visible());
     EXPECT_EQ(TWForm->InterfereControlTimer.Interval(), 120000u);
     Advance(119999);
@@ -138,7 +169,7 @@ TEST_F(BreakWindow, FreeModePostponement) {
     EXPECT_FALSE(WayOutShown());
     Seconds(30);
     TWForm->cbbRemindAgainAt.UserSelect(1);
-    TWForm->imgUrgentExitIcon.Click();
+    sys.Click(TWForm->imgUrgentExitIcon);
     Advance(60000);
     EXPECT_EQ(TWForm->Remaining(), 280);
     Seconds(4);
@@ -150,8 +181,7 @@ TEST_F(BreakWindow, NeverRemindEndsTheBreakAsFinished) {
     OpenBreak();
     Seconds(5);
     TWForm->cbbRemindAgainAt.UserSelect(6);
-    TWForm->imgUrgentExitIcon.Click();
-    sys.backend.Pump();
+    sys.Click(TWForm->imgUrgentExitIcon);
     EXPECT_EQ(TWForm, nullptr);
     EXPECT_EQ(frmMain->CycleNumber, 2);
     EXPECT_EQ(KindsOf(CurrentCycle()), (std::vector<uint8_t>{ActivityKind::NewCycle}));
@@ -175,14 +205,14 @@ TEST_F(BreakWindow, RemindModeAsksForASum) {
     }
     TWForm->cbbRemindAgainAt.UserSelect(3);
     const std::string question = TWForm->UnlockQuestion;
-    TWForm->edtExitPsw.Click();
+    sys.Click(TWForm->edtExitPsw);
     EXPECT_EQ(TWForm->edtExitPsw.Text(), "");
-    TWForm->edtExitPsw.UserType(IntToStr(TWForm->UnlockAnswer + 1));
+    sys.Type(IntToStr(TWForm->UnlockAnswer + 1));
     TWForm->imgUrgentExitIconClick(nullptr);
     EXPECT_TRUE(TWForm->Visible());
     EXPECT_EQ(TWForm->edtExitPsw.Text(), question) << "a wrong sum puts the question back";
 
-    TWForm->edtExitPsw.UserType(question + IntToStr(TWForm->UnlockAnswer));
+    sys.Type(question + IntToStr(TWForm->UnlockAnswer));
     TWForm->imgUrgentExitIconClick(nullptr);
     EXPECT_FALSE(TWForm->Visible()) << "the answer typed after the question is taken";
     EXPECT_EQ(TWForm->InterfereControlTimer.Interval(), 180000u);
@@ -191,8 +221,8 @@ TEST_F(BreakWindow, RemindModeAsksForASum) {
 
     Seconds(5);
     TWForm->cbbRemindAgainAt.UserSelect(6);
-    TWForm->edtExitPsw.Click();
-    TWForm->edtExitPsw.UserType(IntToStr(TWForm->UnlockAnswer));
+    sys.Click(TWForm->edtExitPsw);
+    sys.Type(IntToStr(TWForm->UnlockAnswer));
     TWForm->imgUrgentExitIconClick(nullptr);
     sys.backend.Pump();
     EXPECT_EQ(TWForm, nullptr) << "\"不再提醒\" with six-digit numbers ends the break";
@@ -250,18 +280,19 @@ TEST_F(BreakWindow, LocksAreReleasedByAnyEndEvenAfterTheModeChanged) {
 TEST_F(BreakWindow, NothingClosesItBeforeTheEnd) {
     OpenBreak();
     TWForm->Close();  // Alt+F4
-    TWForm->KeyDown(27);
-    TWForm->HandleMouseDown(mbLeft, 0, 10, 500);
-    TWForm->HandleMouseUp(mbLeft, 0, 10, 500);
-    sys.backend.Pump();
+    sys.KeyPress(VK_ESCAPE);
+    sys.Click(10, 500);
     ASSERT_NE(TWForm, nullptr);
     Seconds(296);
     TWForm->cbbRemindAgainAt.UserSelect(1);
     TWForm->imgUrgentExitIconClick(nullptr);  // four seconds left: no postponement any more
     EXPECT_TRUE(TWForm->Visible());
     Seconds(4);
-    TWForm->edtExitPsw.KeyDown('A');  // a key typed into the answer box reaches the window
-    sys.backend.Pump();
+    sys.Click(10, 500);  // the user is back: the click ends the screensaver of the idle break
+    ASSERT_NE(TWForm, nullptr);
+    sys.Click(TWForm->edtExitPsw);
+    EXPECT_TRUE(TWForm->edtExitPsw.Focused());
+    sys.KeyPress('A');  // a key typed into the answer box reaches the window
     EXPECT_EQ(TWForm, nullptr);
 }
 
@@ -342,12 +373,11 @@ TEST_F(BreakWindow, TheSloganClickedAwayStaysAway) {
     EXPECT_TRUE(TWForm->lblSlogan.Visible());
     const auto& lines = frmSetup->cbbSlogan.Items();
     EXPECT_NE(std::find(lines.begin(), lines.end(), TWForm->lblSlogan.Caption()), lines.end());
-    TWForm->lblSlogan.Click();
+    sys.Click(TWForm->lblSlogan);
     EXPECT_FALSE(TWForm->lblSlogan.Visible());
     EXPECT_FALSE(frmSetup->cbxShowSlogan.Checked());
     Seconds(300);
-    TWForm->KeyDown(32);
-    sys.backend.Pump();
+    sys.KeyPress(VK_SPACE);
     OpenBreak();
     EXPECT_FALSE(TWForm->lblSlogan.Visible());
 }
@@ -385,8 +415,7 @@ TEST_F(BreakWindow, PlainBackgroundsDrawNothing) {
             EXPECT_EQ(c, clBlack);
         }
         Seconds(300);
-        TWForm->KeyDown(32);
-        sys.backend.Pump();
+        sys.KeyPress(VK_SPACE);
     }
 }
 
@@ -426,8 +455,7 @@ TEST_F(BreakWindow, PatternsAreDrawnAfreshAtEveryPaint) {
             differs |= first[i].color != second[i].color || first[i].rect != second[i].rect;
         EXPECT_TRUE(differs) << "new colours at every paint, background " << c.background;
         Seconds(300);
-        TWForm->KeyDown(32);
-        sys.backend.Pump();
+        sys.KeyPress(VK_SPACE);
     }
 }
 
@@ -459,8 +487,7 @@ TEST_F(BreakWindow, SpotlightsFromEachSide) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ((TPoint{lines[0].rect.left, lines[0].rect.top}), origin) << background;
         Seconds(300);
-        TWForm->KeyDown(32);
-        sys.backend.Pump();
+        sys.KeyPress(VK_SPACE);
     }
 }
 

@@ -7,9 +7,9 @@ const std::string Warning =
     "\xC7\xEB\xCE\xF0\xC9\xC3\xD7\xD4\xB8\xFC\xB8\xC4\xCA\xFD\xBE\xDD\xA3\xAC\xD3\xC9\xB4\xCB\xD4\xEC\xB3\xC9\xB5\xC4"
     "\xC8\xED\xBC\xFE\xD4\xCB\xD0\xD0\xB4\xED\xCE\xF3\xA3\xAC\xBA\xF3\xB9\xFB\xD7\xD4\xB8\xBA\xA3\xA1";
 
-std::string File(const std::vector<std::string>& valueLines) {
-    std::string text = Warning + "\r\n";
-    for (const std::string& line : valueLines) text += line + "\r\n";
+std::string File(const std::vector<std::string>& valueLines, const std::string& ending = "\r\n") {
+    std::string text = Warning + ending;
+    for (const std::string& line : valueLines) text += line + ending;
     return text;
 }
 
@@ -39,8 +39,12 @@ struct ReadCase {
     const char* name;
     std::vector<std::string> lines;
     std::function<void(TfrmSetup&)> check;
-    bool error = false;
+    std::vector<std::string> bad = {};  // the values the one error box names; no box when none
+    const char* ending = "\r\n";
 };
+
+// A line of 256 characters: the 256th, a 5, lies beyond the line's 255 characters.
+const std::string LongLine = "[5] 3 " + std::string(248, '0') + "45";
 
 TEST_F(Config, ReadingAFile) {
     const ReadCase cases[] = {
@@ -112,17 +116,72 @@ TEST_F(Config, ReadingAFile) {
              EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 0);
              EXPECT_EQ(s.updSCR.Position(), 4);
              EXPECT_FALSE(s.cbxEnableShutDownDisplayer.Checked()) << "values before it stand";
-             EXPECT_EQ(s.updShutDownDisplayer.Position(), 10);
-             EXPECT_EQ(s.updLetSuspend.Position(), 30) << "the rest keep their defaults";
-             EXPECT_FALSE(s.cbxRemindOnHalfHour.Checked());
+             EXPECT_EQ(s.updShutDownDisplayer.Position(), 10) << "the bad value keeps its default";
+             EXPECT_EQ(s.updLetSuspend.Position(), 50) << "the values after it are read";
+             EXPECT_TRUE(s.cbxRandomSCR.Checked());
+             EXPECT_EQ(s.cbbStandByOrSleep.ItemIndex(), 1);
+             EXPECT_TRUE(s.cbxRemindOnHalfHour.Checked());
          },
-         true},
-        {"an empty value", {"[0] 2", "[1] 1 30", "[2] 6  TRUE 10"},
+         {"10x"}},
+        {"an empty value", {"[0] 2", "[1] 1 30", "[2] 6  FALSE 12"},
          [](TfrmSetup& s) {
              EXPECT_EQ(s.updSCR.Position(), 6);
              EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 1);
+             EXPECT_FALSE(s.cbxEnableShutDownDisplayer.Checked());
+             EXPECT_EQ(s.updShutDownDisplayer.Position(), 12);
          },
-         true},
+         {"''"}},
+        {"bad values on two lines", {"[0] 2", "[1] one 45", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+                                     "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] -", "[7] FALSE TRUE"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 1);
+             EXPECT_EQ(s.scbInterfereIntensity.Position(), 45);
+             EXPECT_EQ(s.updFontAdjustOfRemindCenterWindow.Position(), 0);
+             EXPECT_FALSE(s.cbxShowSOT.Checked()) << "the last line is read";
+         },
+         {"one", "'-'"}},
+        {"lines ending in CR alone", {"[0] 4", "[1] 2 45", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] TRUE",
+                                      "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] 0", "[7] FALSE TRUE"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.cbxBreakPlanPreSet.ItemIndex(), 4);
+             EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 2);
+             EXPECT_TRUE(s.cbxRemindOnHalfHour.Checked());
+             EXPECT_TRUE(s.cbxHarwareIsLaptop.Checked());
+         },
+         {}, "\r"},
+        {"lines ending in LF alone", {"[0] 4", "[1] 2 45", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] TRUE"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 2);
+             EXPECT_TRUE(s.cbxRemindOnHalfHour.Checked());
+         },
+         {}, "\n"},
+        {"a line of 256 characters", {"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+                                      "[4] 0 FALSE TRUE 24 3 32 12 200 112", LongLine, "[6] 2"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.updFontAdjust1.Position(), 3);
+             EXPECT_EQ(s.updFontAdjust2.Position(), 4) << "the value ends with the 255th character";
+             EXPECT_EQ(s.updFontAdjustOfRemindCenterWindow.Position(), 2) << "the next line is read";
+         }},
+        {"a slogan font size far too large", {"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+                                               "[4] 0 FALSE TRUE 5000 3 32 12 200 112"},
+         [](TfrmSetup& s) { EXPECT_EQ(s.FontDialog1.Font().Size(), 144); }},
+        {"the largest slogan font size", {"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+                                          "[4] 0 FALSE TRUE 2147483647 3 32 12 200 112"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.FontDialog1.Font().Size(), 144);
+             EXPECT_EQ(s.FontDialog1.Font().Height(), -192);
+         }},
+        {"a slogan font size too small", {"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+                                          "[4] 0 FALSE TRUE -40 3 32 12 200 112"},
+         [](TfrmSetup& s) { EXPECT_EQ(s.FontDialog1.Font().Size(), 6); }},
+        {"a mode before the list", {"[0] 2", "[1] -1 30"},
+         [](TfrmSetup& s) {
+             EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), -1);
+             int shown = 0;
+             for (const TGroupBox* g : {&s.grpFreeMode, &s.grpRemindMode, &s.grpInterfereMode, &s.grpForceMode})
+                 shown += g->Visible();
+             EXPECT_EQ(shown, 1) << "one mode group, not four on top of each other";
+         }},
         {"a plan that does not exist", {"[0] 9"},
          [](TfrmSetup& s) {
              EXPECT_EQ(s.cbxBreakPlanPreSet.ItemIndex(), 2);
@@ -135,12 +194,14 @@ TEST_F(Config, ReadingAFile) {
         SCOPED_TRACE(c.name);
         HeadlessSystem local;
         TApplication localApp;
-        local.os.files["qv10cfg"] = File(c.lines);
+        local.os.files["qv10cfg"] = File(c.lines, c.ending);
         ASSERT_TRUE(CreateProgramWindows());
         c.check(*frmSetup);
-        size_t errors = 0;
-        for (const MessageBoxCall& b : local.backend.messageBoxes) errors += (b.flags & MB_ICONERROR) != 0;
-        EXPECT_EQ(errors, c.error ? 1u : 0u);
+        std::vector<std::string> errors;
+        for (const MessageBoxCall& b : local.backend.messageBoxes)
+            if (b.flags & MB_ICONERROR) errors.push_back(b.text);
+        ASSERT_EQ(errors.size(), c.bad.empty() ? 0u : 1u);
+        for (const std::string& value : c.bad) EXPECT_NE(errors[0].find(value), std::string::npos) << value;
         EXPECT_EQ(frmSetup->PlanInForce().BreakInterval - 1, frmMain->CycleMinutes) << "a plan is in force";
         localApp.DestroyForms();
     }
@@ -164,14 +225,14 @@ TEST_F(Config, ChangedSettingsAreWrittenBack) {
     s.scbInterfereIntensity.UserScroll(scPageUp);
     s.updSCR.UserClick(btNext);
     s.cbbSCRSaversName.UserSelect(0);
-    s.cbxEnableSuspend.Click();
+    ClickInSettings(s.cbxEnableSuspend);
     s.cbbStandByOrSleep.UserSelect(1);
-    s.cbxRemindOnHalfHour.Click();
+    s.cbxRemindOnHalfHour.SetChecked(true);  // its page has no tab: no user reaches it
     s.cbbBreakInterface.UserSelect(13);
     s.cbbSlogan.UserSelect(9);
     s.updFontAdjust1.SetPosition(-3);
-    s.cbxShowSOT.Click();
-    s.cbxHarwareIsLaptop.Click();
+    ClickInSettings(s.cbxShowSOT);
+    ClickInSettings(s.cbxHarwareIsLaptop);
     EXPECT_EQ(Saved(), File({"[0] 5", "[1] 3 15", "[2] 3 0 TRUE 10 FALSE 30 FALSE 1", "[3] TRUE",
                              "[4] 13 FALSE TRUE 24 9 32 12 200 112", "[5] -3 0", "[6] 0", "[7] FALSE TRUE"}));
 }
@@ -193,6 +254,55 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
         ASSERT_FALSE(local.backend.messageBoxes.empty());
         EXPECT_NE(local.backend.messageBoxes.back().flags & MB_ICONERROR, 0u);
         EXPECT_NE(local.backend.messageBoxes.back().text.find("qv10cfg"), std::string::npos);
+    }
+}
+
+TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
+    sys.os.files["qv10cfg"] = File({"[0] 4", "[1] 2 45"}) + std::string(1 << 20, 'x');
+    Start();
+    EXPECT_EQ(frmSetup->rbxSelectBreakMode.ItemIndex(), 2);
+    EXPECT_LE(sys.os.bytesRead, 16384u) << "a few kilobytes at most";
+}
+
+TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
+    const std::string sound = File({"[0] 4", "[1] 2 45", "[2] 5 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+                                    "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] 0", "[7] TRUE FALSE"});
+    const std::string damaged = File({"[0] 4", "[1] 2 4S", "[2] 5 1 TRUE 10 TRUE 30 FALSE 0"});
+    struct Case {
+        const char* name;
+        std::string content;
+        bool unreadableAtStart, unreadableAtEnd;
+        std::string savedSecondLine;  // empty: the file is left as it was
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a bad value", damaged, false, false, "[1] 2 30", true},
+        {"unreadable at the start only", sound, true, false, "[1] 1 30", true},
+        {"unreadable to the end", sound, true, true, "", false},
+        {"a sound file", sound, false, false, "[1] 2 45", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSystem local;
+        TApplication localApp;
+        local.os.files["qv10cfg"] = c.content;
+        if (c.unreadableAtStart) local.os.unreadableFiles.insert("qv10cfg");
+        ASSERT_TRUE(CreateProgramWindows());
+        frmSetup->updSCR.SetPosition(9);
+        if (!c.unreadableAtEnd) local.os.unreadableFiles.clear();
+        const size_t boxes = local.backend.messageBoxes.size();
+        localApp.DestroyForms();
+        EXPECT_EQ(local.os.files.count("qv10cfg.bak"), c.kept ? 1u : 0u);
+        if (c.kept) EXPECT_EQ(local.os.files.at("qv10cfg.bak"), c.content) << "the file as it was";
+        const std::string& now = local.os.files.at("qv10cfg");
+        if (c.savedSecondLine.empty()) {
+            EXPECT_EQ(now, c.content) << "never overwritten without the copy";
+            ASSERT_EQ(local.backend.messageBoxes.size(), boxes + 1);
+            EXPECT_NE(local.backend.messageBoxes.back().text.find("qv10cfg"), std::string::npos);
+        } else {
+            EXPECT_NE(now.find("\r\n" + c.savedSecondLine + "\r\n[2] 9 "), std::string::npos) << "saved";
+            EXPECT_EQ(local.backend.messageBoxes.size(), boxes);
+        }
     }
 }
 
@@ -223,22 +333,45 @@ TEST_F(Config, TheCatalogueListsTheSystemsScreenSavers) {
 
     s.cbbSCRSaversName.UserSelect(4);
     EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 4);
-    s.btnSCRPreview.Click();
+    // The path list opens for reading, but a choice in it changes nothing.
+    EXPECT_TRUE(s.cbbSCRSavers.Enabled());
+    EXPECT_TRUE(s.cbbSCRSavers.ReadOnly());
+    s.cbbSCRSavers.UserSelect(2);
+    EXPECT_EQ(s.cbbSCRSavers.ItemIndex(), 4);
+    EXPECT_EQ(s.cbbSCRSaversName.ItemIndex(), 4);
+    ClickInSettings(s.btnSCRPreview);
     EXPECT_TRUE(sys.os.Called("ShellExecute(open,C:\\WINDOWS\\system32\\ss3dfo.scr,\"%1\" /S,,1)"));
-    s.btnSCRSetup.Click();
+    sys.Click(s.btnSCRSetup);
     EXPECT_TRUE(sys.os.Called("ShellExecute(config,C:\\WINDOWS\\system32\\ss3dfo.scr,\"%1\",,1)"));
 
     s.cbbSCRSaversName.UserSelect(1);
-    s.btnSCRSetup.Click();
+    sys.Click(s.btnSCRSetup);
     EXPECT_EQ(sys.backend.messageBoxes.back().text, "此屏幕保护程序没有可供设置的选项。");
     EXPECT_EQ(sys.backend.messageBoxes.back().caption, "Quorvel屏保提示");
     const size_t boxes = sys.backend.messageBoxes.size(), shells = sys.os.CountCalls("ShellExecute");
     s.cbbSCRSaversName.UserSelect(0);
-    s.btnSCRSetup.Click();
-    s.btnSCRPreview.Click();
+    sys.Click(s.btnSCRSetup);
+    sys.Click(s.btnSCRPreview);
     s.LaunchSCR(200);
     EXPECT_EQ(sys.backend.messageBoxes.size(), boxes);
     EXPECT_EQ(sys.os.CountCalls("ShellExecute"), shells) << "no entry, nothing started";
+}
+
+TEST_F(Config, WindowsDirectoriesOfAnyLength) {
+    for (const size_t length : {127u, 128u, 300u, 32000u}) {
+        SCOPED_TRACE(length);
+        HeadlessSystem local;
+        TApplication localApp;
+        local.os.windowsDirectory = "D:\\" + std::string(length - 3, 'w');
+        local.os.systemDirectory = local.os.windowsDirectory + "\\system32";
+        local.os.directories[local.os.windowsDirectory] = {"a.scr"};
+        local.os.directories[local.os.systemDirectory] = {"b.scr"};
+        ASSERT_TRUE(CreateProgramWindows());
+        ASSERT_EQ(frmSetup->cbbSCRSavers.ItemCount(), 4);
+        EXPECT_EQ(frmSetup->cbbSCRSavers.Items()[2], local.os.windowsDirectory + "\\a.scr");
+        EXPECT_EQ(frmSetup->cbbSCRSavers.Items()[3], local.os.systemDirectory + "\\b.scr");
+        localApp.DestroyForms();
+    }
 }
 
 TEST_F(Config, NamesOfScreenSaverFilesAndFilesInBothDirectories) {

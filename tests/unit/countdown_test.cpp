@@ -16,7 +16,7 @@ protected:
     std::string TimeText() const { return frmBreakHint->lblTimeRemain.Caption(); }
     std::string Status() const { return frmBreakHint->lblStatus.Caption(); }
     std::string Details() {
-        frmBreakHint->btnDetails.Click();
+        sys.Click(frmBreakHint->btnDetails);
         return frmShowDetail->Text;
     }
 };
@@ -38,7 +38,7 @@ TEST_F(Countdown, TheStandardAdultPlanWalkThrough) {
     h.UpDown1.UserClick(btNext);
     EXPECT_EQ(h.edtMins.Text(), "1");
     EXPECT_EQ(h.btnApplyMins.Caption(), "申请延时");
-    h.btnApplyMins.Click();
+    sys.Click(h.btnApplyMins);
     EXPECT_EQ(HintSecondsLeft, 110);
     EXPECT_EQ(TimeText(), "离休息还剩:");
     EXPECT_EQ(Status(), " 暂不可申请 ");
@@ -58,7 +58,7 @@ TEST_F(Countdown, TheStandardAdultPlanWalkThrough) {
     h.UpDown1.UserClick(btNext);
     h.UpDown1.UserClick(btNext);
     EXPECT_EQ(h.edtMins.Text(), "2") << "the spinner stops at its maximum";
-    h.btnApplyMins.Click();
+    sys.Click(h.btnApplyMins);
     EXPECT_EQ(Status(), " 不可再申请 ");
     EXPECT_EQ(Details(), "你已申请 3 分钟,还可申请 0 分钟!");
     Seconds(59 + 120 + 1);
@@ -103,9 +103,8 @@ TEST_F(Countdown, BreakingNowHandsTheGrantedMinutesOver) {
     OpenCountdown();
     Seconds(1);
     frmBreakHint->UpDown1.UserClick(btNext);
-    frmBreakHint->btnApplyMins.Click();
-    frmBreakHint->btnBreak.Click();
-    sys.backend.Pump();
+    sys.Click(frmBreakHint->btnApplyMins);
+    sys.Click(frmBreakHint->btnBreak);
     EXPECT_EQ(frmBreakHint, nullptr);
     EXPECT_EQ(frmMain->ExtensionMinutes, 1);
     EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::ManualBreak);
@@ -122,7 +121,7 @@ TEST_F(Countdown, OnlyItsOwnEndClosesIt) {
 
 TEST_F(Countdown, AcknowledgedItReturnsTenSecondsBeforeTheBreak) {
     OpenCountdown();
-    frmBreakHint->btnApplyMins.Click();
+    sys.Click(frmBreakHint->btnApplyMins);
     EXPECT_EQ(frmBreakHint->WindowState(), wsMinimized);
     Seconds(50);
     EXPECT_EQ(frmBreakHint->WindowState(), wsMinimized);
@@ -134,7 +133,7 @@ TEST_F(Countdown, AcknowledgedItReturnsTenSecondsBeforeTheBreak) {
 TEST_F(Countdown, ADemonstrationFromTheSettings) {
     Start();
     const size_t events = CurrentCycle().size();
-    frmSetup->btnPreviewHintForm.Click();
+    ClickInSettings(frmSetup->btnPreviewHintForm);
     EXPECT_FALSE(frmSetup->btnPreviewHintForm.Enabled());
     EXPECT_EQ(frmMain->BreakStage, 0);
     EXPECT_TRUE(frmMain->DetectPauseTimer.Enabled());
@@ -161,7 +160,7 @@ TEST_F(Countdown, TheTrayDemonstrationIsFollowedByADemonstrationBreak) {
     Seconds(1);
     frmBreakHint->UpDown1.SetEnabled(true);
     frmBreakHint->UpDown1.UserClick(btNext);
-    frmBreakHint->btnApplyMins.Click();
+    sys.Click(frmBreakHint->btnApplyMins);
     EXPECT_EQ(HintSecondsLeft, 2) << "no request in a demonstration";
     Seconds(3);
     EXPECT_TRUE(FormOpen("TWForm"));
@@ -202,21 +201,21 @@ TEST_F(Countdown, ZoomOnTheScreenAndResizing) {
 
 TEST_F(Countdown, TheDetailsBalloon) {
     OpenCountdown();
-    frmBreakHint->btnDetails.Click();
+    sys.Click(frmBreakHint->btnDetails);
     TfrmShowDetail* first = frmShowDetail;
     EXPECT_GE(first->Width(), ShowDetailMinWidth);
     EXPECT_EQ(first->Height(), first->Canvas().TextHeight(first->Text) + 10);
     const int w = first->Canvas().TextWidth(first->Text);
     EXPECT_EQ(first->Left(), frmBreakHint->Left() + (frmBreakHint->Width() - w) / 2);
     EXPECT_EQ(first->Color(), frmBreakHint->Color());
-    const auto drawn = sys.backend.DirectDrawing(first).Of(DrawOp::Text);
+    const auto drawn = sys.backend.LastPaint(first).Of(DrawOp::Text);
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.back().text, first->Text);
     EXPECT_EQ(drawn.back().rect.left, 10);
     EXPECT_EQ(drawn.back().color, clBlack);
 
     Seconds(4);
-    frmBreakHint->btnDetails.Click();
+    sys.Click(frmBreakHint->btnDetails);
     EXPECT_NE(frmShowDetail, first) << "every click opens a new balloon";
     Seconds(4);
     EXPECT_EQ(Application->FindForm("frmShowDetail"), frmShowDetail) << "the first closed after eight seconds";
@@ -226,7 +225,7 @@ TEST_F(Countdown, TheDetailsBalloon) {
     // A narrow text still gets the minimum width.
     HintSecondsLeft = 30;
     GrantedMinutes = 3;
-    frmBreakHint->btnDetails.Click();
+    sys.Click(frmBreakHint->btnDetails);
     EXPECT_EQ(frmShowDetail->Width(), std::max(frmShowDetail->Canvas().TextWidth(frmShowDetail->Text) + 20,
                                                ShowDetailMinWidth));
 }
@@ -236,7 +235,7 @@ TEST_F(Countdown, TheToggleMirrorsTheSetting) {
     frmSetup->cbxToggleB4Break.SetChecked(true);
     frmMain->BreakTimerTimer();
     EXPECT_TRUE(frmBreakHint->cbxToggleDesktop.Checked());
-    frmBreakHint->cbxToggleDesktop.Click();
+    sys.Click(frmBreakHint->cbxToggleDesktop);
     EXPECT_FALSE(frmSetup->cbxToggleB4Break.Checked());
 }
 

@@ -1,5 +1,6 @@
 // The activity history and its time helpers.
 #include "ProgramFixture.h"
+#include "stats/uniStat.h"
 #include "toolkit/SysUtils.h"
 
 namespace {
@@ -89,13 +90,20 @@ TEST(TimeHelpers, DurationsKeepWholeSecondsAndWholeDays) {
 }
 
 TEST_F(History, TickToClockAcrossTheWrapOfTheTickCount) {
-    sys.os.startTick = 0xFFFFFFFFu - 30000;  // 30 seconds before the wrap
+    FormatSettings.ShortDateFormat = "yyyy-M-d";
+    FormatSettings.LongTimeFormat = "H:mm:ss";
+    sys.os.startTick = 0xFFFFFFFFu - 30000;  // 30 seconds before the wrap, at 9:00
     Start();
-    Idle(1);  // now past the wrap
-    const uint32_t beforeWrap = 0xFFFFFFFFu - 10000;
-    EXPECT_GT(TickToClock(beforeWrap), sys.os.Now()) << "a tick from before the wrap reads as a future time";
-    const uint32_t past = sys.os.GetTickCount() - 10000;
-    EXPECT_NEAR((sys.os.Now() - TickToClock(past)) * 86400, 10, 1e-6);
+    Idle(3);  // now past the wrap
+    const uint32_t now = sys.os.GetTickCount();
+    // Seconds from now: negative in the past.
+    const std::pair<uint32_t, double> cases[] = {
+        {0xFFFFFFFFu - 10000, -160}, {now - 10000, -10}, {now, 0}, {now + 600000, 600}, {0, -149}};
+    for (const auto& [tick, seconds] : cases)
+        EXPECT_NEAR((TickToClock(tick) - sys.os.Now()) * 86400, seconds, 1e-6) << tick;
+    frmMain->NStat.Click();
+    EXPECT_EQ(frmStat->lblAppStartTime.Caption(), "2026-12-15 9:00") << "the start before the wrap";
+    EXPECT_EQ(frmStat->lblAppTimeUsed.Caption(), "0天 0:03");
 }
 
 TEST_F(History, LinesOfTheStatisticsList) {

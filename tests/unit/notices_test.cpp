@@ -59,8 +59,8 @@ TEST_F(Notices, TheCornerNoticeSitsInTheCornerAtEveryZoom) {
         EXPECT_EQ(r.bottom, 738);
         EXPECT_EQ(r.Width(), choice == 0 ? 119 : 152);
         EXPECT_EQ(frmHintSmallWindow->Value, TimeToStr(frmMain->BreakDueTime()));
-        frmHintSmallWindow->HandleMouseDown(mbLeft, 0, 5, 5);
-        frmHintSmallWindow->HandleMouseUp(mbLeft, 0, 5, 5);
+        const TPoint corner = sys.backend.ScreenPoint(*frmHintSmallWindow, 5, 5);
+        sys.Click(corner.x, corner.y);
         EXPECT_TRUE(FormOpen("frmStat")) << "a click opens the statistics";
         EXPECT_TRUE(FormOpen("frmHintSmallWindow")) << "and the notice stays";
         Advance(10000);
@@ -75,8 +75,7 @@ TEST_F(Notices, TheCentreWindowAtDesignSizeAndZoomed) {
     Application->CreateForm(frmRemindWindowCenter);
     EXPECT_EQ(frmRemindWindowCenter->BoundsRect(), (TRect{326, 229, 326 + 319, 229 + 197}));
     EXPECT_EQ(frmRemindWindowCenter->edtRemindContent.Text(), "喝水");
-    frmRemindWindowCenter->Label1.Click();
-    sys.backend.Pump();
+    sys.Click(frmRemindWindowCenter->Label1);
     EXPECT_TRUE(FormOpen("frmRemindWindowCenter")) << "a click on the title does not close it";
     frmRemindWindowCenter->Repaint();
     const auto frame = sys.backend.LastPaint(frmRemindWindowCenter).Of(DrawOp::Line);
@@ -84,9 +83,8 @@ TEST_F(Notices, TheCentreWindowAtDesignSizeAndZoomed) {
     EXPECT_EQ(frame[0].rect, (TRect{5, 5, 5, 192}));
     EXPECT_EQ(frame[0].color, clYellow);
     EXPECT_EQ(frame[0].penWidth, 2);
-    frmRemindWindowCenter->HandleMouseDown(mbLeft, 0, 300, 10);
-    frmRemindWindowCenter->HandleMouseUp(mbLeft, 0, 300, 10);
-    sys.backend.Pump();
+    const TPoint edge = sys.backend.ScreenPoint(*frmRemindWindowCenter, 300, 10);
+    sys.Click(edge.x, edge.y);
     EXPECT_FALSE(FormOpen("frmRemindWindowCenter"));
 
     frmSetup->cbbZoomRateRemindCenterWindow.SetItemIndex(2);
@@ -103,11 +101,12 @@ TEST_F(Notices, TheCentreWindowAtDesignSizeAndZoomed) {
 TEST_F(Notices, TheChimePreview) {
     Start();
     frmSetup->cbxRemindOnHour.SetChecked(false);
-    frmSetup->btnPreviewRemindCenterWindow.Click();
+    ClickInSettings(frmSetup->btnPreviewRemindCenterWindow);
     EXPECT_EQ(MessageBoxesWith("你还没有启用报时功能！"), 1u);
+    frmSetup->SetBounds(0, 0, frmSetup->Width(), frmSetup->Height());  // moved aside: the preview leaves the button free
     frmSetup->cbxRemindOnHalfHour.SetChecked(true);
-    frmSetup->btnPreviewRemindCenterWindow.Click();
-    frmSetup->btnPreviewRemindCenterWindow.Click();
+    sys.Click(frmSetup->btnPreviewRemindCenterWindow);
+    sys.Click(frmSetup->btnPreviewRemindCenterWindow);
     int open = 0;
     for (int i = 0; i < Application->FormCount(); ++i) open += Application->Forms(i)->Name() == "frmRemindWindowCenter";
     EXPECT_EQ(open, 1) << "an open centre window is brought to the front instead";
@@ -132,16 +131,17 @@ TEST_F(Notices, TheStatistics) {
     frmMain->DetectPauseTimer.SetEnabled(false);
     frmMain->BreakNow(0, ActivityKind::ManualBreak);
     Advance(360000);
+    sys.Click(10, 500);  // the user is back: the screensaver of the idle break ends,
+    sys.Click(10, 500);  // then the break
     frmMain->NStat.Click();
     EXPECT_EQ(frmStat, &s) << "the open window is brought forward";
     Advance(65000);
     EXPECT_EQ(s.Memo1.Lines().size(), 1u) << "the figures refresh, the list does not";
-    s.btnRefresh.Click();
-    EXPECT_EQ(s.Memo1.Lines().size(), frmMain->History[0].size());
+    sys.Click(s.btnRefresh);
+    EXPECT_EQ(s.Memo1.Lines().size(), frmMain->History[0].size() + frmMain->History[1].size());
     EXPECT_EQ(s.Memo1.Lines()[1].rfind("手动强制休息: 2026-12-15 9:00", 0), 0u);
     EXPECT_EQ(s.Memo1.TopLine(), static_cast<int>(s.Memo1.Lines().size()) - 1) << "the last line in view";
-    s.Memo1.KeyDown(VK_ESCAPE);
-    sys.backend.Pump();
+    sys.KeyPress(VK_ESCAPE);
     EXPECT_FALSE(FormOpen("frmStat"));
 }
 
@@ -176,11 +176,13 @@ TEST_F(Decorations, TheDesktopPictureMovesAndHides) {
     EXPECT_EQ(d.Top(), 738 - d.Height() - 10);
     EXPECT_EQ(d.NSetPosition.Caption(), "置顶");
     const TRect before = d.BoundsRect();
-    d.HandleMouseDown(mbRight, 0, 10, 10);
-    d.HandleMouseUp(mbRight, 0, 50, 50);
+    const auto at = [&](int x, int y) { return sys.backend.ScreenPoint(d, x, y); };
+    sys.MouseDown(at(10, 10).x, at(10, 10).y, mbRight);
+    sys.MouseUp(at(50, 50).x, at(50, 50).y, mbRight);
     EXPECT_EQ(d.BoundsRect(), before) << "the right button does not drag";
-    d.HandleMouseDown(mbLeft, 0, 10, 10);
-    d.HandleMouseUp(mbLeft, 0, 30, 5);
+    EXPECT_EQ(sys.backend.popups.back(), "PopupMenu1@" + std::to_string(at(50, 50).x) + "," + std::to_string(at(50, 50).y));
+    sys.MouseDown(at(10, 10).x, at(10, 10).y);
+    sys.MouseUp(at(30, 5).x, at(30, 5).y);
     EXPECT_EQ(d.Left(), before.left + 20);
     EXPECT_EQ(d.Top(), before.top - 5);
     d.NHide.Click();

@@ -125,7 +125,7 @@ TEST_F(ScreenSaver, TheMenuSwitchConfirmsWithANotice) {
     Advance(2000);
     EXPECT_EQ(frmPopHint, nullptr) << "three seconds after the first notice opened";
 
-    frmSetup->cbxEnableSelfSCR.Click();
+    ClickInSettings(frmSetup->cbxEnableSelfSCR);
     EXPECT_TRUE(frmMain->NDisableSelfSCR.Checked()) << "the settings switch and the menu agree";
 }
 
@@ -153,8 +153,7 @@ TEST_F(ScreenSaver, RandomChoiceAndMissingChoices) {
         frmMain->NLaunchSelfSCR.Click();
         chosen.insert(frmSetup->cbbSCRSavers.ItemIndex());
         EXPECT_EQ(frmSetup->cbbSCRSaversName.ItemIndex(), frmSetup->cbbSCRSavers.ItemIndex());
-        if (frmScrQVRT) frmScrQVRT->KeyDown(32);
-        sys.backend.Pump();
+        if (frmScrQVRT) sys.Click(500, 400);  // a click ends the built-in one
     }
     EXPECT_EQ(chosen, (std::set<int>{1, 2, 3}));
 
@@ -186,10 +185,9 @@ TEST_F(ScreenSaver, TheBuiltInScreenSaverEndsOnInput) {
     const int left = frmScrQVRT->Label1.Left();
     Advance(1000);
     EXPECT_EQ(std::abs(frmScrQVRT->Label1.Left() - left), 100) << "100 pixels a second";
-    frmScrQVRT->HandleMouseMove(0, 402, 298);
+    sys.MouseMove(402, 298);
     EXPECT_NE(frmScrQVRT, nullptr) << "two pixels are tolerated";
-    frmScrQVRT->HandleMouseMove(0, 403, 300);
-    sys.backend.Pump();
+    sys.MouseMove(403, 300);
     EXPECT_EQ(frmScrQVRT, nullptr);
 }
 
@@ -257,13 +255,111 @@ TEST_F(Shortcuts, KeysAndMenuStarts) {
     EXPECT_EQ(sys.os.CountCalls("ShellExecute(open,notepad"), 2u);
 }
 
+// An address taken apart: its host, its path and the keys of its query with their values.
+struct Address {
+    std::string scheme, host, path;
+    std::map<std::string, std::string> query;
+    explicit Address(const std::string& text) {
+        const size_t hostStart = text.find("://");
+        scheme = text.substr(0, hostStart);
+        const size_t pathStart = text.find('/', hostStart + 3);
+        host = text.substr(hostStart + 3, pathStart - hostStart - 3);
+        const size_t queryStart = text.find('?', pathStart);
+        path = text.substr(pathStart, queryStart - pathStart);
+        for (size_t at = queryStart; at != std::string::npos && at + 1 < text.size();) {
+            const size_t end = text.find('&', at + 1);
+            const std::string pair = text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+            const size_t equals = pair.find('=');
+            query[pair.substr(0, equals)] = equals == std::string::npos ? "" : pair.substr(equals + 1);
+            at = end;
+        }
+    }
+};
+
+TEST_F(Shortcuts, EveryMenuPageIsARealPage) {
+    Start();
+    struct Case {
+        TMenuItem* item;
+        std::set<std::string> keys;
+        std::string searchKey, text;  // the search text in the query, GBK percent-encoded
+    };
+    const Case cases[] = {
+        {&frmMain->NCalendar, {"wd", "tn", "bs", "f"}, "wd", "%C8%D5%C0%FA"},
+        {&frmMain->NShowWeather, {"wd", "tn", "bs", "f"}, "wd", "%CC%EC%C6%F8"},
+        {&frmMain->NPCBaoJian, {"word", "ct", "pn", "tn", "rn", "fr"}, "word", "%B5%E7%C4%D4%B1%A3%BD%A1"},
+        {&frmMain->NHealthTuition, {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->Caption());
+        const size_t before = sys.os.calls.size();
+        c.item->Click();
+        ASSERT_EQ(sys.os.calls.size(), before + 1);
+        const CallRecord& call = sys.os.calls.back();
+        ASSERT_EQ(call.name, "ShellExecute");
+        EXPECT_EQ(call.args[0], "") << "the default verb of web addresses";
+        EXPECT_EQ(call.args[4], "1");
+        const Address address(call.args[1]);
+        EXPECT_EQ(address.scheme, "https");
+        for (const std::string reserved : {"example", "test", "invalid", "localhost", "example.com", "example.org"})
+            EXPECT_FALSE(address.host.ends_with("." + reserved) || address.host == reserved) << address.host;
+        std::set<std::string> keys;
+        for (const auto& [key, value] : address.query) keys.insert(key);
+        EXPECT_EQ(keys, c.keys);
+        if (!c.text.empty()) EXPECT_EQ(address.query.count(c.searchKey) ? address.query.at(c.searchKey) : "", c.text);
+        if (c.keys.empty()) EXPECT_GT(address.path.size(), 1u) << "an article, not a home page";
+    }
+}
+
+TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
+    const std::string page = "C:\\Users\\user\\AppData\\Local\\Temp\\quorvel-help.html";
+    struct Case {
+        const char* name;
+        std::string currentDirectory, shownPath;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"from the menu", "D:\\rest", "D:\\rest\\qv10cfg", true},
+        {"a directory with marks of HTML", "D:\\R&D <1>", "D:\\R&amp;D &lt;1&gt;\\qv10cfg", true},
+        {"a temporary folder that refuses it", "D:\\rest", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSystem local;
+        TApplication localApp;
+        local.os.currentDirectory = c.currentDirectory;
+        ASSERT_TRUE(CreateProgramWindows());
+        local.os.failWrites = !c.writable;
+        const size_t boxes = local.backend.messageBoxes.size();
+        frmMain->NMyWeb.Click();
+        frmSetup->lblHelp_PowerSetup.Click();  // the power page's "帮助" opens it too
+        if (!c.writable) {
+            EXPECT_FALSE(local.os.Called("ShellExecute"));
+            ASSERT_EQ(local.backend.messageBoxes.size(), boxes + 2);
+            EXPECT_NE(local.backend.messageBoxes.back().text.find(page), std::string::npos);
+            localApp.DestroyForms();
+            continue;
+        }
+        EXPECT_EQ(local.os.CountCalls("ShellExecute(," + page + ",,,1)"), 2u) << "opened from where it was written";
+        ASSERT_TRUE(local.os.FileExists(page));
+        const std::string& html = local.os.files.at(page);
+        for (const std::string& part : {std::string("<meta charset=\"utf-8\">"), std::string("休息演示"),
+                                        std::string("立即休息"), std::string("WIN+S"),
+                                        std::string("WIN+K"), std::string("WIN+X"), std::string("自由模式"),
+                                        std::string("提醒模式"), std::string("干扰模式"), std::string("强制模式"),
+                                        c.shownPath})
+            EXPECT_NE(html.find(part), std::string::npos) << part;
+        EXPECT_EQ(html.find("{{"), std::string::npos) << "no mark left to fill in";
+        localApp.DestroyForms();
+    }
+}
+
 TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
     Start();
-    frmSetup->btnPowerSetup.Click();
+    ClickInSettings(frmSetup->btnPowerSetup);
     EXPECT_EQ(sys.os.CountCalls("keybd_event"), 0u) << "no dialog, no keys";
     sys.os.externalWindows.push_back({"#32770", "电源选项 属性"});
     frmSetup->cbxHarwareIsLaptop.SetChecked(true);
-    frmSetup->btnPowerSetup.Click();
+    sys.Click(frmSetup->btnPowerSetup);
     EXPECT_EQ(sys.os.CountCalls("keybd_event(17,down)"), 4u);
     EXPECT_EQ(sys.os.CountCalls("keybd_event(34,up)"), 4u);
     EXPECT_TRUE(sys.os.Called("ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL powercfg.cpl"));
@@ -276,11 +372,11 @@ TEST_F(Shortcuts, AutostartValue) {
     const auto& run = sys.os.registry["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"];
     EXPECT_EQ(run.at("Quorvel"), "C:\\Program Files\\Quorvel\\quorvel.exe");
     sys.backend.messageBoxAnswers = {IDNO};
-    frmSetup->cbxEnableStartUpWithSys.Click();
+    ClickInSettings(frmSetup->cbxEnableStartUpWithSys);
     EXPECT_TRUE(frmSetup->cbxEnableStartUpWithSys.Checked());
     EXPECT_EQ(run.count("Quorvel"), 1u);
     sys.backend.messageBoxAnswers = {IDYES};
-    frmSetup->cbxEnableStartUpWithSys.Click();
+    sys.Click(frmSetup->cbxEnableStartUpWithSys);
     EXPECT_EQ(run.count("Quorvel"), 0u);
 }
 

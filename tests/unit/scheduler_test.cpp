@@ -1,4 +1,5 @@
 // The break scheduler, driven minute by minute in virtual time.
+#include "breakscreen/Transparent_Window.h"
 #include "countdown/uniBreakHint.h"
 #include "notices/uniHintSmallWindow.h"
 #include "notices/uniRemindWindowCenter.h"
@@ -291,6 +292,174 @@ TEST_F(Scheduler, ADemonstrationNeverTakesOverARealBreak) {
     EXPECT_TRUE(FormOpen("frmBreakHint"));
     EXPECT_EQ(frmMain->BreakStage, 1);
     EXPECT_EQ(HintSecondsLeft, 60) << "a real countdown";
+}
+
+TEST_F(Scheduler, ACreditThatUsesUpTheCycleMakesTheBreakDueNow) {
+    Start();
+    Work(48);
+    Advance(30000);
+    sys.backend.Suspend(130000);  // the machine sleeps through the last minute of the cycle
+    sys.os.UserInput();
+    Advance(0);
+    ASSERT_EQ(CurrentCycle().back().Kind, ActivityKind::IdleCredit) << "49 − 50 elapsed + 1 credited = 0 left";
+    Work(1);
+    EXPECT_TRUE(FormOpen("frmBreakHint")) << "the countdown opens at the next active tick";
+
+    // Minutes left by the clock below zero: the break is just as due.
+    frmMain->CycleMinutes = 5;
+    frmMain->CycleStartTick = sys.os.GetTickCount() - 10 * 60000;
+    EXPECT_EQ(frmMain->CompensateIdle(false, 2), 1);
+    EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::IdleCredit);
+}
+
+TEST_F(Scheduler, NoCountdownOverABreakWindowLeftOpen) {
+    for (const bool away : {false, true}) {
+        SCOPED_TRACE(away ? "the user away for 257 minutes" : "the user working beside the window");
+        HeadlessSystem local;
+        TApplication localApp;
+        ASSERT_TRUE(CreateProgramWindows());
+        frmSetup->updSCR.SetPosition(20);
+        frmMain->BreakNow(0, ActivityKind::ManualBreak);
+        for (int minute = 0; minute < 257; ++minute) {
+            local.backend.Advance(30000);
+            if (!away) local.os.UserInput();
+            local.backend.Advance(30000);
+        }
+        local.os.UserInput();
+        local.backend.AdvanceMinutes(1);
+        EXPECT_EQ(Application->FindForm("frmBreakHint"), nullptr);
+        EXPECT_EQ(frmMain->BreakStage, 2);
+        for (const ActivityEvent& e : frmMain->History.back()) {
+            EXPECT_NE(e.Kind, ActivityKind::Countdown);
+            EXPECT_NE(e.Kind, ActivityKind::IdleReset);
+        }
+        localApp.DestroyForms();
+    }
+}
+
+// ---------------------------------------------------------------- never two countdowns, never two break windows
+
+// What shows when the user asks for another countdown or break.
+enum class Showing { DemoCountdown, DemoBreak, TrayDemo, Countdown, Break, PostponedBreak };
+// How the user (or the scheduler) asks.
+enum class Opener { TrayDemo, BreakNow, PreviewBreak, PreviewCountdown, Hotkeys, SchedulerTick };
+
+struct OpenerCase {
+    Showing showing;
+    Opener opener;
+};
+
+std::string Name(const ::testing::TestParamInfo<OpenerCase>& info) {
+    static const char* const showing[] = {"DemoCountdown", "DemoBreak", "TrayDemo", "Countdown", "Break",
+                                          "PostponedBreak"};
+    static const char* const opener[] = {"TrayDemo", "BreakNow", "PreviewBreak", "PreviewCountdown", "Hotkeys",
+                                         "SchedulerTick"};
+    return std::string(showing[static_cast<int>(info.param.showing)]) + "_" +
+           opener[static_cast<int>(info.param.opener)];
+}
+
+class AtMostOne : public Scheduler, public ::testing::WithParamInterface<OpenerCase> {
+protected:
+    size_t Open(const std::string& name) const {
+        size_t n = 0;
+        for (int i = 0; i < Application->FormCount(); ++i) {
+            const TForm* f = Application->Forms(i);
+            n += f->Name() == name && !f->Released();
+        }
+        return n;
+    }
+    void ExpectAtMostOne() {
+        EXPECT_LE(Open("frmBreakHint"), 1u);
+        EXPECT_LE(Open("TWForm"), 1u);
+    }
+    void Show(Showing showing) {
+        switch (showing) {
+            case Showing::DemoCountdown: frmSetup->btnPreviewHintForm.Click(); break;
+            case Showing::DemoBreak: frmSetup->btnPreviewBreakForm.Click(); break;
+            case Showing::TrayDemo: frmMain->NBreakDemo.Click(); break;
+            case Showing::Countdown: Work(49); break;
+            case Showing::Break: frmMain->NBreakNow.Click(); break;
+            case Showing::PostponedBreak:
+                frmSetup->rbxSelectBreakMode.SetItemIndex(0);
+                frmMain->NBreakNow.Click();
+                Advance(10000);
+                TWForm->cbbRemindAgainAt.UserSelect(2);
+                TWForm->imgUrgentExitIcon.Click();
+                ASSERT_FALSE(TWForm->Visible());
+                break;
+        }
+    }
+    void Ask(Opener opener) {
+        switch (opener) {
+            case Opener::TrayDemo: frmMain->NBreakDemo.Click(); break;
+            case Opener::BreakNow: frmMain->NBreakNow.Click(); break;
+            case Opener::PreviewBreak: frmSetup->btnPreviewBreakForm.Click(); break;
+            case Opener::PreviewCountdown: frmSetup->btnPreviewHintForm.Click(); break;
+            case Opener::Hotkeys:
+                for (const intptr_t key : {0x53, 0x5A, 0x43, 0x36, 0x4B, 0x58})
+                    frmMain->Perform(0x0312, 0, key << 16 | MOD_WIN);
+                break;
+            case Opener::SchedulerTick:
+                frmMain->WorkedMinutes = static_cast<uint8_t>(frmMain->CycleMinutes - 1);
+                Work(1);
+                break;
+        }
+    }
+    static bool Real(Showing s) {
+        return s == Showing::Countdown || s == Showing::Break || s == Showing::PostponedBreak;
+    }
+};
+
+TEST_P(AtMostOne, CountdownAndBreakWindowWhateverOpensThem) {
+    const auto [showing, opener] = GetParam();
+    Start();
+    Show(showing);
+    ExpectAtMostOne();
+    Ask(opener);
+    ExpectAtMostOne();
+    // Everything runs out; the user keeps working and ends each break when it is over.
+    for (int second = 0; second < 15 * 60 && !HasFailure(); ++second) {
+        sys.os.UserInput();
+        Advance(1000);
+        ExpectAtMostOne();
+        if (TWForm && TWForm->Visible() && TWForm->Remaining() == 0) TWForm->KeyDown(32);
+    }
+    sys.backend.Pump();
+    EXPECT_EQ(Open("frmBreakHint") + Open("TWForm"), 0u);
+    EXPECT_FALSE(frmMain->DemoHintMode);
+    EXPECT_FALSE(frmMain->DemoBreakMode);
+    EXPECT_EQ(frmMain->BreakStage, 0);
+    size_t breaks = 0;
+    for (const ActivityCycle& cycle : frmMain->History)
+        for (const ActivityEvent& e : cycle)
+            breaks += e.Kind == ActivityKind::ScheduledBreak || e.Kind == ActivityKind::ManualBreak;
+    const size_t expected = Real(showing) || opener == Opener::SchedulerTick ? 1 : 0;
+    EXPECT_EQ(breaks, expected) << "a break is counted once, a demonstration never";
+    EXPECT_EQ(frmMain->CycleNumber, 1 + expected);
+}
+
+std::vector<OpenerCase> AllOpenerCases() {
+    std::vector<OpenerCase> cases;
+    for (int s = 0; s <= static_cast<int>(Showing::PostponedBreak); ++s)
+        for (int o = 0; o <= static_cast<int>(Opener::SchedulerTick); ++o)
+            cases.push_back({static_cast<Showing>(s), static_cast<Opener>(o)});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOpener, AtMostOne, ::testing::ValuesIn(AllOpenerCases()), Name);
+
+TEST_F(Scheduler, BreakingNowAnsweredAfterTheCountdownOpenedDoesNothing) {
+    Start();
+    Work(48);
+    Advance(50000);
+    sys.os.UserInput();
+    // The minute tick comes while the question is on the screen: the countdown opens meanwhile.
+    sys.backend.onMessageBox = [this](const MessageBoxCall&) { Advance(20000); };
+    frmMain->NBreakNow.Click();
+    sys.backend.onMessageBox = nullptr;
+    EXPECT_TRUE(FormOpen("frmBreakHint"));
+    EXPECT_FALSE(FormOpen("TWForm")) << "the answer Yes came too late";
+    EXPECT_EQ(KindsOf(CurrentCycle()), (std::vector<uint8_t>{ActivityKind::ProgramStart, ActivityKind::Countdown}));
 }
 
 TEST_F(Scheduler, MinimisingAllWindowsBeforeABreak) {

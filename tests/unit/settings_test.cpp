@@ -130,7 +130,7 @@ TEST_F(Settings, TheWindowHidesOnEscapeAndRefusesResizing) {
     EXPECT_EQ(s.PageControl1.ActivePageIndex(), 7) << "page 7 at the first showing";
     EXPECT_FALSE(s.RequestResize(800, 600));
     EXPECT_EQ(s.ClientWidth(), 645);
-    s.edtSCR.KeyDown(VK_ESCAPE);
+    sys.KeyPress(VK_ESCAPE);
     EXPECT_FALSE(s.Visible());
     frmMain->NSetup.Click();
     s.Close();
@@ -154,9 +154,9 @@ TEST_F(Settings, EachShowingPicksAShortcutToShow) {
 TEST_F(Settings, SwitchHandlersRunOnEveryChangeAndOnlyThen) {
     Start();
     TfrmSetup& s = *frmSetup;
-    s.cbxHarwareIsLaptop.Click();
+    ClickInSettings(s.cbxHarwareIsLaptop);
     s.cbxHarwareIsLaptop.SetChecked(true);  // no change
-    s.cbxHarwareIsLaptop.Click();
+    sys.Click(s.cbxHarwareIsLaptop);
     EXPECT_EQ(MessageBoxesWith("请您确保正确选择！台式机请不要勾选。"), 2u);
 
     // The on-top scene switch and its tray item always agree, whichever is used.
@@ -165,7 +165,7 @@ TEST_F(Settings, SwitchHandlersRunOnEveryChangeAndOnlyThen) {
     EXPECT_FALSE(s.cbxShowSOT.Checked());
     EXPECT_FALSE(frmMain->NShowSOT.Checked());
     EXPECT_FALSE(FormOpen("SOTForm"));
-    s.cbxShowSOT.Click();
+    sys.Click(s.cbxShowSOT);
     EXPECT_TRUE(frmMain->NShowSOT.Checked());
     EXPECT_TRUE(FormOpen("SOTForm"));
     const int forms = Application->FormCount();
@@ -208,10 +208,10 @@ TEST_F(Settings, TheSloganFontComesFromTheFontDialog) {
     Start();
     TFont chosen("隶书", -40, clBlue);
     sys.backend.fontDialogChoice = chosen;
-    frmSetup->SpeedButton1.Click();
+    ClickInSettings(frmSetup->SpeedButton1);
     EXPECT_EQ(frmSetup->FontDialog1.Font(), chosen);
     sys.backend.fontDialogChoice.reset();  // cancelled
-    frmSetup->SpeedButton1.Click();
+    sys.Click(frmSetup->SpeedButton1);
     EXPECT_EQ(frmSetup->FontDialog1.Font(), chosen);
 }
 
@@ -257,20 +257,62 @@ TEST_F(Settings, AChosenPlanTakesForceOnlyWhenAppliedNow) {
     EXPECT_EQ(s.ActivePlanIndex, 2) << "choosing changes the page, not the plan in force";
 
     s.cbxBreakPlanPreSet.UserType("我的方案");
-    s.btnApplyBreakPlanNow.Click();
+    ClickInSettings(s.btnApplyBreakPlanNow);
     EXPECT_EQ(MessageBoxesWith("你还未选定方案！"), 1u);
     EXPECT_EQ(s.ActivePlanIndex, 2);
     s.cbxBreakPlanPreSet.UserType("");
-    s.btnApplyBreakPlanNow.Click();
+    sys.Click(s.btnApplyBreakPlanNow);
     EXPECT_EQ(MessageBoxesWith("你还未选定方案！"), 2u);
 
     s.cbxBreakPlanPreSet.UserSelect(5);
-    s.btnApplyBreakPlanNow.Click();
+    sys.Click(s.btnApplyBreakPlanNow);
     EXPECT_EQ(s.ActivePlanIndex, 5);
     EXPECT_EQ(s.PlanInForce(), (BreakPlan{50, 5, 3, 3, 3, -1, 12, 7, 7}));
     EXPECT_EQ(sys.backend.messageBoxes.back().text, "当前设置已正式生效!");
     EXPECT_EQ(sys.backend.messageBoxes.back().caption, "提示");
     EXPECT_EQ(frmMain->CycleMinutes, 49) << "the running cycle keeps its length";
+}
+
+TEST_F(Settings, ATypedPresetNameIsThatPreset) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    s.cbxBreakPlanPreSet.UserType("*儿童方案(加强)");
+    EXPECT_EQ(s.updBreakInterval.Position(), 30) << "the page shows the preset typed";
+    s.btnApplyBreakPlanNow.Click();
+    EXPECT_EQ(sys.backend.messageBoxes.back().text, "当前设置已正式生效!");
+    EXPECT_EQ(s.ActivePlanIndex, 3);
+    EXPECT_EQ(s.PlanInForce(), (BreakPlan{30, 5, 1, 3, 1, -1, 16, 5, 7}));
+    s.cbxBreakPlanPreSet.UserType("*儿童方案");
+    EXPECT_EQ(s.updBreakInterval.Position(), 30) << "a text that names no preset changes nothing";
+    EXPECT_FALSE(s.grpBasic.Enabled());
+}
+
+TEST_F(Settings, TheApplyButtonFitsItsCaptionAndTheBlankOfTheNote) {
+    const std::string before = "*提示：当前方案将在下一休息周期生效或者点击", after = "后生效！";
+    for (const int percent : {50, 34, 25}) {
+        SCOPED_TRACE(std::to_string(percent) + "% wide blanks");
+        HeadlessSystem local;
+        TApplication localApp;
+        local.backend.narrowCharPercent = percent;
+        ASSERT_TRUE(CreateProgramWindows());
+        const TLabel& note = frmSetup->lblPlanNote;
+        const TButton& button = frmSetup->btnApplyBreakPlanNow;
+        EXPECT_EQ(button.Caption(), "立即生效");
+        EXPECT_EQ(button.Font().Color(), clRed);
+        EXPECT_TRUE(button.Font().Style() & fsBold);
+        const std::string& caption = note.Caption();
+        ASSERT_TRUE(caption.starts_with(before) && caption.ends_with(after)) << caption;
+        const std::string blanks = caption.substr(before.size(), caption.size() - before.size() - after.size());
+        EXPECT_EQ(blanks.find_first_not_of(' '), std::string::npos);
+        if (percent == 50) EXPECT_EQ(blanks.size(), 10u) << "the note as it reads with the usual fonts";
+        TCanvas measure;
+        measure.Font = note.Font();
+        EXPECT_EQ(button.Left(), note.Left() + measure.TextWidth(before)) << "over the blank";
+        EXPECT_LE(button.Left() + button.Width(), note.Left() + measure.TextWidth(before + blanks)) << "and no further";
+        measure.Font = button.Font();
+        EXPECT_GE(button.Width(), measure.TextWidth(button.Caption()) + 16) << "the caption fits within the frame";
+        localApp.DestroyForms();
+    }
 }
 
 TEST_F(Settings, ASelectorShowingNoEntryStoresNothing) {

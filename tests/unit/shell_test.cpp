@@ -64,7 +64,7 @@ TEST_F(Shell, TrayClicks) {
     sys.os.cursor = {1010, 755};
     frmMain->Perform(0x0401, 100, 0x0205);  // right button released
     EXPECT_EQ(sys.backend.popups, (std::vector<std::string>{"PopupMenu1@1010,755"}));
-    EXPECT_EQ(sys.backend.foreground, Application->Handle());
+    EXPECT_EQ(sys.backend.Foreground(), Application->Handle());
     EXPECT_FALSE(frmMain->IsWindowVisible());
 
     frmMain->SetBounds(0, 0, 10, 10);
@@ -153,16 +153,27 @@ TEST_F(Shell, ExitCommandFollowsTheSetting) {
     EXPECT_TRUE(sys.os.Called("ShellExecute(OPEN,C:\\Program Files\\Quorvel\\quorvel.exe,,,1)"));
 }
 
-TEST_F(Shell, EndingRemovesTheTrayIconAndRestoresTheScreenSaver) {
-    Start();
-    EXPECT_FALSE(sys.os.screenSaveActive);
-    frmSetup->cbxActionOnSelectTerminate.SetItemIndex(2);
-    frmMain->NExit.Click();
-    EXPECT_TRUE(Application->Terminated());
-    EndProgram();
-    EXPECT_TRUE(sys.os.trayIcons.empty());
-    EXPECT_TRUE(sys.os.screenSaveActive);
-    EXPECT_FALSE(sys.os.Called("ShellExecute(OPEN"));
+TEST_F(Shell, EndingRemovesTheTrayIconAndPutsTheScreenSaverSwitchBack) {
+    for (const bool wasOn : {true, false})
+        for (const bool logOff : {false, true}) {
+            SCOPED_TRACE(std::string(wasOn ? "switched on" : "switched off") + (logOff ? ", log-off" : ", exit"));
+            HeadlessSystem local;
+            TApplication localApp;
+            local.os.screenSaveActive = wasOn;
+            ASSERT_TRUE(CreateProgramWindows());
+            EXPECT_FALSE(local.os.screenSaveActive) << "the program runs the screensaver itself";
+            if (logOff) {
+                frmMain->Perform(0x0016, 1);
+            } else {
+                frmSetup->cbxActionOnSelectTerminate.SetItemIndex(2);
+                frmMain->NExit.Click();
+                EXPECT_TRUE(Application->Terminated());
+                EndProgram();
+            }
+            EXPECT_TRUE(local.os.trayIcons.empty());
+            EXPECT_EQ(local.os.screenSaveActive, wasOn) << "the switch as it was before the start";
+            EXPECT_FALSE(local.os.Called("ShellExecute(OPEN"));
+        }
 }
 
 TEST_F(Shell, ALogOffEndsTheProgramLikeATermination) {

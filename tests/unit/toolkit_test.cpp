@@ -42,7 +42,9 @@ TEST_F(ToolkitTest, HandlersRunOnlyWhenTheStateChanges) {
     f->box.SetChecked(false);  // already off
     f->box.SetChecked(true);
     f->box.SetChecked(true);
-    f->box.Click();  // the user's click flips it
+    f->box.SetBounds(10, 10, 80, 20);
+    f->Show();
+    sys.Click(f->box);  // the user's click flips it
     EXPECT_EQ(boxClicks, 2);
     EXPECT_FALSE(f->box.Checked());
 
@@ -225,8 +227,10 @@ TEST_F(ToolkitTest, KeyPreviewAndClicksOnControlsWithoutWindows) {
         if (key == 27) key = 0;
     };
     f->edit.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { seen.push_back("edit " + std::to_string(key)); };
-    f->edit.KeyDown(65);
-    f->edit.KeyDown(27);
+    f->Show();
+    f->edit.SetFocus();
+    sys.KeyPress(65);
+    sys.KeyPress(27);
     EXPECT_EQ(seen, (std::vector<std::string>{"form 65", "edit 65", "form 27"}));
 
     seen.clear();
@@ -234,13 +238,11 @@ TEST_F(ToolkitTest, KeyPreviewAndClicksOnControlsWithoutWindows) {
     f->label.SetAutoSize(false);
     f->label.OnClick = [&](TObject*) { seen.push_back("label"); };
     f->OnClick = [&](TObject*) { seen.push_back("form"); };
-    f->HandleMouseDown(mbLeft, 0, 20, 15);
-    f->HandleMouseUp(mbLeft, 0, 20, 15);
-    f->HandleMouseDown(mbLeft, 0, 200, 150);
-    f->HandleMouseUp(mbLeft, 0, 200, 150);
+    const TPoint onLabel = sys.backend.ScreenPoint(*f, 20, 15), elsewhere = sys.backend.ScreenPoint(*f, 200, 150);
+    sys.Click(onLabel.x, onLabel.y);
+    sys.Click(elsewhere.x, elsewhere.y);
     f->label.SetVisible(false);
-    f->HandleMouseDown(mbLeft, 0, 20, 15);
-    f->HandleMouseUp(mbLeft, 0, 20, 15);
+    sys.Click(onLabel.x, onLabel.y);
     EXPECT_EQ(seen, (std::vector<std::string>{"label", "form", "form"}));
 }
 

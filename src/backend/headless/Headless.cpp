@@ -75,14 +75,26 @@ public:
         form_ = dynamic_cast<TForm*>(control);
         if (form_) form_->CreateParams(params_);
     }
-    ~HeadlessPeer() override { backend_.peers_.erase(handle_); }
+    ~HeadlessPeer() override { backend_.PeerGone(handle_, form_ != nullptr); }
 
     WindowHandle Handle() const override { return handle_; }
     void Sync(Prop what) override {
+        if (what == Prop::Hint) toolTip = control_->Hint();
         if (what != Prop::Visible && what != Prop::Position) dirty = true;
         if (form_ && what == Prop::Visible) {
             backend_.windowCalls.push_back(form_->Name() + (form_->Visible() ? ".show" : ".hide"));
             dirty = form_->Visible();
+            if (form_->Visible())
+                backend_.TopLevelShown(handle_, ShowActivates());
+            else
+                backend_.TopLevelHidden(handle_);
+        }
+        if (form_ && what == Prop::WindowState && form_->IsWindowVisible()) {
+            // Minimising activates another window; restoring or maximising activates this one.
+            if (form_->WindowState() == wsMinimized)
+                backend_.TopLevelHidden(handle_);
+            else
+                backend_.TopLevelShown(handle_, true);
         }
     }
     void Invalidate() override { dirty = true; }
@@ -91,14 +103,28 @@ public:
         dirty = true;
         Paint();
     }
+    void SetFocus() override { backend_.FocusRequested(handle_, control_); }
     void ShowWindow(int command) override {
         backend_.windowCalls.push_back(control_->Name() + ".ShowWindow(" + IntToStr(command) + ")");
         dirty = command != SW_HIDE;
+        if (!form_) return;
+        if (command == SW_HIDE)
+            backend_.TopLevelHidden(handle_);
+        else
+            backend_.TopLevelShown(handle_, command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED ||
+                                                command == SW_SHOW || command == SW_RESTORE);
     }
-    void BringToFront() override { backend_.windowCalls.push_back(control_->Name() + ".BringToFront"); }
+    void BringToFront(bool activate) override {
+        backend_.windowCalls.push_back(control_->Name() + ".BringToFront");
+        if (form_ && form_->IsWindowVisible()) backend_.BroughtToFront(handle_, activate);
+    }
     bool AnimateWindow(uint32_t ms, uint32_t flags) override {
         backend_.windowCalls.push_back(control_->Name() + ".AnimateWindow(" + IntToStr(ms) + "," + IntToStr(flags) + ")");
         dirty = (flags & AW_HIDE) == 0;
+        if (form_ && (flags & AW_HIDE))
+            backend_.TopLevelHidden(handle_);
+        else if (form_)
+            backend_.TopLevelShown(handle_, (flags & AW_ACTIVATE) != 0);
         return true;
     }
     CanvasTarget* Canvas() override { return &direct; }
@@ -112,6 +138,15 @@ public:
         form_->PaintTo(&lastPaint);
     }
 
+    // The show command the win32 backend gives a form becoming visible activates it unless the
+    // form shows without activation in its normal state.
+    bool ShowActivates() const { return !(form_->WindowState() == wsNormal && form_->ShowWithoutActivation()); }
+    // The extended style the window has now.
+    uint32_t ExStyle() const {
+        const bool layered = form_->AlphaBlend() || form_->TransparentColor();
+        return params_.ExStyle | form_->ExtraExStyle() | (layered ? WS_EX_LAYERED : 0);
+    }
+
     HeadlessBackend& backend_;
     TWinControl* control_;
     TForm* form_ = nullptr;
@@ -119,12 +154,14 @@ public:
     TCreateParams params_;
     bool dirty = true;
     RecordingCanvas lastPaint, direct;
+    std::string toolTip;  // the tooltip registered for the window
 };
 
 std::unique_ptr<WindowPeer> HeadlessBackend::CreatePeer(TWinControl* control) {
     const WindowHandle h = nextHandle_;
     nextHandle_ += 4;
     auto peer = std::make_unique<HeadlessPeer>(*this, control, h);
+    peer->toolTip = control->Hint();
     peers_[h] = peer.get();
     return peer;
 }
@@ -143,16 +180,21 @@ TForm* HeadlessBackend::FormOfHandle(WindowHandle handle) const {
     return it == peers_.end() ? nullptr : it->second->form_;
 }
 
+TWinControl* HeadlessBackend::ControlOfHandle(WindowHandle handle) const {
+    const auto it = peers_.find(handle);
+    return it == peers_.end() ? nullptr : it->second->control_;
+}
+
 // ---------------------------------------------------------------- text, frames, dialogs
 
 TSize HeadlessBackend::TextExtent(const TFont& font, const std::string& text) {
-    // A fixed metric: narrow characters take half the pixel height, others the whole.
+    // A fixed metric: narrow characters take a part of the pixel height, others the whole.
     const int h = font.PixelHeight();
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80)
-            width += (h + 1) / 2;
+            width += (h * narrowCharPercent + 99) / 100;
         else if ((c & 0xC0) != 0x80)
             width += h;
     }
@@ -198,7 +240,7 @@ void HeadlessBackend::PopupMenu(TPopupMenu* menu, int x, int y) {
 }
 
 std::string HeadlessBackend::LoadResource(const std::string& name) {
-    for (const char* ext : {".jpg", ".bmp", ".ico"}) {
+    for (const char* ext : {".jpg", ".bmp", ".ico", ".html"}) {
         std::ifstream in(std::string(QUORVEL_ASSET_DIR) + "/" + LowerCase(name) + ext, std::ios::binary);
         if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
@@ -260,6 +302,366 @@ void HeadlessBackend::Pump() {
     for (auto& [h, p] : peers_)
         if (p->form_ && p->dirty && p->form_->IsWindowVisible()) toPaint.push_back(p);
     for (HeadlessPeer* p : toPaint) p->Paint();
+}
+
+void HeadlessBackend::BroadcastSettingChange(const std::string& area) {
+    if (!Application) return;
+    std::vector<WindowHandle> topLevel;
+    for (int i = 0; i < Application->FormCount(); ++i)
+        if (Application->Forms(i)->HandleAllocated()) topLevel.push_back(Application->Forms(i)->Handle());
+    for (WindowHandle window : topLevel)
+        if (TForm* form = FormOfHandle(window)) form->SettingChange(area);  // a handler may have closed another
+    Pump();
+}
+
+// ---------------------------------------------------------------- windows on the screen
+
+namespace {
+
+constexpr int MouseMoved = 0, MousePressed = 1, MouseReleased = 2;
+
+// The controls that are standard controls of the system on Windows; the others are windows of the
+// toolkit's own class, which pass the mouse on to the toolkit.
+bool IsStandardControl(const TWinControl* c) {
+    return dynamic_cast<const TButton*>(c) || dynamic_cast<const TCheckBox*>(c) || dynamic_cast<const TEdit*>(c) ||
+           dynamic_cast<const TMemo*>(c) || dynamic_cast<const TComboBox*>(c) || dynamic_cast<const TColorBox*>(c) ||
+           dynamic_cast<const TUpDown*>(c) || dynamic_cast<const TScrollBar*>(c) ||
+           dynamic_cast<const TProgressBar*>(c) || dynamic_cast<const TPageControl*>(c);
+}
+
+// Standard controls that take the focus when clicked.
+bool TakesFocusOnClick(const TWinControl* c) {
+    return IsStandardControl(c) && !dynamic_cast<const TUpDown*>(c) && !dynamic_cast<const TProgressBar*>(c);
+}
+
+}  // namespace
+
+bool HeadlessBackend::IsOwnWindow(WindowHandle window) const {
+    if (window == 0) return false;
+    if (window == 0x100 || peers_.count(window)) return true;
+    const ExternalWindow* w = os_.External(window);
+    return w && w->ownProcess;
+}
+
+uint32_t HeadlessBackend::ThreadOf(WindowHandle window) const {
+    if (window == 0x100 || peers_.count(window)) return HeadlessOs::ThisThread;
+    if (const ExternalWindow* w = os_.External(window))
+        return w->ownProcess ? HeadlessOs::ThisThread : 0x3000 + static_cast<uint32_t>(window - HeadlessOs::ExternalHandle(0));
+    return 0;
+}
+
+uint32_t HeadlessBackend::ExStyleOf(WindowHandle window) const {
+    const auto it = peers_.find(window);
+    if (it != peers_.end() && it->second->form_) return it->second->ExStyle();
+    const ExternalWindow* w = os_.External(window);
+    return w && w->topMost ? WS_EX_TOPMOST : 0;
+}
+
+bool HeadlessBackend::IsTopMost(WindowHandle window) const { return (ExStyleOf(window) & WS_EX_TOPMOST) != 0; }
+
+bool HeadlessBackend::IsShown(WindowHandle window) const {
+    if (const TForm* f = FormOfHandle(window)) return f->IsWindowVisible() && f->WindowState() != wsMinimized;
+    const ExternalWindow* w = os_.External(window);
+    return w && w->visible;
+}
+
+TRect HeadlessBackend::RectOf(WindowHandle window) const {
+    if (const TForm* f = FormOfHandle(window)) return f->BoundsRect();
+    const ExternalWindow* w = os_.External(window);
+    return w ? w->rect : TRect{};
+}
+
+std::vector<WindowHandle> HeadlessBackend::Stack() const {
+    std::vector<WindowHandle> all;
+    for (const auto& [h, p] : peers_)
+        if (p->form_) all.push_back(h);
+    for (size_t i = 0; i < os_.externalWindows.size(); ++i) all.push_back(HeadlessOs::ExternalHandle(i));
+    auto raised = [this](WindowHandle h) {
+        const auto it = raised_.find(h);
+        return it == raised_.end() ? 0 : it->second;
+    };
+    std::stable_sort(all.begin(), all.end(), [&](WindowHandle a, WindowHandle b) {
+        if (IsTopMost(a) != IsTopMost(b)) return IsTopMost(a);
+        return raised(a) > raised(b);
+    });
+    return all;
+}
+
+std::vector<WindowHandle> HeadlessBackend::ZOrder() const {
+    std::vector<WindowHandle> shown;
+    for (WindowHandle h : Stack())
+        if (IsShown(h)) shown.push_back(h);
+    return shown;
+}
+
+WindowHandle HeadlessBackend::WindowAt(TPoint point) const {
+    for (WindowHandle h : ZOrder()) {
+        const uint32_t ex = ExStyleOf(h);
+        if ((ex & WS_EX_LAYERED) && (ex & WS_EX_TRANSPARENT)) continue;  // the mouse passes through
+        if (RectOf(h).Contains(point.x, point.y)) return h;
+    }
+    return 0;
+}
+
+void HeadlessBackend::Raise(WindowHandle window) {
+    WindowHandle after = 0;  // the top
+    if (TForm* f = FormOfHandle(window)) f->WindowPosChanging(after);
+    raised_[window] = after == BottomOfZOrder ? -(++raiseCount_) : ++raiseCount_;
+}
+
+bool HeadlessBackend::CanActivate(WindowHandle window) const {
+    return IsShown(window) && !(ExStyleOf(window) & WS_EX_NOACTIVATE);
+}
+
+bool HeadlessBackend::MayTakeForeground() const {
+    return foreground_ == 0 || IsOwnWindow(foreground_) || inputToThisProgram ||
+           (attachedThread_ != 0 && attachedThread_ == ThreadOf(foreground_));
+}
+
+void HeadlessBackend::Activate(WindowHandle window) {
+    if (window != 0) Raise(window);
+    if (window == foreground_) return;
+    const WindowHandle old = foreground_;
+    foreground_ = window;
+    MoveFocus(0);
+    if (TForm* f = FormOfHandle(old)) f->Activated(false);
+    if (TForm* f = FormOfHandle(window)) {
+        if (!f->Activated(true)) MoveFocus(window);  // no control takes it: the window itself has the focus
+    }
+}
+
+bool HeadlessBackend::RequestForeground(WindowHandle window) {
+    if (!MayTakeForeground()) {
+        windowCalls.push_back("FlashWindow(" + IntToStr(static_cast<int64_t>(window)) + ")");
+        return false;
+    }
+    Activate(window);
+    return true;
+}
+
+void HeadlessBackend::UserActivates(WindowHandle window) {
+    inputToThisProgram = IsOwnWindow(window);
+    Activate(window);
+}
+
+bool HeadlessBackend::AttachInput(uint32_t thread, bool on) {
+    if (thread == 0 || thread == HeadlessOs::ThisThread) return false;
+    if (on)
+        attachedThread_ = thread;
+    else if (attachedThread_ == thread)
+        attachedThread_ = 0;
+    return true;
+}
+
+int64_t HeadlessBackend::RaisedOf(WindowHandle window) const {
+    const auto it = raised_.find(window);
+    return it == raised_.end() ? 0 : it->second;
+}
+
+// Windows gives the activation to the next window below the place of the one that goes, else to
+// the first one from the top.
+void HeadlessBackend::ActivateNext(bool topMost, int64_t raised) {
+    const auto below = [&](WindowHandle h) { return IsTopMost(h) != topMost ? topMost : RaisedOf(h) < raised; };
+    const std::vector<WindowHandle> stack = Stack();
+    WindowHandle next = 0;
+    for (WindowHandle h : stack)
+        if (!next && CanActivate(h) && below(h)) next = h;
+    for (WindowHandle h : stack)
+        if (!next && CanActivate(h)) next = h;
+    if (next) {
+        Activate(next);
+        return;
+    }
+    const WindowHandle old = foreground_;
+    foreground_ = 0;
+    MoveFocus(0);
+    if (TForm* f = FormOfHandle(old)) f->Activated(false);
+}
+
+void HeadlessBackend::TopLevelShown(WindowHandle window, bool activate) {
+    Raise(window);
+    if (activate) RequestForeground(window);
+}
+
+void HeadlessBackend::TopLevelHidden(WindowHandle window) {
+    if (window == foreground_) ActivateNext(IsTopMost(window), RaisedOf(window));
+}
+
+void HeadlessBackend::BroughtToFront(WindowHandle window, bool activate) {
+    Raise(window);
+    if (activate) RequestForeground(window);
+}
+
+void HeadlessBackend::PeerGone(WindowHandle window, bool topLevel) {
+    const auto it = peers_.find(window);
+    if (it == peers_.end()) return;
+    const bool topMost = (it->second->params_.ExStyle & WS_EX_TOPMOST) != 0;
+    if (it->second->control_ == mouseTarget_) mouseTarget_ = nullptr;
+    peers_.erase(it);
+    if (focus_ == window) focus_ = 0;  // no hand-over from a control that is going
+    if (!topLevel) return;
+    if (mouseWindow_ == window) mouseWindow_ = 0;
+    const int64_t raised = RaisedOf(window);
+    raised_.erase(window);
+    if (foreground_ != window) return;
+    foreground_ = 0;  // the form is going: it hears nothing more
+    ActivateNext(topMost, raised);
+}
+
+void HeadlessBackend::MoveFocus(WindowHandle window) {
+    if (window == focus_) return;
+    // An edit box joined to up-down arrows hands them its text when it loses the focus.
+    if (auto* edit = dynamic_cast<TEdit*>(ControlOfHandle(focus_)); edit && edit->UpDown())
+        edit->UpDown()->UserType(edit->Text());
+    focus_ = window;
+    TWinControl* control = ControlOfHandle(window);
+    if (TForm* form = control ? control->Form() : nullptr) form->FocusMoved(control);
+}
+
+void HeadlessBackend::FocusRequested(WindowHandle window, TWinControl* control) {
+    // The focus goes only to a window of the active window of the program.
+    TForm* form = control->Form();
+    if (form && form->HandleAllocated() && form->Handle() == foreground_) MoveFocus(window);
+}
+
+TWinControl* HeadlessBackend::FocusedControl() const {
+    return IsOwnWindow(foreground_) ? ControlOfHandle(focus_) : nullptr;
+}
+
+TPoint HeadlessBackend::ClientOrigin(const TForm* form) const {
+    const TRect frame = const_cast<HeadlessBackend*>(this)->FrameExtents(form);
+    return {form->Left() + frame.left, form->Top() + frame.top};
+}
+
+TPoint HeadlessBackend::ScreenPoint(const TControl& control, int x, int y) const {
+    const TForm* form = control.Form();
+    TPoint p{x, y};
+    for (const TControl* c = &control; c && c != form; c = c->Parent()) {
+        p.x += c->Left();
+        p.y += c->Top();
+    }
+    const TPoint origin = form ? ClientOrigin(form) : TPoint{};
+    return {p.x + origin.x, p.y + origin.y};
+}
+
+// The innermost enabled, visible window under a point of the container; the point becomes the
+// window's own. A disabled window lets the mouse through to its parent, as on Windows.
+TWinControl* HeadlessBackend::ChildAt(TWinControl* container, int& x, int& y) const {
+    const auto& children = container->Controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        TControl* c = *it;
+        if (!c->IsWindowed() || !c->Visible() || !c->Enabled() || !c->BoundsRect().Contains(x, y)) continue;
+        x -= c->Left();
+        y -= c->Top();
+        return ChildAt(static_cast<TWinControl*>(c), x, y);
+    }
+    return container;
+}
+
+void HeadlessBackend::DeliverKey(uint16_t key, TShiftState shift) {
+    if (ExternalWindow* w = os_.External(foreground_)) {
+        w->keys.push_back(key);
+        return;
+    }
+    TForm* form = FormOfHandle(foreground_);
+    if (!form) return;
+    TWinControl* target = ControlOfHandle(focus_);
+    if (!target || target->Form() != form) target = form;
+    auto* edit = dynamic_cast<TEdit*>(target);
+    if (key == VK_RETURN && edit && edit->UpDown()) edit->UpDown()->UserType(edit->Text());
+    if (target->KeyDown(key, shift)) return;
+    // The standard controls' own handling: the space bar presses a button or a check box.
+    if (key == VK_SPACE && (dynamic_cast<TButton*>(target) || dynamic_cast<TCheckBox*>(target))) target->Click();
+}
+
+void HeadlessBackend::DeliverText(const std::string& text) {
+    TWinControl* target = FocusedControl();
+    if (auto* edit = dynamic_cast<TEdit*>(target))
+        edit->UserType(text);
+    else if (auto* combo = dynamic_cast<TComboBox*>(target))
+        combo->UserType(text);
+}
+
+void HeadlessBackend::DeliverMouse(TPoint point, TMouseButton button, int kind) {
+    os_.cursor = point;
+    os_.lastInput = os_.GetTickCount();
+    mouseRestsSince_ = os_.elapsed;
+    // A release goes to the window that got the press: it holds the mouse until then.
+    const WindowHandle window = kind == MouseReleased && mouseWindow_ ? mouseWindow_ : WindowAt(point);
+    inputToThisProgram = IsOwnWindow(window);
+    if (kind == MousePressed && window && !(ExStyleOf(window) & WS_EX_NOACTIVATE)) UserActivates(window);
+    TForm* form = FormOfHandle(window);
+    TWinControl* target = nullptr;
+    int x = 0, y = 0;
+    if (kind == MouseReleased && mouseTarget_) {
+        target = mouseTarget_;
+        const TPoint origin = ScreenPoint(*target, 0, 0);
+        x = point.x - origin.x;
+        y = point.y - origin.y;
+    } else if (form) {
+        const TPoint origin = ClientOrigin(form);
+        x = point.x - origin.x;
+        y = point.y - origin.y;
+        if (x >= 0 && y >= 0 && x < form->ClientWidth() && y < form->ClientHeight()) target = ChildAt(form, x, y);
+    }
+    mouseWindow_ = kind == MousePressed ? window : kind == MouseReleased ? 0 : mouseWindow_;
+    mouseTarget_ = kind == MousePressed ? target : kind == MouseReleased ? nullptr : mouseTarget_;
+    if (!target) return;
+    if (IsStandardControl(target)) {
+        NativeMouse(target, kind, button, x, y);
+    } else if (kind == MouseMoved) {
+        target->HandleMouseMove(0, x, y);
+    } else if (kind == MousePressed) {
+        target->HandleMouseDown(button, 0, x, y);
+    } else {
+        target->HandleMouseUp(button, 0, x, y);
+    }
+    if (kind == MouseReleased && button == mbRight) ContextMenu(target, x, y, point);
+}
+
+std::string HeadlessBackend::ToolTip() const {
+    if (os_.elapsed < mouseRestsSince_ + ToolTipDelay) return {};
+    const TForm* form = FormOfHandle(WindowAt(os_.cursor));
+    if (!form) return {};
+    const TPoint origin = ClientOrigin(form);
+    int x = os_.cursor.x - origin.x, y = os_.cursor.y - origin.y;
+    if (x < 0 || y < 0 || x >= form->ClientWidth() || y >= form->ClientHeight()) return {};
+    const TWinControl* c = ChildAt(const_cast<TForm*>(form), x, y);
+    return c->Peer() ? static_cast<const HeadlessPeer*>(c->Peer())->toolTip : std::string();
+}
+
+// What the standard controls do with the mouse themselves.
+void HeadlessBackend::NativeMouse(TWinControl* target, int kind, TMouseButton button, int x, int y) {
+    if (button != mbLeft || kind == MouseMoved) return;
+    const bool inside = x >= 0 && y >= 0 && x < target->Width() && y < target->Height();
+    if (kind == MousePressed) {
+        TForm* form = target->Form();
+        // Controls of a window that never activates do not take the focus either.
+        if (TakesFocusOnClick(target) && form && form->Handle() == foreground_) MoveFocus(target->Handle());
+        if (auto* upDown = dynamic_cast<TUpDown*>(target)) upDown->UserClick(y < target->Height() / 2 ? btNext : btPrev);
+        return;
+    }
+    if (dynamic_cast<TEdit*>(target))
+        target->Click();
+    else if (inside && (dynamic_cast<TButton*>(target) || dynamic_cast<TCheckBox*>(target)))
+        target->Click();
+}
+
+// The right button's release asks for a context menu: the one of the control without a window under
+// the point, else of the window or the nearest of its parents that has one.
+void HeadlessBackend::ContextMenu(TWinControl* target, int x, int y, TPoint screen) {
+    TControl* c = target;
+    const auto& children = target->Controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (!(*it)->IsWindowed() && (*it)->Visible() && (*it)->BoundsRect().Contains(x, y)) {
+            c = *it;
+            break;
+        }
+    for (; c; c = c->Parent())
+        if (TPopupMenu* menu = c->PopupMenu()) {
+            menu->Popup(screen.x, screen.y);
+            return;
+        }
 }
 
 // ---------------------------------------------------------------- the simulated system
@@ -324,8 +726,8 @@ WindowHandle HeadlessOs::FindWindow(const std::string* className, const std::str
             return f->Handle();
         }
     for (size_t i = 0; i < externalWindows.size(); ++i) {
-        const auto& [c, t] = externalWindows[i];
-        if ((!className || c == *className) && (!title || t == *title)) return 0x90000 + i;
+        const ExternalWindow& w = externalWindows[i];
+        if ((!className || w.className == *className) && (!title || w.title == *title)) return ExternalHandle(i);
     }
     return 0;
 }
@@ -343,9 +745,40 @@ intptr_t HeadlessOs::SendMessage(WindowHandle window, unsigned msg, uintptr_t wP
     return 0;
 }
 
-void HeadlessOs::SetForegroundWindow(WindowHandle window) {
+WindowHandle HeadlessOs::GetForegroundWindow() { return backend_->Foreground(); }
+
+bool HeadlessOs::SetForegroundWindow(WindowHandle window) {
     Record("SetForegroundWindow", {IntToStr(static_cast<int64_t>(window))});
-    backend_->foreground = window;
+    return backend_->RequestForeground(window);
+}
+
+uint32_t HeadlessOs::GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) {
+    const uint32_t thread = backend_->ThreadOf(window);
+    if (processId) *processId = thread == 0 ? 0 : thread == ThisThread ? ThisProcess : thread - 0x1000;
+    return thread;
+}
+
+bool HeadlessOs::AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) {
+    Record("AttachThreadInput", {IntToStr(attach), IntToStr(attachTo), on ? "1" : "0"});
+    return attach == ThisThread && backend_->AttachInput(attachTo, on);
+}
+
+bool HeadlessOs::GetWindowRect(WindowHandle window, TRect& rect) {
+    if (!backend_->FormOfHandle(window) && !External(window)) return false;
+    rect = backend_->RectOf(window);
+    return true;
+}
+
+ExternalWindow* HeadlessOs::External(WindowHandle window) {
+    const WindowHandle first = ExternalHandle(0);
+    if (window < first || (window - first) % 4 != 0) return nullptr;
+    const size_t index = (window - first) / 4;
+    return index < externalWindows.size() ? &externalWindows[index] : nullptr;
+}
+
+void HeadlessOs::UserInput() {
+    lastInput = GetTickCount();
+    backend_->inputToThisProgram = backend_->IsOwnWindow(backend_->Foreground());
 }
 
 bool HeadlessOs::Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) {
@@ -369,15 +802,17 @@ void HeadlessOs::GlobalDeleteAtom(uint16_t atom) {
     atoms.erase(atom);
 }
 
-bool HeadlessOs::RegisterHotKey(WindowHandle, int id, unsigned modifiers, unsigned key) {
+bool HeadlessOs::RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) {
     Record("RegisterHotKey", {IntToStr(id), IntToStr(modifiers), IntToStr(key)});
     if (takenHotkeys.count(key)) return false;
     hotkeys[id] = {modifiers, key};
+    hotkeyWindows[id] = window;
     return true;
 }
 
 bool HeadlessOs::UnregisterHotKey(WindowHandle, int id) {
     Record("UnregisterHotKey", {IntToStr(id)});
+    hotkeyWindows.erase(id);
     return hotkeys.erase(id) != 0;
 }
 
@@ -416,12 +851,36 @@ bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
     return !registryAccessDenied && registry.count(key) != 0;
 }
 
-bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
+RegValue RegValue::Dword(uint32_t value) {
+    RegValue v;
+    v.type = RegDword;
+    v.number = value;
+    return v;
+}
+
+std::ostream& operator<<(std::ostream& out, const RegValue& value) {
+    if (value.type == RegValue::RegDword) return out << "dword:" << value.number;
+    return out << '"' << value.text << '"';
+}
+
+const RegValue* HeadlessOs::FindRegValue(RegRoot root, const std::string& path, const std::string& name) const {
     const auto k = registry.find(RegKeyName(root, path));
-    if (registryAccessDenied || k == registry.end()) return false;
+    if (registryAccessDenied || k == registry.end()) return nullptr;
     const auto v = k->second.find(name);
-    if (v == k->second.end()) return false;
-    value = v->second;
+    return v == k->second.end() ? nullptr : &v->second;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::RegSz) return false;
+    value = v->text;
+    return true;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::RegDword) return false;
+    value = v->number;
     return true;
 }
 
@@ -462,6 +921,27 @@ void HeadlessOs::keybd_event(int virtualKey, bool keyUp) {
     Record("keybd_event", {IntToStr(virtualKey), keyUp ? "up" : "down"});
 }
 
+namespace {
+// A path handed out in a buffer of size characters, as Windows does.
+uint32_t PathInBuffer(const std::string& value, std::string& path, uint32_t size) {
+    const auto length = static_cast<uint32_t>(Utf8Length(value));
+    path.clear();
+    if (length + 1 > size) return length + 1;
+    path = value;
+    return length;
+}
+}  // namespace
+
+uint32_t HeadlessOs::GetWindowsDirectory(std::string& path, uint32_t size) {
+    Record("GetWindowsDirectory", {IntToStr(size)});
+    return PathInBuffer(windowsDirectory, path, size);
+}
+
+uint32_t HeadlessOs::GetSystemDirectory(std::string& path, uint32_t size) {
+    Record("GetSystemDirectory", {IntToStr(size)});
+    return PathInBuffer(systemDirectory, path, size);
+}
+
 std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, const std::string& pattern) {
     Record("FindFiles", {directory, pattern});
     std::vector<std::string> out;
@@ -475,14 +955,20 @@ std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, con
     return out;
 }
 
+std::string HeadlessOs::GetFullPathName(const std::string& name) {
+    const bool full = name.size() >= 2 && (name[1] == ':' || name.compare(0, 2, "\\\\") == 0);
+    return full ? name : currentDirectory + "\\" + name;
+}
+
 bool HeadlessOs::FileExists(const std::string& name) { return files.count(name) != 0; }
 
-FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content) {
+FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
     Record("ReadFile", {name});
     if (unreadableFiles.count(name)) return {5, "I/O error 5"};
     const auto it = files.find(name);
     if (it == files.end()) return {2, "I/O error 2"};
-    content = it->second;
+    content = it->second.substr(0, maxBytes);
+    bytesRead += content.size();
     return {};
 }
 
@@ -510,6 +996,16 @@ void HeadlessOs::DeleteFile(const std::string& name) {
     files.erase(name);
 }
 
+FileResult HeadlessOs::CopyFile(const std::string& source, const std::string& target) {
+    Record("CopyFile", {source, target});
+    if (unreadableFiles.count(source)) return {5, "I/O error 5"};
+    const auto it = files.find(source);
+    if (it == files.end()) return {2, "I/O error 2"};
+    if (failWrites) return {112, "I/O error 112"};
+    files[target] = it->second;
+    return {};
+}
+
 // ---------------------------------------------------------------- installation
 
 HeadlessSystem::HeadlessSystem() : backend(os) {
@@ -523,4 +1019,65 @@ HeadlessSystem::HeadlessSystem() : backend(os) {
 HeadlessSystem::~HeadlessSystem() {
     SetOs(nullptr);
     SetBackend(nullptr);
+}
+
+// ---------------------------------------------------------------- the user's input
+
+void HeadlessSystem::KeyPress(uint16_t key, TShiftState shift) {
+    os.UserInput();
+    backend.DeliverKey(key, shift);
+    backend.Pump();
+}
+
+void HeadlessSystem::Hotkey(unsigned modifiers, unsigned key) {
+    os.lastInput = os.GetTickCount();
+    for (const auto& [id, hotkey] : os.hotkeys)
+        if (hotkey == std::make_pair(modifiers, key)) {
+            // The program that gets a hotkey has the user's last input.
+            backend.inputToThisProgram = true;
+            backend.Post(os.hotkeyWindows[id], wm::Hotkey, static_cast<uintptr_t>(id),
+                         static_cast<intptr_t>(key << 16 | modifiers));
+            backend.Pump();
+            return;
+        }
+    backend.DeliverKey(static_cast<uint16_t>(key), 0);  // not a hotkey: an ordinary key
+    backend.Pump();
+}
+
+void HeadlessSystem::Type(const std::string& text) {
+    os.UserInput();
+    backend.DeliverText(text);
+    backend.Pump();
+}
+
+void HeadlessSystem::MouseMove(int x, int y) {
+    backend.DeliverMouse({x, y}, mbLeft, 0);
+    backend.Pump();
+}
+
+void HeadlessSystem::MouseDown(int x, int y, TMouseButton button) {
+    backend.DeliverMouse({x, y}, button, 1);
+    backend.Pump();
+}
+
+void HeadlessSystem::MouseUp(int x, int y, TMouseButton button) {
+    backend.DeliverMouse({x, y}, button, 2);
+    backend.Pump();
+}
+
+void HeadlessSystem::Click(int x, int y, TMouseButton button) {
+    MouseDown(x, y, button);
+    MouseUp(x, y, button);
+}
+
+void HeadlessSystem::Click(const TControl& control, TMouseButton button) {
+    const TPoint p = backend.ScreenPoint(control, control.Width() / 2, control.Height() / 2);
+    Click(p.x, p.y, button);
+}
+
+WindowHandle HeadlessSystem::OpenWindow(const ExternalWindow& window) {
+    os.externalWindows.push_back(window);
+    const WindowHandle handle = HeadlessOs::ExternalHandle(os.externalWindows.size() - 1);
+    backend.UserActivates(handle);
+    return handle;
 }

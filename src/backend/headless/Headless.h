@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +47,32 @@ private:
 
 class HeadlessBackend;
 
+// A registry value: a text (REG_SZ) or a number (REG_DWORD). A text converts to a value of its own.
+struct RegValue {
+    enum Type { RegSz = 1, RegDword = 4 };
+    Type type = RegSz;
+    std::string text;
+    uint32_t number = 0;
+
+    RegValue() = default;
+    RegValue(std::string value) : text(std::move(value)) {}
+    RegValue(const char* value) : text(value) {}
+    static RegValue Dword(uint32_t value);
+    bool operator==(const RegValue&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const RegValue& value);
+
+// A top-level window that is not one of the program's forms: another program's (the user's
+// editor, the shell's desktop, a dialog), or one of this process's made outside the toolkit.
+struct ExternalWindow {
+    std::string className{}, title{};
+    TRect rect{};
+    bool ownProcess = false;
+    bool topMost = false;
+    bool visible = true;
+    std::vector<uint16_t> keys{};  // the keys it got while it had the keyboard
+};
+
 struct CallRecord {
     std::string name;
     std::vector<std::string> args;
@@ -61,15 +88,17 @@ public:
     uint32_t startTick = 5000000;    // tick count at the start
     TDateTime startTime = 0;         // local time at the start (set by the constructor of HeadlessSystem)
     uint32_t lastInput = 0;          // tick of the last input
-    TSize screen{1024, 768};
-    std::optional<TRect> workArea;   // the screen less a 30-pixel taskbar when not set
+    TSize screen{1024, 768};         // the primary monitor's size; it lies at 0,0
+    std::optional<TRect> workArea;   // the primary's work area; the screen less a 30-pixel taskbar when not set
     TPoint cursor{1000, 740};
     std::map<std::string, std::vector<std::string>> directories;  // directory → file names in search order
     std::string windowsDirectory = "C:\\WINDOWS", systemDirectory = "C:\\WINDOWS\\system32";
     std::string moduleFileName = "C:\\Program Files\\Quorvel\\quorvel.exe";
+    std::string currentDirectory = "C:\\Users\\user";
+    std::string tempDirectory = "C:\\Users\\user\\AppData\\Local\\Temp\\";
     std::vector<std::string> processes = {"explorer.exe", "quorvel.exe"};
-    // Key → value name → text; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
-    std::map<std::string, std::map<std::string, std::string>> registry;
+    // Key → value name → value; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
+    std::map<std::string, std::map<std::string, RegValue>> registry;
     static std::string RegKeyName(RegRoot root, const std::string& path);
     bool registryAccessDenied = false;
     bool privilegeResult = true;
@@ -77,6 +106,7 @@ public:
     std::set<unsigned> takenHotkeys;  // key codes already registered by another program
     std::map<std::string, std::string> files;
     std::set<std::string> unreadableFiles;
+    uint64_t bytesRead = 0;            // bytes every read so far has taken from files
     bool failWrites = false;           // a write stops after writing half of its bytes
     bool failMoves = false;
     bool screenSaveActive = true;
@@ -84,12 +114,30 @@ public:
     bool inputBlocked = false;
     std::map<uint32_t, NotifyIconData> trayIcons;
     std::map<int, std::pair<unsigned, unsigned>> hotkeys;  // id → modifiers, key
+    std::map<int, WindowHandle> hotkeyWindows;              // id → the window that registered it
     std::map<uint16_t, std::string> atoms;
-    std::vector<std::pair<std::string, std::string>> externalWindows;  // class, title
+    // Windows of other programs, with the handles ExternalHandle gives; below the program's windows
+    // until something brings them to the front.
+    std::vector<ExternalWindow> externalWindows;
+    static WindowHandle ExternalHandle(size_t index) { return 0x90000 + index * 4; }
+    ExternalWindow* External(WindowHandle window);
     std::vector<CallRecord> calls;
 
-    // The user touches the keyboard or mouse now.
-    void UserInput() { lastInput = GetTickCount(); }
+    // Monitors. Without SetMonitors there is one: the primary, of `screen` and `workArea`.
+    struct Monitor {
+        TRect rect;  // in virtual-screen coordinates: the primary's top left is 0,0
+        TRect work;  // the rectangle less the taskbar, on whichever edge it is
+        bool primary = false;
+    };
+    // The monitors in the system's order, the primary with `screen` and `workArea`.
+    std::vector<Monitor> Monitors() const;
+    // Plugs in, removes or rearranges monitors (exactly one primary, at 0,0; `screen` and
+    // `workArea` become its) and announces it as Windows does: WM_DISPLAYCHANGE to every
+    // top-level window, with the primary's size.
+    void SetMonitors(const std::vector<Monitor>& monitors);
+
+    // The user touches the keyboard or mouse now, in whichever window has the keyboard.
+    void UserInput();
     bool Called(const std::string& textPrefix) const;
     size_t CountCalls(const std::string& textPrefix) const;
     std::vector<std::string> CallTexts(const std::string& textPrefix = {}) const;
@@ -101,13 +149,25 @@ public:
     void Sleep(uint32_t milliseconds) override;
     TSize GetScreenSize() override { return screen; }
     TRect GetWorkArea() override;
+    int GetSystemMetrics(int index) override;
+    std::vector<MonitorHandle> EnumDisplayMonitors() override;
+    MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) override;
+    MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) override;
+    bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
     TPoint GetCursorPos() override { return cursor; }
     TColor GetSysColor(int index) override;
     WindowHandle FindWindow(const std::string* className, const std::string* title) override;
     bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     WindowHandle GetDesktopWindow() override { return 0x10010; }
-    void SetForegroundWindow(WindowHandle window) override;
+    WindowHandle GetForegroundWindow() override;
+    bool SetForegroundWindow(WindowHandle window) override;
+    uint32_t GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) override;
+    uint32_t GetCurrentThreadId() override { return ThisThread; }
+    uint32_t GetCurrentProcessId() override { return ThisProcess; }
+    bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) override;
+    bool GetWindowRect(WindowHandle window, TRect& rect) override;
+    static constexpr uint32_t ThisProcess = 0x1000, ThisThread = 0x1004;
     bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) override;
     uint16_t GlobalAddAtom(const std::string& name) override;
     void GlobalDeleteAtom(uint16_t atom) override;
@@ -122,25 +182,34 @@ public:
     bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
     bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
+    bool GetScreenSaveActive() override { return screenSaveActive; }
     void SetScreenSaveActive(bool active, bool updateProfile) override;
     bool BlockInput(bool block) override;
     int ShowCursor(bool show) override;
     void keybd_event(int virtualKey, bool keyUp) override;
-    std::string GetWindowsDirectory() override { return windowsDirectory; }
-    std::string GetSystemDirectory() override { return systemDirectory; }
+    uint32_t GetWindowsDirectory(std::string& path, uint32_t size) override;
+    uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override { return moduleFileName; }
+    std::string GetTempPath() override { return tempDirectory; }
+    std::string GetFullPathName(const std::string& name) override;
     bool FileExists(const std::string& name) override;
-    FileResult ReadFile(const std::string& name, std::string& content) override;
+    FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) override;
     FileResult WriteFile(const std::string& name, const std::string& content) override;
     FileResult MoveFileEx(const std::string& source, const std::string& target) override;
     void DeleteFile(const std::string& name) override;
+    FileResult CopyFile(const std::string& source, const std::string& target) override;
 
 private:
     void Record(const std::string& name, std::vector<std::string> args = {});
+    // The value, when its key can be opened for reading and it exists.
+    const RegValue* FindRegValue(RegRoot root, const std::string& path, const std::string& name) const;
+    MonitorHandle MonitorFromRect(const TRect& rect, uint32_t flags) const;
     HeadlessBackend* backend_ = nullptr;
+    std::vector<Monitor> monitors_;  // empty: the one monitor of `screen`
 };
 
 struct MessageBoxCall {
@@ -164,7 +233,9 @@ public:
     std::vector<std::string> popups;        // menus popped up, as "name@x,y"
     std::vector<std::string> windowCalls;   // show, hide and animation commands on windows
     bool terminated = false;
-    WindowHandle foreground = 0;
+    // Width of a Latin character (a blank, a digit) in per cent of the font's pixel height: about
+    // half in the usual Chinese fonts, a third or less in some fonts a system may substitute.
+    int narrowCharPercent = 50;
 
     // Advances virtual time, firing due timers in order, then handles what they posted.
     void Advance(uint64_t milliseconds);
@@ -173,6 +244,9 @@ public:
     void Suspend(uint64_t milliseconds);
     // Paints every visible form that needs it and delivers posted messages.
     void Pump();
+    // Windows announces a change of its settings (WM_SETTINGCHANGE, sent to every top-level
+    // window, hidden ones too); area names what changed, "Policy" after a policy refresh.
+    void BroadcastSettingChange(const std::string& area);
     // What a form last painted, and what was drawn on it outside painting since then.
     RecordingCanvas& LastPaint(TForm* form);
     RecordingCanvas& DirectDrawing(TForm* form);
@@ -201,11 +275,64 @@ public:
 
     // For the simulated system.
     TForm* FormOfHandle(WindowHandle handle) const;
+    TWinControl* ControlOfHandle(WindowHandle handle) const;
     void Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam);
     HeadlessOs& Os() { return os_; }
 
+    // ---- the windows on the screen as the system keeps them: their z-order, the foreground
+    // window that gets the keyboard, and the control with the focus.
+    // Whether the user's last input went to this program (or the user has just started it): the
+    // foreground lock lets a program take the foreground from another program's window only then.
+    bool inputToThisProgram = true;
+    WindowHandle Foreground() const { return foreground_; }
+    // The control of this program that has the keyboard focus; none while another program has it.
+    TWinControl* FocusedControl() const;
+    // The shown top-level windows from the front: top-most ones first, each band in z-order.
+    std::vector<WindowHandle> ZOrder() const;
+    // The window the mouse reaches at a screen point (click-through windows let it pass).
+    WindowHandle WindowAt(TPoint point) const;
+    bool IsOwnWindow(WindowHandle window) const;
+    TRect RectOf(WindowHandle window) const;
+    uint32_t ThreadOf(WindowHandle window) const;
+    // A program of this process asks for the foreground (SetForegroundWindow, showing, activating).
+    bool RequestForeground(WindowHandle window);
+    bool AttachInput(uint32_t thread, bool on);
+    // The user brings a window to the front: always granted.
+    void UserActivates(WindowHandle window);
+    // Input as Windows delivers it: keys to the foreground window's focused control, the mouse
+    // to the window under the point (or the one that got the button press).
+    void DeliverKey(uint16_t key, TShiftState shift);
+    void DeliverText(const std::string& text);
+    void DeliverMouse(TPoint point, TMouseButton button, int kind);  // kind: 0 move, 1 press, 2 release
+    // The screen point of a position inside a control.
+    TPoint ScreenPoint(const TControl& control, int x, int y) const;
+    // The tooltip showing: the hint of the window under the pointer once the pointer has rested
+    // there for the tooltip's delay; empty for none.
+    std::string ToolTip() const;
+    static constexpr uint64_t ToolTipDelay = 500;
+
 private:
     friend class HeadlessPeer;
+    bool MayTakeForeground() const;
+    void Activate(WindowHandle window);
+    void ActivateNext(bool topMost, int64_t raised);
+    int64_t RaisedOf(WindowHandle window) const;
+    bool CanActivate(WindowHandle window) const;
+    bool IsTopMost(WindowHandle window) const;
+    bool IsShown(WindowHandle window) const;
+    uint32_t ExStyleOf(WindowHandle window) const;
+    void Raise(WindowHandle window);
+    void MoveFocus(WindowHandle window);
+    void TopLevelShown(WindowHandle window, bool activate);
+    void TopLevelHidden(WindowHandle window);
+    void BroughtToFront(WindowHandle window, bool activate);
+    void FocusRequested(WindowHandle window, TWinControl* control);
+    std::vector<WindowHandle> Stack() const;
+    void NativeMouse(TWinControl* target, int kind, TMouseButton button, int x, int y);
+    void ContextMenu(TWinControl* target, int x, int y, TPoint screen);
+    void PeerGone(WindowHandle window, bool topLevel);
+    TWinControl* ChildAt(TWinControl* container, int& x, int& y) const;
+    TPoint ClientOrigin(const TForm* form) const;
     struct TimerState {
         uint64_t due;
         uint64_t order;
@@ -225,6 +352,14 @@ private:
     std::deque<Posted> posted_;
     std::map<WindowHandle, HeadlessPeer*> peers_;
     WindowHandle nextHandle_ = 0x20000;
+    std::map<WindowHandle, int64_t> raised_;  // when each window last came to the front (or went to the back)
+    int64_t raiseCount_ = 0;
+    WindowHandle foreground_ = 0;
+    WindowHandle focus_ = 0;
+    uint32_t attachedThread_ = 0;
+    TWinControl* mouseTarget_ = nullptr;  // the control that got the button press, until the release
+    uint64_t mouseRestsSince_ = 0;
+    WindowHandle mouseWindow_ = 0;
 };
 
 // Both halves together, installed as the process's backend and system for the lifetime of the object.
@@ -233,4 +368,22 @@ struct HeadlessSystem {
     ~HeadlessSystem();
     HeadlessOs os;
     HeadlessBackend backend;
+
+    // ---- the user's input, delivered as Windows delivers it; the messages it causes are handled
+    // before these return.
+    // A key pressed and released: to the control with the focus in the foreground window.
+    void KeyPress(uint16_t key, TShiftState shift = 0);
+    // A global hotkey (MOD_WIN and the like, and a key): to the window that registered it.
+    void Hotkey(unsigned modifiers, unsigned key);
+    // Text typed into the edit box or combo box with the focus, over all of its text.
+    void Type(const std::string& text);
+    // The mouse at a screen point: moved there, pressed, released, or clicked (press and release).
+    void MouseMove(int x, int y);
+    void MouseDown(int x, int y, TMouseButton button = mbLeft);
+    void MouseUp(int x, int y, TMouseButton button = mbLeft);
+    void Click(int x, int y, TMouseButton button = mbLeft);
+    // A click in the middle of a control, wherever it lies on the screen.
+    void Click(const TControl& control, TMouseButton button = mbLeft);
+    // The user starts another program's window, which comes to the front and gets the keyboard.
+    WindowHandle OpenWindow(const ExternalWindow& window);
 };

@@ -156,7 +156,7 @@ void ContainerPeer::DrawFrame(HDC dc, GdiTarget& target) {
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     if (control_->Caption().empty()) return;
     TFont font = control_->Font();
-    if (!control_->Enabled()) font.SetColor(clGray);
+    if (!control_->EnabledWithParents()) font.SetColor(clGray);
     target.TextOut(8, 0, " " + control_->Caption() + " ", font, control_->Color());
 }
 
@@ -179,7 +179,7 @@ void RadioGroupPeer::SyncKind(Prop what) {
                 SendMessageW(buttons_[i], BM_SETCHECK, static_cast<int>(i) == group->ItemIndex() ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
         case Prop::Enabled:
-            for (HWND button : buttons_) EnableWindow(button, group->Enabled());
+            for (HWND button : buttons_) EnableWindow(button, group->EnabledWithParents());
             break;
         case Prop::Color:
             for (HWND button : buttons_) ::InvalidateRect(button, nullptr, TRUE);
@@ -196,7 +196,7 @@ void RadioGroupPeer::MakeButtons() {
     for (const std::string& item : group->Items()) {
         // Each button is a part of the group: its keys, clicks and colours are the group's.
         HWND button = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"BUTTON", Widen(item).c_str(),
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON | (group->Enabled() ? 0 : WS_DISABLED),
+                                      WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | (group->EnabledWithParents() ? 0 : WS_DISABLED),
                                       0, 0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
         AdoptPart(button);
         buttons_.push_back(button);
@@ -224,6 +224,12 @@ void RadioGroupPeer::PlaceButtons() {
         MoveWindow(button, 8 + i / rows * width, top + i % rows * cellHeight + (cellHeight - buttonHeight) / 2, width,
                    buttonHeight, TRUE);
     }
+}
+
+void RadioGroupPeer::SetFocus() {
+    if (buttons_.empty()) return Win32Peer::SetFocus();
+    const int chosen = static_cast<TRadioGroup*>(control_)->ItemIndex();
+    ::SetFocus(buttons_[chosen >= 0 && chosen < static_cast<int>(buttons_.size()) ? static_cast<size_t>(chosen) : 0]);
 }
 
 bool RadioGroupPeer::Command(HWND from, int code) {

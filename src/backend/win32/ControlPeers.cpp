@@ -2,19 +2,14 @@
 #include "Peers.h"
 #include "Win32Backend.h"
 
+#include <uxtheme.h>
+#include <vsstyle.h>
+
 namespace {
 
 template <class T>
 T* As(TWinControl* control) {
     return static_cast<T*>(control);
-}
-
-// The up-down arrows joined to an edit box, if any.
-TUpDown* UpDownOf(TEdit* edit) {
-    if (!edit->Parent()) return nullptr;
-    for (TControl* c : edit->Parent()->Controls())
-        if (auto* upDown = dynamic_cast<TUpDown*>(c); upDown && upDown->Associate() == edit) return upDown;
-    return nullptr;
 }
 
 std::string ColorName(TColor color) {
@@ -34,7 +29,40 @@ std::string ColorName(TColor color) {
 // ---------------------------------------------------------------- buttons
 
 void ButtonPeer::Create() {
-    CreateControl(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | (As<TButton>(control_)->Flat() ? BS_FLAT : 0));
+    // A push button draws its caption in the system's button text colour; a caption of another
+    // colour ("立即生效" in red) needs a button that draws itself.
+    const bool ownColour = ToColorRef(control_->Font().Color()) != GetSysColor(COLOR_BTNTEXT);
+    const DWORD kind = ownColour ? BS_OWNERDRAW : BS_PUSHBUTTON;
+    CreateControl(L"BUTTON", kind | (As<TButton>(control_)->Flat() ? BS_FLAT : 0));
+}
+
+// The frame of the system's buttons, themed where a theme is active, with the caption in the
+// button's own font and colour.
+bool ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    RECT frame = item.rcItem, content = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    if (HTHEME theme = OpenThemeData(hwnd_, L"BUTTON")) {
+        const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : focused ? PBS_DEFAULTED : PBS_NORMAL;
+        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
+            DrawThemeParentBackground(hwnd_, dc, &frame);
+        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &frame, nullptr);
+        GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &frame, &content);
+        CloseThemeData(theme);
+    } else {
+        DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+        InflateRect(&content, -3, -3);
+        if (pressed) OffsetRect(&content, 1, 1);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : ToColorRef(control_->Font().Color()));
+    const HGDIOBJ oldFont = SelectObject(dc, backend_.Cache().Font(control_->Font()));
+    DrawTextW(dc, Widen(control_->Caption()).c_str(), -1, &content, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, oldFont);
+    if (focused && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocusRect(dc, &content);
+    return true;
 }
 
 bool ButtonPeer::Command(HWND, int code) {
@@ -43,7 +71,7 @@ bool ButtonPeer::Command(HWND, int code) {
     return true;
 }
 
-void CheckBoxPeer::Create() { CreateControl(L"BUTTON", BS_CHECKBOX | WS_TABSTOP); }
+void CheckBoxPeer::Create() { CreateControl(L"BUTTON", BS_CHECKBOX); }
 
 bool CheckBoxPeer::Command(HWND, int code) {
     if (code != BN_CLICKED) return false;
@@ -59,7 +87,7 @@ void CheckBoxPeer::SyncKind(Prop what) {
 
 void EditPeer::Create() {
     const bool flat = As<TEdit>(control_)->Flat();
-    CreateControl(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | (flat ? WS_BORDER : 0), flat ? 0 : WS_EX_CLIENTEDGE);
+    CreateControl(L"EDIT", ES_AUTOHSCROLL | (flat ? WS_BORDER : 0), flat ? 0 : WS_EX_CLIENTEDGE);
 }
 
 bool EditPeer::Command(HWND, int code) {
@@ -70,6 +98,11 @@ bool EditPeer::Command(HWND, int code) {
 
 LRESULT EditPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // In a window that never takes the keyboard the box does not take the focus either.
+            if (control_->Form() && control_->Form()->ShowWithoutActivation()) return 0;
+            break;
         case WM_LBUTTONUP: {
             const LRESULT result = Win32Peer::WndProc(hwnd, msg, wParam, lParam);
             control_->Click();
@@ -88,14 +121,14 @@ LRESULT EditPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void EditPeer::PassTextToUpDown() {
-    if (TUpDown* upDown = UpDownOf(As<TEdit>(control_))) upDown->UserType(GetText());
+    if (TUpDown* upDown = As<TEdit>(control_)->UpDown()) upDown->UserType(GetText());
 }
 
 void EditPeer::SyncKind(Prop what) {
     if (what == Prop::ReadOnly) Send(EM_SETREADONLY, As<TEdit>(control_)->ReadOnly());
 }
 
-void MemoPeer::Create() { CreateControl(L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE); }
+void MemoPeer::Create() { CreateControl(L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE); }
 
 void MemoPeer::SyncKind(Prop what) {
     auto* memo = As<TMemo>(control_);
@@ -116,7 +149,7 @@ void MemoPeer::SyncKind(Prop what) {
 
 void ComboBoxPeer::Create() {
     const bool list = As<TComboBox>(control_)->Style() == csDropDownList;
-    CreateControl(L"COMBOBOX", (list ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) | WS_VSCROLL | WS_TABSTOP);
+    CreateControl(L"COMBOBOX", (list ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) | WS_VSCROLL);
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     if (!list && GetComboBoxInfo(hwnd_, &info)) AdoptPart(info.hwndItem);  // keys typed go to the edit field
@@ -125,7 +158,11 @@ void ComboBoxPeer::Create() {
 bool ComboBoxPeer::Command(HWND, int code) {
     auto* box = As<TComboBox>(control_);
     switch (code) {
-        case CBN_SELCHANGE: box->UserSelect(static_cast<int>(Send(CB_GETCURSEL))); return true;
+        case CBN_SELCHANGE:
+            box->UserSelect(static_cast<int>(Send(CB_GETCURSEL)));
+            // A choice the list refused (a read-only list) is put back.
+            if (Send(CB_GETCURSEL) != box->ItemIndex()) SyncKind(Prop::ItemIndex);
+            return true;
         case CBN_EDITCHANGE: box->UserType(GetText()); return true;
         default: return false;
     }
@@ -149,7 +186,7 @@ void ComboBoxPeer::SyncKind(Prop what) {
 }
 
 void ColorBoxPeer::Create() {
-    CreateControl(L"COMBOBOX", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP);
+    CreateControl(L"COMBOBOX", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL);
     const int height = control_->Height() - 6;
     if (height > 0) Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
 }
@@ -198,7 +235,7 @@ void UpDownPeer::SyncKind(Prop what) {
     if (what == Prop::Position) Send(UDM_SETPOS32, 0, upDown->Position());
 }
 
-void ScrollBarPeer::Create() { CreateControl(L"SCROLLBAR", SBS_HORZ | WS_TABSTOP); }
+void ScrollBarPeer::Create() { CreateControl(L"SCROLLBAR", SBS_HORZ); }
 
 bool ScrollBarPeer::Scroll(int code) {
     if (code < SB_LINELEFT || code > SB_ENDSCROLL) return false;
@@ -226,7 +263,7 @@ void ProgressBarPeer::SyncKind(Prop what) {
 
 // ---------------------------------------------------------------- pages
 
-void PageControlPeer::Create() { CreateControl(WC_TABCONTROLW, WS_CLIPCHILDREN | WS_TABSTOP | TCS_MULTILINE); }
+void PageControlPeer::Create() { CreateControl(WC_TABCONTROLW, WS_CLIPCHILDREN | TCS_MULTILINE); }
 
 // The pages take the area the tab control leaves below its rows of tabs.
 void PageControlPeer::FitPages() {

@@ -37,7 +37,16 @@ LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             form_->Close();  // the form decides what closing means
             return 0;
+        case WM_ACTIVATE: {
+            // The form gives the focus back to its control; without one the window takes it.
+            const bool active = LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam);
+            if (form_->Peer() == this && form_->Activated(active)) return 0;
+            break;
+        }
         case WM_SIZING: return Sizing(wParam, *reinterpret_cast<RECT*>(lParam));
+        case WM_SETTINGCHANGE:
+            form_->SettingChange(lParam ? Narrow(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
+            break;
         case WM_WINDOWPOSCHANGED:
             TakeBounds();
             // A hidden window shows no picture: the decoded ones it kept go.

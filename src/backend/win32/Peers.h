@@ -26,8 +26,9 @@ public:
     void Invalidate() override;
     void InvalidateRect(const TRect& rect) override;
     void Update() override;
+    void SetFocus() override;
     void ShowWindow(int command) override;
-    void BringToFront() override;
+    void BringToFront(bool activate) override;
     bool AnimateWindow(uint32_t milliseconds, uint32_t flags) override;
     CanvasTarget* Canvas() override;
     intptr_t DefaultMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) override;
@@ -63,6 +64,8 @@ protected:
     // A further window of the control (subclassed and known to the backend as this peer).
     void AdoptPart(HWND part);
     HWND ParentHwnd() const;
+    // The window and its parts.
+    std::vector<HWND> Windows() const;
     // Sets the window text unless it shows that text already; no change notifications come back meanwhile.
     void SetText(const std::string& text);
     std::string GetText() const;
@@ -88,6 +91,7 @@ public:
     using Win32Peer::Win32Peer;
     void Create() override;
     bool Command(HWND from, int code) override;
+    bool DrawItem(const DRAWITEMSTRUCT& item) override;
 };
 
 class CheckBoxPeer : public Win32Peer {
@@ -228,6 +232,8 @@ public:
     RadioGroupPeer(Win32Backend& backend, TWinControl* control) : ContainerPeer(backend, control, true) {}
 
     bool Command(HWND from, int code) override;
+    // The focus goes to the chosen button, or to the first.
+    void SetFocus() override;
 
 protected:
     void SyncKind(Prop what) override;

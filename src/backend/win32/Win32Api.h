@@ -17,10 +17,14 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#undef CopyFile
 #undef DeleteFile
 #undef FindWindow
+#undef GetFullPathName
 #undef GetModuleFileName
+#undef GetMonitorInfo
 #undef GetSystemDirectory
+#undef GetTempPath
 #undef GetWindowsDirectory
 #undef GlobalAddAtom
 #undef MessageBox

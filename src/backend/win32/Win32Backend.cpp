@@ -83,6 +83,7 @@ Win32Backend::Win32Backend() {
 }
 
 Win32Backend::~Win32Backend() {
+    if (toolTip_) DestroyWindow(toolTip_);
     DestroyWindow(appWindow_);
     DestroyWindow(serviceWindow_);
     DeleteDC(measureDc_);
@@ -95,7 +96,8 @@ std::unique_ptr<WindowPeer> Win32Backend::CreatePeer(TWinControl* control) {
     peer->Create();
     // Caption, bounds, visibility and enabled state came with the window; the rest follows.
     for (Prop p : {Prop::Font, Prop::Checked, Prop::Items, Prop::ItemIndex, Prop::Range, Prop::Position,
-                   Prop::ReadOnly, Prop::TabVisible, Prop::ActivePage, Prop::Color, Prop::Alpha, Prop::ExStyle})
+                   Prop::ReadOnly, Prop::TabVisible, Prop::ActivePage, Prop::Color, Prop::Alpha, Prop::ExStyle,
+                   Prop::Hint})
         peer->Sync(p);
     return peer;
 }
@@ -107,6 +109,29 @@ Win32Peer* Win32Backend::PeerOf(HWND hwnd) const {
 
 void Win32Backend::RegisterFormClass(const std::wstring& name) {
     if (formClasses_.insert(name).second) RegisterClassOnce(name.c_str(), OwnWindowProc, true);
+}
+
+void Win32Backend::SetToolTip(HWND window, const std::string& text) {
+    if (text.empty() && !toolTip_) return;
+    if (!toolTip_) {
+        // TTS_ALWAYSTIP: a hint shows over a window that is not active too.
+        toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                   Instance(), nullptr);
+        SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 320);   // long hints wrap
+        SendMessageW(toolTip_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 20000);
+        // Tahoma with the Chinese of its linked fonts, measured and drawn alike.
+        SendMessageW(toolTip_, WM_SETFONT, reinterpret_cast<WPARAM>(cache_.Font(TFont("Tahoma", -12))), FALSE);
+    }
+    std::wstring wide = Widen(text);
+    TOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = GetParent(window);
+    info.uId = reinterpret_cast<UINT_PTR>(window);
+    info.lpszText = wide.data();
+    SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    if (!text.empty()) SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 TSize Win32Backend::TextExtent(const TFont& font, const std::string& text) {

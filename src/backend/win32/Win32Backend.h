@@ -39,6 +39,8 @@ public:
     int NextControlId() { return nextControlId_++; }
     // Registers the window class of a form once.
     void RegisterFormClass(const std::wstring& name);
+    // The tooltip shown while the pointer rests on the window; none for an empty text.
+    void SetToolTip(HWND window, const std::string& text);
 
     static constexpr const wchar_t* ContainerClass = L"QuorvelContainer";
 
@@ -51,6 +53,7 @@ private:
     HDC measureDc_ = nullptr;
     HWND appWindow_ = nullptr;
     HWND serviceWindow_ = nullptr;  // message-only window for timers and idle processing
+    HWND toolTip_ = nullptr;        // the tooltip control of every hint, made when the first is needed
     std::unordered_map<HWND, Win32Peer*> peers_;
     std::map<TTimer*, UINT_PTR> timerIds_;
     std::map<UINT_PTR, TTimer*> timers_;

@@ -47,10 +47,14 @@ FileResult LastFileError() {
 }
 
 template <class F>
-std::string DirectoryOf(F call) {
-    wchar_t buffer[128] = L"";
-    call(buffer, 128);
-    return Narrow(buffer);
+uint32_t DirectoryInBuffer(F call, std::string& path, uint32_t size) {
+    std::wstring buffer(size, L'\0');
+    const UINT length = call(buffer.data(), size);
+    path.clear();
+    if (length == 0 || length >= size) return length;
+    buffer.resize(length);
+    path = Narrow(buffer);
+    return length;
 }
 
 }  // namespace
@@ -88,6 +92,38 @@ TRect Win32Os::GetWorkArea() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+int Win32Os::GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
+
+std::vector<MonitorHandle> Win32Os::EnumDisplayMonitors() {
+    std::vector<MonitorHandle> monitors;
+    ::EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<MonitorHandle>*>(list)->push_back(reinterpret_cast<MonitorHandle>(monitor));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+MonitorHandle Win32Os::MonitorFromWindow(WindowHandle window, uint32_t flags) {
+    return reinterpret_cast<MonitorHandle>(::MonitorFromWindow(ToHwnd(window), flags));
+}
+
+MonitorHandle Win32Os::MonitorFromPoint(TPoint point, uint32_t flags) {
+    return reinterpret_cast<MonitorHandle>(::MonitorFromPoint(POINT{point.x, point.y}, flags));
+}
+
+bool Win32Os::GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!GetMonitorInfoW(reinterpret_cast<HMONITOR>(monitor), &mi)) return false;
+    info = {{mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right, mi.rcMonitor.bottom},
+            {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom},
+            mi.dwFlags};
+    return true;
+}
+
 TPoint Win32Os::GetCursorPos() {
     POINT p{};
     ::GetCursorPos(&p);
@@ -114,7 +150,30 @@ intptr_t Win32Os::SendMessage(WindowHandle window, unsigned msg, uintptr_t wPara
 
 WindowHandle Win32Os::GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
 
-void Win32Os::SetForegroundWindow(WindowHandle window) { ::SetForegroundWindow(ToHwnd(window)); }
+WindowHandle Win32Os::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+
+bool Win32Os::SetForegroundWindow(WindowHandle window) { return ::SetForegroundWindow(ToHwnd(window)) != FALSE; }
+
+uint32_t Win32Os::GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) {
+    DWORD process = 0;
+    const DWORD thread = ::GetWindowThreadProcessId(ToHwnd(window), &process);
+    if (processId) *processId = process;
+    return thread;
+}
+
+uint32_t Win32Os::GetCurrentThreadId() { return ::GetCurrentThreadId(); }
+uint32_t Win32Os::GetCurrentProcessId() { return ::GetCurrentProcessId(); }
+
+bool Win32Os::AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) {
+    return ::AttachThreadInput(attach, attachTo, on) != FALSE;
+}
+
+bool Win32Os::GetWindowRect(WindowHandle window, TRect& rect) {
+    RECT r{};
+    if (!::GetWindowRect(ToHwnd(window), &r)) return false;
+    rect = {r.left, r.top, r.right, r.bottom};
+    return true;
+}
 
 // ---------------------------------------------------------------- notification area
 
@@ -231,6 +290,18 @@ bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::
     return true;
 }
 
+bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
+    const RegKey key(root, path, false, KEY_QUERY_VALUE);
+    if (!key) return false;
+    DWORD type = 0, number = 0, size = sizeof(number);
+    if (RegQueryValueExW(key.get(), Widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&number), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(number))
+        return false;
+    value = number;
+    return true;
+}
+
 bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                             const std::string& value) {
     const RegKey key(root, path, true);
@@ -248,6 +319,12 @@ bool Win32Os::RegDeleteValue(RegRoot root, const std::string& path, const std::s
 
 // ---------------------------------------------------------------- screen saver, input
 
+bool Win32Os::GetScreenSaveActive() {
+    BOOL active = FALSE;
+    SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+    return active != FALSE;
+}
+
 void Win32Os::SetScreenSaveActive(bool active, bool updateProfile) {
     SystemParametersInfoW(SPI_SETSCREENSAVEACTIVE, active, nullptr,
                           updateProfile ? SPIF_UPDATEINIFILE | SPIF_SENDCHANGE : 0);
@@ -263,9 +340,13 @@ void Win32Os::keybd_event(int virtualKey, bool keyUp) {
 
 // ---------------------------------------------------------------- directories and files
 
-std::string Win32Os::GetWindowsDirectory() { return DirectoryOf(GetWindowsDirectoryW); }
+uint32_t Win32Os::GetWindowsDirectory(std::string& path, uint32_t size) {
+    return DirectoryInBuffer(GetWindowsDirectoryW, path, size);
+}
 
-std::string Win32Os::GetSystemDirectory() { return DirectoryOf(GetSystemDirectoryW); }
+uint32_t Win32Os::GetSystemDirectory(std::string& path, uint32_t size) {
+    return DirectoryInBuffer(GetSystemDirectoryW, path, size);
+}
 
 std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const std::string& pattern) {
     std::vector<std::string> names;
@@ -284,19 +365,37 @@ std::string Win32Os::GetModuleFileName() {
     return Narrow(buffer);
 }
 
+std::string Win32Os::GetTempPath() {
+    std::wstring buffer(GetTempPathW(0, nullptr), L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+    buffer.resize(length < buffer.size() ? length : 0);
+    return Narrow(buffer);
+}
+
+std::string Win32Os::GetFullPathName(const std::string& name) {
+    const std::wstring wide = Widen(name);
+    std::wstring buffer(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0 || length >= buffer.size()) return name;
+    buffer.resize(length);
+    return Narrow(buffer);
+}
+
 bool Win32Os::FileExists(const std::string& name) {
     const DWORD attributes = GetFileAttributesW(Widen(name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-FileResult Win32Os::ReadFile(const std::string& name, std::string& content) {
+FileResult Win32Os::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
     const UniqueHandle file = OpenFile(name, GENERIC_READ, OPEN_EXISTING);
     if (!file) return LastFileError();
     std::string bytes;
     char buffer[65536];
     DWORD got = 0;
     do {
-        if (!::ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr)) return LastFileError();
+        const DWORD wanted = static_cast<DWORD>(std::min(sizeof(buffer), maxBytes - bytes.size()));
+        if (wanted == 0) break;
+        if (!::ReadFile(file.get(), buffer, wanted, &got, nullptr)) return LastFileError();
         bytes.append(buffer, got);
     } while (got > 0);
     content = std::move(bytes);
@@ -324,3 +423,8 @@ FileResult Win32Os::MoveFileEx(const std::string& source, const std::string& tar
 }
 
 void Win32Os::DeleteFile(const std::string& name) { DeleteFileW(Widen(name).c_str()); }
+
+FileResult Win32Os::CopyFile(const std::string& source, const std::string& target) {
+    if (!CopyFileW(Widen(source).c_str(), Widen(target).c_str(), FALSE)) return LastFileError();
+    return {};
+}

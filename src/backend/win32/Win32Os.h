@@ -14,6 +14,11 @@ public:
 
     TSize GetScreenSize() override;
     TRect GetWorkArea() override;
+    int GetSystemMetrics(int index) override;
+    std::vector<MonitorHandle> EnumDisplayMonitors() override;
+    MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) override;
+    MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) override;
+    bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
     TPoint GetCursorPos() override;
     TColor GetSysColor(int index) override;
 
@@ -21,7 +26,13 @@ public:
     bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     WindowHandle GetDesktopWindow() override;
-    void SetForegroundWindow(WindowHandle window) override;
+    WindowHandle GetForegroundWindow() override;
+    bool SetForegroundWindow(WindowHandle window) override;
+    uint32_t GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) override;
+    uint32_t GetCurrentThreadId() override;
+    uint32_t GetCurrentProcessId() override;
+    bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) override;
+    bool GetWindowRect(WindowHandle window, TRect& rect) override;
 
     bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) override;
 
@@ -42,24 +53,29 @@ public:
     bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
     bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
 
+    bool GetScreenSaveActive() override;
     void SetScreenSaveActive(bool active, bool updateProfile) override;
 
     bool BlockInput(bool block) override;
     int ShowCursor(bool show) override;
     void keybd_event(int virtualKey, bool keyUp) override;
 
-    std::string GetWindowsDirectory() override;
-    std::string GetSystemDirectory() override;
+    uint32_t GetWindowsDirectory(std::string& path, uint32_t size) override;
+    uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override;
+    std::string GetTempPath() override;
+    std::string GetFullPathName(const std::string& name) override;
     bool FileExists(const std::string& name) override;
-    FileResult ReadFile(const std::string& name, std::string& content) override;
+    FileResult ReadFile(const std::string& name, std::string& content, size_t maxBytes) override;
     FileResult WriteFile(const std::string& name, const std::string& content) override;
     FileResult MoveFileEx(const std::string& source, const std::string& target) override;
     void DeleteFile(const std::string& name) override;
+    FileResult CopyFile(const std::string& source, const std::string& target) override;
 
 private:
     HICON trayIcon_ = nullptr;

@@ -63,7 +63,15 @@ Win32Peer::~Win32Peer() {
     DestroyWindow(hwnd);
 }
 
+std::vector<HWND> Win32Peer::Windows() const {
+    std::vector<HWND> windows{hwnd_};
+    windows.insert(windows.end(), parts_.begin(), parts_.end());
+    return windows;
+}
+
 void Win32Peer::Detach() {
+    if (!control_->Hint().empty())
+        for (HWND window : Windows()) backend_.SetToolTip(window, "");
     for (HWND part : parts_) {
         Unsubclass(part, ControlProc);
         backend_.Forget(part);
@@ -94,7 +102,7 @@ HWND Win32Peer::ParentHwnd() const {
 
 namespace {
 DWORD StateStyle(const TControl* control) {
-    return (control->Visible() ? WS_VISIBLE : 0) | (control->Enabled() ? 0 : WS_DISABLED);
+    return (control->Visible() ? WS_VISIBLE : 0) | (control->EnabledWithParents() ? 0 : WS_DISABLED);
 }
 HMENU ChildId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 }  // namespace
@@ -102,8 +110,9 @@ HMENU ChildId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))
 void Win32Peer::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle) {
     UseCommonControls();
     const TRect b = control_->BoundsRect();
+    const DWORD tabStop = control_->TabStop() ? WS_TABSTOP : 0;
     hwnd_ = CreateWindowExW(exStyle | WS_EX_NOPARENTNOTIFY, className, Widen(control_->Caption()).c_str(),
-                            style | WS_CHILD | WS_CLIPSIBLINGS | StateStyle(control_), b.left, b.top, b.Width(),
+                            style | tabStop | WS_CHILD | WS_CLIPSIBLINGS | StateStyle(control_), b.left, b.top, b.Width(),
                             b.Height() + ExtraHeight(), ParentHwnd(), ChildId(backend_.NextControlId()),
                             GetModuleHandleW(nullptr), nullptr);
     subclassed_ = true;
@@ -134,7 +143,14 @@ void Win32Peer::Sync(Prop what) {
     switch (what) {
         case Prop::Bounds: SyncBounds(); break;
         case Prop::Visible: SyncVisible(); break;
-        case Prop::Enabled: EnableWindow(hwnd_, control_->Enabled()); break;
+        // A control in a disabled container is disabled too, and looks it.
+        case Prop::Enabled:
+            EnableWindow(hwnd_, control_->EnabledWithParents());
+            Invalidate();
+            break;
+        case Prop::Hint:
+            for (HWND window : Windows()) backend_.SetToolTip(window, control_->Hint());
+            break;
         case Prop::Caption:
             SetText(control_->Caption());
             Invalidate();
@@ -195,7 +211,11 @@ void Win32Peer::Update() {
 
 void Win32Peer::ShowWindow(int command) { ::ShowWindow(hwnd_, command); }
 
-void Win32Peer::BringToFront() { SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+void Win32Peer::SetFocus() { ::SetFocus(hwnd_); }
+
+void Win32Peer::BringToFront(bool activate) {
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE));
+}
 
 bool Win32Peer::AnimateWindow(uint32_t milliseconds, uint32_t flags) {
     return ::AnimateWindow(hwnd_, milliseconds, flags) != FALSE;
@@ -217,7 +237,14 @@ LRESULT Win32Peer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            control_->KeyDown(static_cast<uint16_t>(wParam), CurrentShiftState());
+            // A key a handler used up does not reach the control's own handling.
+            if (control_->KeyDown(static_cast<uint16_t>(wParam), CurrentShiftState())) return 0;
+            break;
+        case WM_SETFOCUS:
+            if (TForm* form = control_->Form()) form->FocusMoved(control_);
+            break;
+        case WM_CHAR:
+            if (wParam == '\t') return 0;  // the Tab key moved the focus: no tab character is typed
             break;
         case WM_CONTEXTMENU:
             if (TPopupMenu* menu = control_->PopupMenu()) {

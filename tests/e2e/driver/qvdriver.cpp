@@ -94,7 +94,7 @@ std::wstring Describe(HWND hwnd) {
            L"\tvisible=" + (IsWindowVisible(hwnd) ? L"1" : L"0") + L"\t" + RectFields(r) +
            L"\tclient=" + std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom) +
            L"\texstyle=" + Hex((DWORD)GetWindowLongPtrW(hwnd, GWL_EXSTYLE)) +
-           L"\tclass=" + ClassOf(hwnd) + L"\ttitle=" + TextOf(hwnd);
+           L"\tenabled=" + (IsWindowEnabled(hwnd) ? L"1" : L"0") + L"\tclass=" + ClassOf(hwnd) + L"\ttitle=" + TextOf(hwnd);
 }
 
 BOOL CALLBACK Collect(HWND hwnd, LPARAM list) {
@@ -212,6 +212,27 @@ bool WorkArea(const Args&) {
     return true;
 }
 
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    ((std::vector<HMONITOR>*)list)->push_back(monitor);
+    return TRUE;
+}
+
+// One line per monitor in the system's order: its rectangle, its work area, whether it is the primary.
+bool Monitors(const Args&) {
+    std::vector<HMONITOR> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, (LPARAM)&monitors);
+    for (HMONITOR monitor : monitors) {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        GetMonitorInfoW(monitor, &info);
+        const RECT& w = info.rcWork;
+        Print(RectFields(info.rcMonitor) + L"\twork=" + std::to_wstring(w.left) + L"," + std::to_wstring(w.top) + L"," +
+              std::to_wstring(w.right) + L"," + std::to_wstring(w.bottom) +
+              L"\tprimary=" + ((info.dwFlags & MONITORINFOF_PRIMARY) ? L"1" : L"0"));
+    }
+    return !monitors.empty();
+}
+
 bool Info(const Args& a) {
     Print(Describe(Resolve(a[0])));
     return true;
@@ -241,6 +262,16 @@ bool Send(const Args& a) {
                              SMTO_ABORTIFHUNG, kSendTimeoutMs, &result))
         throw Failure{L"SendMessageTimeout failed, error " + std::to_wstring(GetLastError())};
     Print(Hex(result) + L" " + std::to_wstring((long long)result));
+    return true;
+}
+
+// Announces a change of settings to every top-level window, as Windows does after a policy refresh.
+bool SettingChange(const Args& a) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, (LPARAM)a[0].c_str(), SMTO_ABORTIFHUNG,
+                             kSendTimeoutMs, &result))
+        throw Failure{L"SendMessageTimeout failed, error " + std::to_wstring(GetLastError())};
+    Print(L"announced " + a[0]);
     return true;
 }
 
@@ -482,6 +513,57 @@ bool SetNonClientMetrics(const Args&) {
     return true;
 }
 
+// foreground: the window that has the keyboard, and in focus and focusclass the control with the
+// focus in its thread.
+bool Foreground(const Args&) {
+    HWND hwnd = GetForegroundWindow();
+    if (!hwnd) throw Failure{L"no foreground window"};
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info);
+    Print(L"focus=" + Hex((ULONG_PTR)info.hwndFocus) + L"\tfocusclass=" + (info.hwndFocus ? ClassOf(info.hwndFocus) : L"") +
+          L"\t" + Describe(hwnd));
+    return true;
+}
+
+LRESULT CALLBACK StandInProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_TIMER:
+        case WM_CLOSE: DestroyWindow(hwnd); return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) SetFocus(GetWindow(hwnd, GW_CHILD));  // the box has the focus again
+            return 0;
+        default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+// window <class> <title> <seconds>: a window standing for the user's program, with an edit box
+// that has the focus; it comes to the front and stays until it is closed or the time is up.
+bool StandInWindow(const Args& a) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = StandInProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    wc.lpszClassName = a[0].c_str();
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowExW(0, a[0].c_str(), a[1].c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 480, 320, nullptr,
+                                nullptr, wc.hInstance, nullptr);
+    if (!hwnd) throw Failure{L"CreateWindowEx failed, error " + std::to_wstring(GetLastError())};
+    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 8, 8, 440, 240,
+                                hwnd, nullptr, wc.hInstance, nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(hwnd);
+    SetFocus(edit);
+    SetTimer(hwnd, 1, (UINT)Number(a[2]) * 1000, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
 struct Command {
     size_t arguments;
     const wchar_t* usage;
@@ -494,18 +576,22 @@ const std::map<std::wstring, Command> kCommands = {
     {L"visible", {3, L"<target> <1|0> <timeoutMs>", Visible}},
     {L"fade", {2, L"<target> <timeoutMs>", Fade}},
     {L"workarea", {0, L"", WorkArea}},
+    {L"monitors", {0, L"", Monitors}},
     {L"info", {1, L"<target>", Info}},
     {L"list", {0, L"", List}},
     {L"children", {1, L"<target>", Children}},
     {L"post", {4, L"<target> <msg> <wParam> <lParam>", Post}},
     {L"send", {4, L"<target> <msg> <wParam> <lParam>", Send}},
     {L"text", {1, L"<target>", Text}},
+    {L"settingchange", {1, L"<area>", SettingChange}},
     {L"click", {2, L"<dialog title> <button text>", Click}},
     {L"select", {2, L"<combo> <item text>", Select}},
     {L"trayicon", {2, L"<target> <id>", TrayIcon}},
     {L"traywait", {3, L"<class> <id> <timeoutMs>", TrayWait}},
     {L"menuitem", {1, L"<text>", MenuItem}},
     {L"procs", {1, L"<exe name>", Procs}},
+    {L"foreground", {0, L"", Foreground}},
+    {L"window", {3, L"<class> <title> <seconds>", StandInWindow}},
     {L"set-ncm", {0, L"", SetNonClientMetrics}},
 };
 

@@ -1,0 +1,306 @@
+// Which window has the keyboard: the program's pictures and notices never take it from the user's
+// window, the break window and the built-in screensaver take it when they appear and give it back.
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "about/uniAboutQV.h"
+#include "breakscreen/Transparent_Window.h"
+#include "countdown/uniBreakHint.h"
+#include "decor/sceneOnTop.h"
+#include "decor/uniDesktopDeco.h"
+#include "decor/uniScrQVRT.h"
+#include "notices/uniRemindWindowCenter.h"
+#include "ProgramFixture.h"
+#include "stats/uniStat.h"
+#include "toolkit/SysUtils.h"
+
+namespace {
+
+class Keyboard : public ProgramTest {
+protected:
+    WindowHandle editor = 0;
+
+    // The user works in another program's window, then starts the program (the scene on, as by
+    // default) and waits until the welcome picture has gone.
+    void StartWhileTheUserWorksElsewhere() {
+        editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", {0, 0, 1024, 738}});
+        Start();
+        Advance(4000);
+        sys.KeyPress('a');
+    }
+    const std::vector<uint16_t>& EditorKeys() { return sys.os.External(editor)->keys; }
+    WindowHandle HandleOf(TForm* form) { return form ? form->Handle() : 0; }
+};
+
+TEST_F(Keyboard, TheScenePictureNeverTakesTheKeyboard) {
+    StartWhileTheUserWorksElsewhere();
+    ASSERT_NE(SOTForm, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), editor) << "back with the user's window once the welcome picture went";
+    EXPECT_EQ(EditorKeys(), (std::vector<uint16_t>{'a'}));
+
+    sys.Hotkey(MOD_WIN, 'X');  // off
+    sys.Hotkey(MOD_WIN, 'X');  // on again: the hotkey lets the program take the foreground, and it does not
+    ASSERT_NE(SOTForm, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+    EXPECT_TRUE(sys.backend.CreateParamsOf(SOTForm).ExStyle & WS_EX_NOACTIVATE);
+}
+
+// While the user works in the settings window, neither opening nor bringing forward a picture or a
+// notice takes the keyboard from it, and clicking one does not either.
+TEST_F(Keyboard, NoticesAndPicturesLeaveTheKeyboardWhereItIs) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    s.cbxShowSOT.SetChecked(false);
+    s.cbxShowDesktopDeco.SetChecked(false);
+    s.cbxRemindOnHalfHour.SetChecked(true);
+    ShowSettingsPageOf(s.Button9);
+    s.SetBounds(0, 0, s.Width(), s.Height());  // moved aside: the notices leave its buttons free
+    const WindowHandle settings = s.Handle();
+    ASSERT_EQ(sys.backend.Foreground(), settings);
+
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<TForm*()> window;
+    };
+    const Case cases[] = {
+        {"corner notice, opened and brought forward", [&] { ClickInSettings(s.Button9), sys.Click(s.Button9); },
+         [] { return Application->FindForm("frmHintSmallWindow"); }},
+        {"centre window, opened and brought forward",
+         [&] { ClickInSettings(s.btnPreviewRemindCenterWindow), sys.Click(s.btnPreviewRemindCenterWindow); },
+         [] { return Application->FindForm("frmRemindWindowCenter"); }},
+        {"pop-up notice", [&] { sys.Hotkey(MOD_WIN, 'K'); }, [] { return Application->FindForm("frmPopHint"); }},
+        {"scene picture", [&] { ClickInSettings(s.cbxShowSOT); }, [] { return Application->FindForm("SOTForm"); }},
+        {"desktop picture, opened and clicked",
+         [&] {
+             ClickInSettings(s.cbxShowDesktopDeco);
+             sys.Click(*frmDesktopDeco);
+         },
+         [] { return Application->FindForm("frmDesktopDeco"); }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        ASSERT_NE(c.window(), nullptr) << c.what;
+        EXPECT_TRUE(c.window()->IsWindowVisible()) << c.what;
+        EXPECT_EQ(sys.backend.Foreground(), settings) << c.what;
+        EXPECT_TRUE(sys.backend.CreateParamsOf(c.window()).ExStyle & WS_EX_NOACTIVATE) << c.what;
+    }
+
+    // The details balloon of the countdown the user clicked.
+    frmMain->BreakTimerTimer();
+    sys.Click(frmBreakHint->btnDetails);
+    ASSERT_TRUE(FormOpen("frmShowDetail"));
+    EXPECT_EQ(sys.backend.Foreground(), frmBreakHint->Handle());
+}
+
+TEST_F(Keyboard, TheBuiltInScreenSaverTakesTheKeyboardAndGivesItBack) {
+    StartWhileTheUserWorksElsewhere();
+    for (int minute = 0; minute < 3 && !frmScrQVRT; ++minute) Idle(1);
+    ASSERT_NE(frmScrQVRT, nullptr) << "started after two idle minutes";
+    EXPECT_EQ(sys.backend.Foreground(), frmScrQVRT->Handle());
+    EXPECT_TRUE(sys.os.Called("AttachThreadInput")) << "past the foreground lock the standard way";
+    ASSERT_NE(SOTForm, nullptr);
+    EXPECT_EQ(sys.backend.ZOrder().front(), SOTForm->Handle()) << "the scene lies over it";
+    sys.KeyPress(VK_SHIFT);
+    EXPECT_EQ(frmScrQVRT, nullptr) << "any key ends it";
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+    sys.KeyPress('b');
+    EXPECT_EQ(EditorKeys(), (std::vector<uint16_t>{'a', 'b'}));
+
+    // Started with its hotkey, over the scene too.
+    sys.Hotkey(MOD_WIN, 'S');
+    ASSERT_NE(frmScrQVRT, nullptr);
+    sys.KeyPress(VK_SPACE);
+    EXPECT_EQ(frmScrQVRT, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+}
+
+TEST_F(Keyboard, AMouseMovementOverTheTitleEndsTheScreenSaver) {
+    sys.os.cursor = {400, 300};
+    Start();
+    frmSetup->LaunchSCR(1);
+    ASSERT_NE(frmScrQVRT, nullptr);
+    TLabel& title = frmScrQVRT->Label1;
+    title.SetBounds(380, 290, title.Width(), title.Height());  // under the cursor
+    sys.MouseMove(402, 298);
+    ASSERT_NE(frmScrQVRT, nullptr) << "two pixels are tolerated over the title too";
+    sys.MouseMove(403, 300);
+    EXPECT_EQ(frmScrQVRT, nullptr);
+}
+
+TEST_F(Keyboard, TheBreakWindowTakesTheKeyboardAndGivesItBack) {
+    StartWhileTheUserWorksElsewhere();
+    frmSetup->cbxEnableSelfSCR.SetChecked(false);
+    frmSetup->rbxSelectBreakMode.SetItemIndex(0);  // free mode
+    for (int minute = 0; minute < 60 && !frmBreakHint; ++minute) Work(1);
+    ASSERT_NE(frmBreakHint, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), editor) << "the countdown does not take the keyboard by force";
+    for (int second = 0; second < 70 && !TWForm; ++second) Advance(1000);
+    ASSERT_NE(TWForm, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), TWForm->Handle()) << "the break window takes it";
+    const size_t typed = EditorKeys().size();
+    sys.KeyPress('c');
+    EXPECT_EQ(EditorKeys().size(), typed) << "the user's window gets no keys during the break";
+
+    // A postponement gives the keyboard back for its minutes; the window's return takes it again.
+    for (int second = 0; second < 20 && !TWForm->imgUrgentExitIcon.Visible(); ++second) Advance(1000);
+    TWForm->cbbRemindAgainAt.UserSelect(1);
+    sys.Click(TWForm->imgUrgentExitIcon);
+    EXPECT_FALSE(TWForm->IsWindowVisible());
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+    sys.KeyPress('d');
+    Advance(60000);
+    EXPECT_EQ(sys.backend.Foreground(), TWForm->Handle());
+
+    Advance(300000);
+    ASSERT_EQ(TWForm->Remaining(), 0);
+    sys.KeyPress(VK_SPACE);
+    EXPECT_EQ(TWForm, nullptr) << "the first key at the end closes it";
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+    sys.KeyPress('e');
+    EXPECT_EQ(EditorKeys().back(), 'e');
+}
+
+}  // namespace
+
+namespace {
+
+// The controls the Tab key visits from the focused one until it is back there.
+std::vector<TWinControl*> TabWalk(HeadlessSystem& sys, TShiftState shift = 0) {
+    std::vector<TWinControl*> visited{sys.backend.FocusedControl()};
+    for (int i = 0; i < 100; ++i) {
+        sys.KeyPress(VK_TAB, shift);
+        if (sys.backend.FocusedControl() == visited.front()) break;
+        visited.push_back(sys.backend.FocusedControl());
+    }
+    return visited;
+}
+
+TEST_F(Keyboard, TabAndShiftTabMoveThroughTheSettingsWindow) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    const auto roundThePage = [&] {
+        const std::vector<TWinControl*> forwards = TabWalk(sys);
+        ASSERT_GT(forwards.size(), 3u) << "the keyboard leaves the first control";
+        const std::set<TWinControl*> distinct(forwards.begin(), forwards.end());
+        EXPECT_EQ(distinct.size(), forwards.size()) << "round the page once, back to the start";
+        for (TWinControl* c : forwards) EXPECT_TRUE(c->TabStop() && c->CanFocus()) << c->Name();
+        std::vector<TWinControl*> backwards = TabWalk(sys, ssShift);
+        std::reverse(backwards.begin() + 1, backwards.end());
+        EXPECT_EQ(backwards, forwards) << "Shift+Tab goes the same way back";
+    };
+    ShowSettingsPageOf(s.cbxHarwareIsLaptop);
+    EXPECT_EQ(sys.backend.FocusedControl(), &s.cbxActionOnSelectTerminate) << "the first control at the first showing";
+    roundThePage();
+    // Another page chosen: the focus, on the page that went, goes to the tabs; Tab leads into the page.
+    ShowSettingsPageOf(s.edtSCR);
+    EXPECT_EQ(sys.backend.FocusedControl(), &s.PageControl1);
+    sys.KeyPress(VK_TAB);
+    EXPECT_EQ(sys.backend.FocusedControl(), &s.cbxEnableSelfSCR);
+    roundThePage();
+    EXPECT_FALSE(s.PageControl1.TabStop()) << "the tabs are no stop";
+    EXPECT_FALSE(s.cbxShowWelcomeOnStart.Enabled());
+
+    // Enter and Esc keep their meanings: Enter takes the number typed, Esc closes the window.
+    s.edtSCR.SetFocus();
+    sys.Type("7");
+    sys.KeyPress(VK_RETURN);
+    EXPECT_EQ(s.updSCR.Position(), 7);
+    sys.KeyPress(VK_ESCAPE);
+    EXPECT_FALSE(s.Visible());
+}
+
+TEST_F(Keyboard, TabMovesThroughEveryWindowWithControls) {
+    Start();
+    Advance(4000);
+    frmMain->NStat.Click();
+    EXPECT_EQ(TabWalk(sys), (std::vector<TWinControl*>{&frmStat->btnRefresh, &frmStat->Memo1}));
+    sys.KeyPress(VK_ESCAPE);
+
+    frmMain->NAboutHelp.Click();
+    EXPECT_EQ(TabWalk(sys).size(), 2u) << "the pages and the button";
+
+    frmMain->BreakTimerTimer();
+    TfrmBreakHint& h = *frmBreakHint;
+    EXPECT_EQ(TabWalk(sys), (std::vector<TWinControl*>{&h.edtMins, &h.btnDetails, &h.cbxToggleDesktop,
+                                                        &h.btnApplyMins, &h.btnBreak}));
+    sys.KeyPress(VK_TAB, ssShift);
+    sys.KeyPress(VK_TAB, ssShift);
+    sys.KeyPress(VK_SPACE);  // "我知道了"
+    EXPECT_EQ(h.WindowState(), wsMinimized);
+
+    // The centre window's text box is no stop.
+    frmMain->NoticeReason = 2;
+    Application->CreateForm(frmRemindWindowCenter);
+    EXPECT_FALSE(frmRemindWindowCenter->edtRemindContent.TabStop());
+    EXPECT_EQ(frmRemindWindowCenter->FindNextControl(nullptr, true), nullptr);
+}
+
+// In remind mode the keys alone postpone a break: Tab to the choice and to the answer box.
+TEST_F(Keyboard, TheBreakWindowsAnswerBoxGetsWhatIsTyped) {
+    StartWhileTheUserWorksElsewhere();
+    frmSetup->rbxSelectBreakMode.SetItemIndex(1);
+    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    for (int second = 0; second < 20 && !TWForm->edtExitPsw.Visible(); ++second) Advance(1000);
+    sys.KeyPress(VK_TAB);
+    ASSERT_EQ(sys.backend.FocusedControl(), &TWForm->cbbRemindAgainAt);
+    TWForm->cbbRemindAgainAt.UserSelect(1);
+    sys.KeyPress(VK_TAB);
+    ASSERT_EQ(sys.backend.FocusedControl(), &TWForm->edtExitPsw);
+    sys.Type(IntToStr(TWForm->UnlockAnswer));
+    sys.Click(TWForm->imgUrgentExitIcon);
+    EXPECT_FALSE(TWForm->IsWindowVisible()) << "postponed";
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+}
+
+// A control in a disabled group looks disabled and takes no input, from the mouse or otherwise.
+TEST_F(Keyboard, ControlsInADisabledGroupLookDisabledAndTakeNoInput) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    ShowSettingsPageOf(s.updBreakInterval);
+    ASSERT_FALSE(s.grpBasic.Enabled()) << "a preset is selected";
+    const int before = s.updBreakInterval.Position();
+    const TPoint up = sys.backend.ScreenPoint(s.updBreakInterval, 5, 2);
+    sys.Click(up.x, up.y);
+    s.updBreakInterval.UserClick(btNext);
+    s.edtBreakInterval.UserType("33");
+    EXPECT_EQ(s.updBreakInterval.Position(), before);
+    EXPECT_FALSE(s.edtBreakInterval.CanFocus());
+    RecordingCanvas drawn;
+    TCanvas canvas;
+    canvas.SetTarget(&drawn);
+    s.lblEvery.Paint(canvas);
+    ASSERT_EQ(drawn.Of(DrawOp::Text).size(), 1u);
+    EXPECT_EQ(drawn.Of(DrawOp::Text)[0].color, clGray);
+
+    s.grpBasic.SetEnabled(true);  // as for a plan that is no preset
+    sys.Click(up.x, up.y);
+    EXPECT_EQ(s.updBreakInterval.Position(), before + 1);
+    drawn.ops.clear();
+    s.lblEvery.Paint(canvas);
+    EXPECT_NE(drawn.Of(DrawOp::Text)[0].color, clGray);
+}
+
+TEST_F(Keyboard, HintsShowAsTooltips) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    ShowSettingsPageOf(s.cbxShowSOT);
+    const TPoint p = sys.backend.ScreenPoint(s.cbxShowSOT, 5, 5);
+    sys.MouseMove(p.x, p.y);
+    EXPECT_EQ(sys.backend.ToolTip(), "") << "not at once";
+    Advance(HeadlessBackend::ToolTipDelay);
+    EXPECT_EQ(sys.backend.ToolTip(), "快捷键 WIN+X");
+    const TPoint q = sys.backend.ScreenPoint(s.cbxHarwareIsLaptop, 5, 5);
+    sys.MouseMove(q.x, q.y);
+    Advance(HeadlessBackend::ToolTipDelay);
+    EXPECT_EQ(sys.backend.ToolTip(), "") << "a control without a hint";
+
+    // A hint given later shows too.
+    s.cbxHarwareIsLaptop.SetHint("笔记本电脑");
+    sys.MouseMove(q.x, q.y + 1);
+    Advance(HeadlessBackend::ToolTipDelay);
+    EXPECT_EQ(sys.backend.ToolTip(), "笔记本电脑");
+}
+
+}  // namespace

@@ -1,0 +1,441 @@
+// Several monitors: the simulated system's model of them, and the program on them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ProgramFixture.h"
+#include "backend/headless/Headless.h"
+#include "breakscreen/Transparent_Window.h"
+#include "countdown/uniBreakHint.h"
+#include "decor/uniDesktopDeco.h"
+#include "notices/uniHintSmallWindow.h"
+#include "notices/uniPopInfo.h"
+#include "notices/uniRemindWindowCenter.h"
+#include "toolkit/Forms.h"
+
+namespace {
+
+using Monitor = HeadlessOs::Monitor;
+
+// A primary of 1920 × 1080 with its taskbar at the top, a 1280 × 1024 monitor left of it (taskbar
+// none, its top above the primary's) and an 800 × 600 one right of it, lower down, with a bar on
+// its right edge.
+const std::vector<Monitor> ThreeMonitors = {
+    {{-1280, -200, 0, 824}, {-1280, -200, 0, 824}, false},
+    {{0, 0, 1920, 1080}, {0, 40, 1920, 1080}, true},
+    {{1920, 300, 2720, 900}, {1920, 300, 2680, 900}, false},
+};
+
+class MonitorModel : public ::testing::Test {
+protected:
+    HeadlessSystem sys;
+    TApplication app;
+
+    MonitorInfo Info(MonitorHandle m) {
+        MonitorInfo info;
+        EXPECT_TRUE(sys.os.GetMonitorInfo(m, info));
+        return info;
+    }
+    TRect VirtualScreen() {
+        const int x = sys.os.GetSystemMetrics(SM_XVIRTUALSCREEN), y = sys.os.GetSystemMetrics(SM_YVIRTUALSCREEN);
+        return {x, y, x + sys.os.GetSystemMetrics(SM_CXVIRTUALSCREEN), y + sys.os.GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    }
+};
+
+// A top-level window that notes the display changes it is told of.
+class DisplayWatcher : public TForm {
+public:
+    DisplayWatcher() : TForm("frmWatcher") {}
+    std::vector<intptr_t> changes;
+
+protected:
+    bool HandleMessage(TMessage& m) override {
+        if (m.Msg == wm::DisplayChange) changes.push_back(m.LParam);
+        return TForm::HandleMessage(m);
+    }
+};
+
+TEST_F(MonitorModel, TheSingleScreenArrangementIsOneMonitor) {
+    sys.os.screen = {1280, 1024};
+    sys.os.workArea = TRect{0, 0, 1280, 984};
+    const auto monitors = sys.os.EnumDisplayMonitors();
+    ASSERT_EQ(monitors.size(), 1u);
+    const MonitorInfo info = Info(monitors[0]);
+    EXPECT_EQ(info.rcMonitor, (TRect{0, 0, 1280, 1024}));
+    EXPECT_EQ(info.rcWork, (TRect{0, 0, 1280, 984}));
+    EXPECT_EQ(info.dwFlags, MONITORINFOF_PRIMARY);
+    EXPECT_EQ(VirtualScreen(), (TRect{0, 0, 1280, 1024}));
+    EXPECT_EQ(sys.os.GetSystemMetrics(SM_CMONITORS), 1);
+    EXPECT_EQ(sys.os.MonitorFromPoint({5000, 5000}, MONITOR_DEFAULTTONULL), 0u);
+    EXPECT_EQ(sys.os.MonitorFromPoint({5000, 5000}, MONITOR_DEFAULTTONEAREST), monitors[0]);
+}
+
+TEST_F(MonitorModel, MonitorsAroundThePrimary) {
+    sys.os.SetMonitors(ThreeMonitors);
+    const auto monitors = sys.os.EnumDisplayMonitors();
+    ASSERT_EQ(monitors.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const MonitorInfo info = Info(monitors[i]);
+        EXPECT_EQ(info.rcMonitor, ThreeMonitors[i].rect) << i;
+        EXPECT_EQ(info.rcWork, ThreeMonitors[i].work) << i;
+        EXPECT_EQ(info.dwFlags, i == 1 ? MONITORINFOF_PRIMARY : 0) << i;
+    }
+    // The screen size, the work area and the screen metrics are the primary's.
+    EXPECT_EQ(sys.os.GetScreenSize(), (TSize{1920, 1080}));
+    EXPECT_EQ(sys.os.GetWorkArea(), (TRect{0, 40, 1920, 1080}));
+    EXPECT_EQ(sys.os.GetSystemMetrics(SM_CXSCREEN), 1920);
+    EXPECT_EQ(Screen->WorkAreaRect(), (TRect{0, 40, 1920, 1080}));
+    // The virtual screen holds them all.
+    EXPECT_EQ(VirtualScreen(), (TRect{-1280, -200, 2720, 1080}));
+    EXPECT_EQ(sys.os.GetSystemMetrics(SM_CMONITORS), 3);
+    const auto seen = Screen->Monitors();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].BoundsRect, ThreeMonitors[0].rect);
+    EXPECT_TRUE(seen[1].Primary);
+    EXPECT_EQ(seen[2].WorkareaRect, ThreeMonitors[2].work);
+
+    struct Case {
+        TPoint point;
+        MonitorHandle null, primary, nearest;
+    };
+    const MonitorHandle left = monitors[0], main = monitors[1], right = monitors[2];
+    const Case cases[] = {
+        {{-1, 0}, left, left, left},
+        {{-1280, -200}, left, left, left},
+        {{0, 0}, main, main, main},
+        {{1919, 1079}, main, main, main},
+        {{1920, 300}, right, right, right},
+        {{-1281, 0}, 0, main, left},   // beyond the left edge
+        {{2500, 200}, 0, main, right},  // above the right monitor
+        {{100, 1200}, 0, main, main},   // below the primary
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sys.os.MonitorFromPoint(c.point, MONITOR_DEFAULTTONULL), c.null) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(sys.os.MonitorFromPoint(c.point, MONITOR_DEFAULTTOPRIMARY), c.primary) << c.point.x;
+        EXPECT_EQ(sys.os.MonitorFromPoint(c.point, MONITOR_DEFAULTTONEAREST), c.nearest) << c.point.x;
+    }
+
+    // A window belongs to the monitor that holds most of it.
+    DisplayWatcher* w = nullptr;
+    app.CreateForm(w);
+    w->HandleNeeded();
+    w->SetBounds(-300, 100, 400, 300);  // three quarters on the left monitor
+    EXPECT_EQ(sys.os.MonitorFromWindow(w->Handle(), MONITOR_DEFAULTTONULL), left);
+    w->SetBounds(-100, 100, 400, 300);
+    EXPECT_EQ(sys.os.MonitorFromWindow(w->Handle(), MONITOR_DEFAULTTONULL), main);
+    w->SetBounds(3000, 500, 100, 100);  // off every monitor
+    EXPECT_EQ(sys.os.MonitorFromWindow(w->Handle(), MONITOR_DEFAULTTONULL), 0u);
+    EXPECT_EQ(sys.os.MonitorFromWindow(w->Handle(), MONITOR_DEFAULTTOPRIMARY), main);
+    EXPECT_EQ(sys.os.MonitorFromWindow(w->Handle(), MONITOR_DEFAULTTONEAREST), right);
+    const WindowHandle editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", {2000, 400, 2600, 800}});
+    EXPECT_EQ(sys.os.MonitorFromWindow(editor, MONITOR_DEFAULTTONULL), right) << "another program's window";
+}
+
+TEST_F(MonitorModel, ChangesAreAnnouncedToEveryTopLevelWindow) {
+    DisplayWatcher *shown = nullptr, *hidden = nullptr;
+    app.CreateForm(shown);
+    app.CreateForm(hidden);
+    shown->Show();
+    hidden->HandleNeeded();
+    sys.os.SetMonitors(ThreeMonitors);
+    const intptr_t primarySize = 1080 << 16 | 1920;
+    EXPECT_EQ(shown->changes, (std::vector<intptr_t>{primarySize}));
+    EXPECT_EQ(hidden->changes, (std::vector<intptr_t>{primarySize}));
+
+    // The monitor on the left is unplugged: the virtual screen shrinks.
+    sys.os.SetMonitors({ThreeMonitors[1], ThreeMonitors[2]});
+    EXPECT_EQ(shown->changes.size(), 2u);
+    EXPECT_EQ(VirtualScreen(), (TRect{0, 0, 2720, 1080}));
+    EXPECT_EQ(sys.os.EnumDisplayMonitors().size(), 2u);
+    MonitorInfo gone;
+    EXPECT_FALSE(sys.os.GetMonitorInfo(sys.os.EnumDisplayMonitors().back() + 1, gone));
+
+    // Windows keeps the primary at 0,0, and there is always exactly one.
+    EXPECT_THROW(sys.os.SetMonitors({{{-800, 0, 0, 600}, {-800, 0, 0, 600}, true}}), std::invalid_argument);
+    EXPECT_THROW(sys.os.SetMonitors({ThreeMonitors[0], ThreeMonitors[2]}), std::invalid_argument);
+    EXPECT_EQ(shown->changes.size(), 2u) << "a refused arrangement announces nothing";
+}
+
+// ---------------------------------------------------------------- the program's windows on the primary
+
+// A 1024 × 768 primary with its taskbar on one edge, and a monitor left of it and higher up.
+struct Taskbar {
+    const char* edge;
+    TRect work;
+};
+void PrintTo(const Taskbar& t, std::ostream* os) { *os << t.edge; }
+const Monitor LeftOfPrimary{{-1280, -256, 0, 768}, {-1280, -256, 0, 728}, false};
+
+class OnThePrimaryWorkArea : public ProgramTest, public ::testing::WithParamInterface<Taskbar> {
+protected:
+    TRect work = GetParam().work;
+    void SetUp() override {
+        ProgramTest::SetUp();
+        sys.os.SetMonitors({LeftOfPrimary, {{0, 0, 1024, 768}, work, true}});
+        Start();
+    }
+    // The rectangle of the size of r centred in the work area.
+    TRect CentredInWork(const TRect& r) const {
+        const int left = work.left + (work.Width() - r.Width()) / 2, top = work.top + (work.Height() - r.Height()) / 2;
+        return {left, top, left + r.Width(), top + r.Height()};
+    }
+    void ExpectInside(TForm* form) const {
+        const TRect r = form->BoundsRect();
+        EXPECT_TRUE(r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom)
+            << form->Name() << " at " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+};
+
+TEST_P(OnThePrimaryWorkArea, WindowsArePlacedOnTheWorkAreaWhereverTheTaskbarIs) {
+    // The welcome window, centred in the work area.
+    EXPECT_EQ(frmMain->BoundsRect(), CentredInWork(frmMain->BoundsRect()));
+
+    // The corner notice, in the work area's bottom right corner, at design size and zoomed.
+    for (int zoom : {0, 1}) {
+        frmSetup->cbbZoomRate2.SetItemIndex(zoom);
+        Application->CreateForm(frmHintSmallWindow);
+        frmHintSmallWindow->Show();
+        EXPECT_EQ(frmHintSmallWindow->Left() + frmHintSmallWindow->Width(), work.right) << zoom;
+        EXPECT_EQ(frmHintSmallWindow->Top() + frmHintSmallWindow->Height(), work.bottom) << zoom;
+        frmHintSmallWindow->Close();
+    }
+
+    // The centre reminder at its design place, and zoomed, centred in the work area.
+    frmMain->NoticeReason = 2;
+    frmSetup->cbbZoomRateRemindCenterWindow.SetItemIndex(0);
+    Application->CreateForm(frmRemindWindowCenter);
+    ExpectInside(frmRemindWindowCenter);
+    frmRemindWindowCenter->Close();
+    frmSetup->cbbZoomRateRemindCenterWindow.SetItemIndex(2);
+    frmSetup->scbZoomRateRemindCenterWindow.SetPosition(50);
+    Application->CreateForm(frmRemindWindowCenter);
+    EXPECT_EQ(frmRemindWindowCenter->BoundsRect(), CentredInWork(frmRemindWindowCenter->BoundsRect()));
+    frmRemindWindowCenter->Close();
+
+    // The pop-up notice at its design place, never under the taskbar.
+    frmMain->ShowPopNotice(clTeal, clRed, "屏幕保护已禁用！");
+    ASSERT_NE(frmPopHint, nullptr);
+    EXPECT_EQ(frmPopHint->Left(), std::max(138, work.left));
+    EXPECT_EQ(frmPopHint->Top(), std::max(90, work.top));
+
+    // The desktop picture at the top right of the work area, then at the bottom right.
+    ASSERT_NE(frmDesktopDeco, nullptr);
+    EXPECT_EQ(frmDesktopDeco->Left() + frmDesktopDeco->Width(), work.right - 10);
+    EXPECT_EQ(frmDesktopDeco->Top(), work.top + 25);
+    frmDesktopDeco->NSetPosition.Click();
+    EXPECT_EQ(frmDesktopDeco->Top() + frmDesktopDeco->Height(), work.bottom - 10);
+
+    // The zoomed countdown, centred on the screen as long as that keeps it off the taskbar.
+    frmMain->BreakTimerTimer();
+    ASSERT_NE(frmBreakHint, nullptr);
+    EXPECT_EQ(frmBreakHint->Width(), 635);
+    ExpectInside(frmBreakHint);
+    EXPECT_EQ(frmBreakHint->Top(), std::max(173, work.top));
+    EXPECT_EQ(frmBreakHint->Left(), std::max(194, work.left));
+    sys.backend.Pump();
+    for (TForm* f : {static_cast<TForm*>(frmMain), static_cast<TForm*>(frmPopHint)}) ExpectInside(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taskbars, OnThePrimaryWorkArea,
+                         ::testing::Values(Taskbar{"bottom", {0, 0, 1024, 728}}, Taskbar{"top", {0, 40, 1024, 768}},
+                                           Taskbar{"left", {200, 0, 1024, 768}},
+                                           Taskbar{"right", {0, 0, 964, 768}}),
+                         [](const auto& info) { return std::string(info.param.edge); });
+
+// ---------------------------------------------------------------- the break on every monitor
+
+struct Arrangement {
+    const char* name;
+    std::vector<Monitor> monitors;
+};
+
+void PrintTo(const Arrangement& a, std::ostream* os) { *os << a.name; }
+
+class BreakOnMonitors : public ProgramTest, public ::testing::WithParamInterface<Arrangement> {
+protected:
+    static constexpr uint64_t FadeMs = 8 * 119;
+    std::vector<Monitor> monitors = GetParam().monitors;
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        sys.os.SetMonitors(monitors);
+        Start();
+        frmSetup->cbxUseMoiseEffect.SetChecked(false);
+        frmSetup->updSCR.SetPosition(20);  // no idle screensaver in the break
+    }
+    // The shades open now, made by the break window.
+    std::vector<TForm*> Shades() const {
+        std::vector<TForm*> shades;
+        for (int i = 0; i < Application->FormCount(); ++i)
+            if (Application->Forms(i)->Name() == "frmBreakShade" && !Application->Forms(i)->Released())
+                shades.push_back(Application->Forms(i));
+        return shades;
+    }
+    std::vector<TRect> ShadeRects() const {
+        std::vector<TRect> rects;
+        for (TForm* s : Shades()) rects.push_back(s->BoundsRect());
+        std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) { return a.left < b.left; });
+        return rects;
+    }
+    std::vector<TRect> OtherMonitors() const {
+        std::vector<TRect> rects;
+        for (const Monitor& m : sys.os.Monitors())
+            if (!m.primary) rects.push_back(m.rect);
+        std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) { return a.left < b.left; });
+        return rects;
+    }
+    TRect Primary() const { return {0, 0, sys.os.screen.cx, sys.os.screen.cy}; }
+    // Every shade shows (or not) with the break window's colour and opacity, above other windows.
+    void ExpectShadesFollow(bool shown) {
+        ASSERT_EQ(ShadeRects(), OtherMonitors());
+        for (TForm* s : Shades()) {
+            EXPECT_EQ(s->IsWindowVisible(), shown);
+            EXPECT_EQ(s->Color(), TWForm->Color());
+            EXPECT_TRUE(s->AlphaBlend());
+            EXPECT_EQ(s->AlphaBlendValue(), TWForm->AlphaBlendValue());
+            EXPECT_TRUE(sys.backend.CreateParamsOf(s).ExStyle & WS_EX_TOPMOST);
+            EXPECT_EQ(sys.backend.CreateParamsOf(s).WndParent, sys.os.GetDesktopWindow());
+            EXPECT_TRUE(s->ShowWithoutActivation()) << "the break window keeps the keyboard";
+        }
+    }
+    void Seconds(int n) { Advance(static_cast<uint64_t>(n) * 1000); }
+    // The user clicks in the middle of a monitor.
+    void ClickOn(const TForm* shade) {
+        const TRect r = shade->BoundsRect();
+        sys.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+};
+
+// A 1024 × 768 primary with a 1280 × 1024 monitor left of it and higher up; a 1920 × 1080 primary
+// with its taskbar at the top between a monitor on the left and a smaller one on the right.
+INSTANTIATE_TEST_SUITE_P(Monitors, BreakOnMonitors,
+                         ::testing::Values(Arrangement{"Two", {LeftOfPrimary, {{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}}},
+                                           Arrangement{"Three", ThreeMonitors}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
+    frmSetup->cbbBreakInterface.SetItemIndex(4);  // rays from the centre
+    // The user works in an editor on the monitor left of the primary.
+    const TRect left = OtherMonitors().front();
+    const TPoint inEditor{left.left + 100, left.top + 100};
+    const WindowHandle editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", left});
+    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    ASSERT_NE(TWForm, nullptr);
+    EXPECT_EQ(TWForm->BoundsRect(), Primary()) << "the countdown and the ways out stay on the primary";
+    const TRect work = sys.os.GetWorkArea();
+    EXPECT_EQ(TWForm->imgShutDownIcon.Left(), work.left + work.Width() * 5 / 100);
+    EXPECT_EQ(TWForm->imgUrgentExitIcon.Top() + TWForm->imgUrgentExitIcon.Height(),
+              work.top + work.Height() * 95 / 100);
+    ExpectShadesFollow(true);
+    Advance(FadeMs / 2);
+    ExpectShadesFollow(true);
+    Advance(FadeMs / 2);
+    EXPECT_EQ(TWForm->AlphaBlendValue(), 176);
+    ExpectShadesFollow(true);
+    const TForm* over = sys.backend.FormOfHandle(sys.backend.WindowAt(inEditor));
+    EXPECT_TRUE(over && over->Name() == "frmBreakShade") << "the editor lies under the shade";
+
+    // Each shade draws the break window's background to its own size.
+    for (TForm* s : Shades()) {
+        s->Repaint();
+        const auto lines = sys.backend.LastPaint(s).Of(DrawOp::Line);
+        const int w = s->Width(), h = s->Height();
+        ASSERT_EQ(lines.size(), static_cast<size_t>(2 * (w / 16 + 1) + 2 * (h / 18 + 1))) << w << "x" << h;
+        EXPECT_EQ(lines[0].rect, (TRect{w / 2, h / 2, 0, 0}));
+        EXPECT_EQ(sys.backend.LastPaint(s).Of(DrawOp::Text).size(), 0u) << "no text on the shades";
+    }
+
+    Seconds(300);
+    sys.Click(10, 500);
+    EXPECT_EQ(TWForm, nullptr);
+    EXPECT_TRUE(Shades().empty()) << "the shades close with the break";
+    EXPECT_EQ(sys.backend.WindowAt(inEditor), editor);
+
+    frmMain->DemoBreak();
+    ExpectShadesFollow(true);
+    Advance(FadeMs + 4000);
+    EXPECT_EQ(TWForm, nullptr);
+    EXPECT_TRUE(Shades().empty()) << "and with a demonstration";
+}
+
+TEST_P(BreakOnMonitors, AShadeLocksLikeTheBreakWindowAndEndsItLikeAClick) {
+    frmSetup->rbxSelectBreakMode.SetItemIndex(3);  // force mode, the cursor hidden
+    frmSetup->cbxHideCursor.SetChecked(true);
+    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    Advance(FadeMs);
+    EXPECT_EQ(sys.os.cursorCount, -1);
+    for (TForm* s : Shades()) {
+        s->Close();  // a close message
+        ClickOn(s);
+        EXPECT_EQ(sys.backend.Foreground(), TWForm->Handle()) << "a click on a shade leaves the keyboard alone";
+        sys.KeyPress(VK_ESCAPE);
+    }
+    ASSERT_NE(TWForm, nullptr) << "nothing on another monitor ends the break early";
+    ExpectShadesFollow(true);
+    Seconds(300);
+    EXPECT_EQ(sys.os.cursorCount, 0);
+    ASSERT_FALSE(Shades().empty());
+    ClickOn(Shades().back());
+    EXPECT_EQ(TWForm, nullptr) << "after the end a click on any monitor closes the break";
+    EXPECT_TRUE(Shades().empty());
+    EXPECT_EQ(frmMain->BreakStage, 0);
+
+    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    Advance(FadeMs);
+    ASSERT_FALSE(Shades().empty());
+    ClickOn(Shades().front());
+    Seconds(300);
+    ASSERT_NE(TWForm, nullptr);
+    sys.KeyPress(VK_RETURN);
+    EXPECT_EQ(TWForm, nullptr) << "and the first key, wherever the mouse was last";
+    EXPECT_TRUE(Shades().empty());
+}
+
+TEST_P(BreakOnMonitors, AMonitorPluggedInOrOutDuringABreakReLaysTheShade) {
+    frmSetup->rbxSelectBreakMode.SetItemIndex(0);
+    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    Advance(FadeMs);
+
+    // Another monitor below the primary is plugged in.
+    std::vector<Monitor> more = monitors;
+    more.push_back({{0, 1080, 1024, 1848}, {0, 1080, 1024, 1848}, false});
+    sys.os.SetMonitors(more);
+    ExpectShadesFollow(true);
+    EXPECT_EQ(Shades().size(), monitors.size());
+
+    // The break is postponed: the shade goes with it, and a change meanwhile keeps it hidden.
+    Seconds(5);
+    TWForm->cbbRemindAgainAt.UserSelect(1);
+    sys.Click(TWForm->imgUrgentExitIcon);
+    ASSERT_FALSE(TWForm->Visible());
+    ExpectShadesFollow(false);
+    sys.os.SetMonitors(monitors);
+    ExpectShadesFollow(false);
+    Advance(60000);
+    ASSERT_TRUE(TWForm->Visible());
+    ExpectShadesFollow(true);
+
+    // The monitors left of the primary are unplugged and the primary gets a new resolution.
+    std::vector<Monitor> fewer;
+    for (const Monitor& m : monitors)
+        if (m.rect.left >= 0) fewer.push_back(m);
+    for (Monitor& m : fewer)
+        if (m.primary) m = {{0, 0, 1280, 1024}, {0, 0, 1280, 984}, true};
+    sys.os.SetMonitors(fewer);
+    ExpectShadesFollow(true);
+    EXPECT_EQ(TWForm->BoundsRect(), (TRect{0, 0, 1280, 1024}));
+    EXPECT_EQ(TWForm->ProgressBar1.BoundsRect(), (TRect{25, 27, 1255, 35}));
+    EXPECT_EQ(TWForm->lblCurrentMode.Left(), (1280 - TWForm->lblCurrentMode.Width()) / 2);
+    EXPECT_EQ(TWForm->imgUrgentExitIcon.Top() + TWForm->imgUrgentExitIcon.Height(), 984 * 95 / 100);
+
+    // A change that comes while the finished break is closing leaves no shade behind.
+    Seconds(300);
+    sys.backend.DeliverKey(VK_SPACE, 0);  // the key closes the break; the change comes before the freeing
+    sys.os.SetMonitors(more);
+    sys.backend.Pump();
+    EXPECT_EQ(TWForm, nullptr);
+    EXPECT_TRUE(Shades().empty());
+}
+
+}  // namespace
