@@ -29,3 +29,17 @@ void UseCommonControls() {
                                                         ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     if (initialize) initialize(&controls);
 }
+
+const ThemeCalls* UseThemes() {
+    static const ThemeCalls calls{
+        LateBound<decltype(&OpenThemeData)>(L"uxtheme.dll", "OpenThemeData"),
+        LateBound<decltype(&CloseThemeData)>(L"uxtheme.dll", "CloseThemeData"),
+        LateBound<decltype(&IsThemeBackgroundPartiallyTransparent)>(L"uxtheme.dll", "IsThemeBackgroundPartiallyTransparent"),
+        LateBound<decltype(&DrawThemeParentBackground)>(L"uxtheme.dll", "DrawThemeParentBackground"),
+        LateBound<decltype(&DrawThemeBackground)>(L"uxtheme.dll", "DrawThemeBackground"),
+        LateBound<decltype(&GetThemeBackgroundContentRect)>(L"uxtheme.dll", "GetThemeBackgroundContentRect"),
+    };
+    static const bool complete = calls.open && calls.close && calls.partlyTransparent && calls.drawParent &&
+                                 calls.draw && calls.contentRect;
+    return complete ? &calls : nullptr;
+}

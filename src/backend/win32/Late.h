@@ -1,10 +1,12 @@
 // System libraries that only some commands or windows need (the font dialog, COM with OLE pictures
-// and the shell's automation object, the common controls) are loaded at their first use, not at
+// and the shell's automation object, the common controls, the visual styles) are loaded at their first use, not at
 // start: a program that waits in the tray all day does not carry them, and its tray icon comes
 // sooner.
 #pragma once
 
 #include "Win32Api.h"
+
+#include <uxtheme.h>
 
 // The function of that name in the library, loading the library if it is not loaded yet; null when
 // either is missing. Keep the result (a static at the call site): each call loads the library once more.
@@ -22,3 +24,15 @@ void EndCom();
 
 // The common controls' window classes, registered before the first standard control is made.
 void UseCommonControls();
+
+// The visual styles' drawing functions, loaded at the first call; null when the library or one of
+// them is missing.
+struct ThemeCalls {
+    decltype(&OpenThemeData) open;
+    decltype(&CloseThemeData) close;
+    decltype(&IsThemeBackgroundPartiallyTransparent) partlyTransparent;
+    decltype(&DrawThemeParentBackground) drawParent;
+    decltype(&DrawThemeBackground) draw;
+    decltype(&GetThemeBackgroundContentRect) contentRect;
+};
+const ThemeCalls* UseThemes();
