@@ -20,7 +20,7 @@
 # (another quorvel.exe to measure, such as one built from an earlier commit). The Wine prefix
 # build/wineprefix-bench (QV_BENCH_PREFIX: another) is shared with paint-under-wine.sh and kept
 # between runs; the programs' working directories, a screenshot of each setting (screen.png) and
-# Wine's log are in build/bench-footprint.
+# Wine's log are in build/bench-footprint (QV_FOOTPRINT_WORK: another).
 set -euo pipefail
 
 QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,7 +28,7 @@ export QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 cd "$QV_ROOT"
 source tests/e2e/build-env.sh
 source tests/e2e/wine-env.sh
-work=$QV_BUILD/bench-footprint
+work=${QV_FOOTPRINT_WORK:-$QV_BUILD/bench-footprint}
 export QV_LOG=$work/wine.log
 export QV_DRIVER=$QV_BUILD/win/qvdriver.exe
 read -r -a sizes <<<"${QV_FOOTPRINT_SIZES:-1024x768 1920x1080 3840x2160}"
