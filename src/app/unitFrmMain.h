@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "stats/DayRecords.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Os.h"
 
@@ -126,6 +127,8 @@ public:
     bool SystemScreenSaverWasActive = true;
 
     std::vector<ActivityCycle> History;
+    std::vector<uint32_t> Postponements;  // ticks at which the user put a break off for some minutes
+    DayFileState DayFile;
     NotifyIconData TrayIconData;
     uint16_t HotkeyIds[6] = {};
     std::string HotkeyDigits[6];
@@ -163,6 +166,7 @@ public:
     void StartCycle(uint8_t minutes);
     void RestartMinuteTimer();
     uint8_t MinutesLeft() const;
+    uint32_t BreakDueTick() const;
     TDateTime BreakDueTime() const;
     uint8_t CompensateIdle(bool reset, uint8_t minutes);
     int IdleCompensation(uint16_t idle) const;

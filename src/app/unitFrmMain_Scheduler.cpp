@@ -181,7 +181,9 @@ void TfrmMain::RestartMinuteTimer() {
 
 uint8_t TfrmMain::MinutesLeft() const { return static_cast<uint8_t>(CycleMinutes - WorkedMinutes); }
 
-TDateTime TfrmMain::BreakDueTime() const { return TickToClock(CycleStartTick + (CycleMinutes + 1u) * MinuteMs); }
+uint32_t TfrmMain::BreakDueTick() const { return CycleStartTick + (CycleMinutes + 1u) * MinuteMs; }
+
+TDateTime TfrmMain::BreakDueTime() const { return TickToClock(BreakDueTick()); }
 
 void TfrmMain::BreakTimerTimer() {
     // A demonstration showing now would take the real countdown and break for its own: the
@@ -266,12 +268,4 @@ void TfrmMain::NHintSmallWindowClick(TObject*) {
     OpenCornerNotice();
 }
 
-void TfrmMain::NStatClick(TObject*) {
-    if (TForm* open = Application->FindForm("frmStat")) {
-        open->SetWindowState(wsNormal);
-        open->BringToFront();
-        return;
-    }
-    Application->CreateForm(frmStat);
-    frmStat->Show();
-}
+void TfrmMain::NStatClick(TObject*) { Application->ShowSingleForm(frmStat, "frmStat"); }

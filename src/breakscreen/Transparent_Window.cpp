@@ -4,6 +4,7 @@
 #include "app/unitFrmMain.h"
 #include "breakscreen/uniBreakShade.h"
 #include "settings/uniSetup.h"
+#include "stats/DayBook.h"
 #include "toolkit/SysUtils.h"
 
 bool BreakCanClose = false;
@@ -291,6 +292,7 @@ void TTWForm::Postpone(int item) {
         Close();
         return;
     }
+    frmMain->Postponements.push_back(os().GetTickCount());
     InterfereControlTimer.SetInterval(static_cast<uint32_t>(item) * 60000);
     InterfereControlTimer.SetEnabled(true);
 }
@@ -389,6 +391,7 @@ void TTWForm::FinishRealBreak() {
     m.ExtensionMinutes = 0;
     m.StartCycle(static_cast<uint8_t>(frmSetup->PlanInForce().BreakInterval - 1));
     m.RestartMinuteTimer();
+    SaveDayFile();
 }
 
 // Also at a log-off, when the window is destroyed without closing: no lock outlives it.

@@ -2,6 +2,7 @@
 #include "uniSetup.h"
 
 #include "app/unitFrmMain.h"
+#include "stats/DayBook.h"
 #include "toolkit/Layout.h"
 #include "toolkit/SysUtils.h"
 
@@ -438,7 +439,10 @@ void TfrmSetup::FormCanResize(TObject*, int&, int&, bool& resize) { resize = fal
 
 void TfrmSetup::FormCloseQuery(TObject*, bool& canClose) { canClose = true; }
 
-void TfrmSetup::FormDestroy(TObject*) { SaveConfig(); }
+void TfrmSetup::FormDestroy(TObject*) {
+    SaveConfig();
+    SaveDayFile();
+}
 
 void TfrmSetup::rbxSelectBreakModeClick(TObject*) {
     const int mode = rbxSelectBreakMode.ItemIndex();

@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "app/unitFrmMain.h"
+#include "stats/uniDayChart.h"
 #include "toolkit/Layout.h"
 #include "toolkit/SysUtils.h"
 
 TfrmStat* frmStat = nullptr;
 
-namespace {
-// A caption and its value, side by side.
 void PlaceFigure(TLabel& caption, TLabel& value, int left, int valueLeft, int top, const std::string& text,
                  const std::string& initial) {
     caption.Font() = TFont("Tahoma", -13);
@@ -17,6 +16,8 @@ void PlaceFigure(TLabel& caption, TLabel& value, int left, int valueLeft, int to
     PlaceLabel(caption, left, top, text);
     PlaceLabel(value, valueLeft, top, initial);
 }
+
+namespace {
 
 std::string DaysAndTime(TDateTime duration) {
     return IntToStr(WholeDays(duration)) + "天 " + DropSeconds(DurationToStr(duration));
@@ -47,6 +48,7 @@ TfrmStat::TfrmStat() : TForm("frmStat") {
     Memo1.Font() = TFont("宋体", -12);
     Memo1.SetBounds(64, 216, 497, 257);
     Memo1.SetReadOnly(true);
+    PlaceToday();
     OnShow = Bind(this, &TfrmStat::FormShow);
     OnKeyDown = Bind(this, &TfrmStat::FormKeyDown);
     OnClose = Bind(this, &TfrmStat::FormClose);
@@ -83,6 +85,7 @@ void TfrmStat::FillHistory() {
 void TfrmStat::FormShow(TObject*) {
     RefreshFigures();
     FillHistory();
+    RefreshToday();
     RefreshTimer.SetEnabled(true);
 }
 
@@ -95,9 +98,15 @@ void TfrmStat::FormClose(TObject*, TCloseAction& action) {
     action = caFree;
 }
 
-void TfrmStat::RefreshTimerTimer(TObject*) { RefreshFigures(); }
+void TfrmStat::RefreshTimerTimer(TObject*) {
+    RefreshFigures();
+    RefreshToday();
+}
 
 void TfrmStat::btnRefreshClick(TObject*) {
     RefreshFigures();
     FillHistory();
+    RefreshToday();
 }
+
+void TfrmStat::btnDayRecordsClick(TObject*) { Application->ShowSingleForm(frmDayChart, "frmDayChart"); }

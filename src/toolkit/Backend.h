@@ -33,6 +33,7 @@ enum class Prop {
     Alpha,
     ExStyle,
     Picture,
+    HintText,
     Hint,
 };
 

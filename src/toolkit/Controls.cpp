@@ -20,6 +20,7 @@ TControl::~TControl() {
         auto& c = parent_->children_;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
         if (parent_->mouseCapture_ == this) parent_->mouseCapture_ = nullptr;
+        if (parent_->mouseOver_ == this) parent_->mouseOver_ = nullptr;
         if (!IsWindowed() && visible_) parent_->InvalidateRect(bounds_);
         TWinControl* root = parent_;
         while (root->parent_) root = root->parent_;
@@ -153,6 +154,10 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
     if (OnMouseMove) OnMouseMove(this, shift, x, y);
 }
 
+void TControl::MouseLeave() {
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
 // ---------------------------------------------------------------- TWinControl
 
 TWinControl::TWinControl(TWinControl* parent, const std::string& name) : TControl(parent, name) {}
@@ -251,10 +256,21 @@ void TWinControl::HandleMouseUp(TMouseButton button, TShiftState shift, int x, i
 
 void TWinControl::HandleMouseMove(TShiftState shift, int x, int y) {
     TControl* c = mouseCapture_ ? mouseCapture_ : GraphicChildAt(children_, x, y);
-    if (c && c != this)
+    if (!c) c = this;
+    if (c != mouseOver_) {
+        if (mouseOver_ && mouseOver_ != this) mouseOver_->MouseLeave();
+        mouseOver_ = c;
+    }
+    if (c != this)
         c->MouseMove(shift, x - c->Left(), y - c->Top());
     else
         MouseMove(shift, x, y);
+}
+
+void TWinControl::HandleMouseLeave() {
+    if (mouseOver_ && mouseOver_ != this) mouseOver_->MouseLeave();
+    mouseOver_ = nullptr;
+    MouseLeave();
 }
 
 bool TWinControl::KeyDown(uint16_t key, TShiftState shift) {
@@ -391,6 +407,49 @@ void TImage::Paint(TCanvas& canvas) {
         y += (r.Height() - picture_.Height()) / 2;
     }
     canvas.StretchDraw({x, y, x + picture_.Width(), y + picture_.Height()}, picture_);
+}
+
+namespace {
+
+// Draws onto another target, shifted: a paint box's own coordinates on its parent's surface.
+class OffsetTarget : public CanvasTarget {
+public:
+    OffsetTarget(CanvasTarget& target, int dx, int dy) : target_(target), dx_(dx), dy_(dy) {}
+    void MoveTo(int x, int y) override { target_.MoveTo(x + dx_, y + dy_); }
+    void LineTo(int x, int y, const TPen& pen) override { target_.LineTo(x + dx_, y + dy_, pen); }
+    void Ellipse(const TRect& box, const TPen& pen, const TBrush& brush) override {
+        target_.Ellipse(Shift(box), pen, brush);
+    }
+    void Rectangle(const TRect& box, const TPen& pen, const TBrush& brush) override {
+        target_.Rectangle(Shift(box), pen, brush);
+    }
+    void FillRect(const TRect& box, TColor color) override { target_.FillRect(Shift(box), color); }
+    void TextOut(int x, int y, const std::string& text, const TFont& font, TColor background) override {
+        target_.TextOut(x + dx_, y + dy_, text, font, background);
+    }
+    void StretchDraw(const TRect& box, const TPicture& picture) override { target_.StretchDraw(Shift(box), picture); }
+
+private:
+    TRect Shift(const TRect& r) const { return {r.left + dx_, r.top + dy_, r.right + dx_, r.bottom + dy_}; }
+    CanvasTarget& target_;
+    int dx_, dy_;
+};
+
+}  // namespace
+
+TPaintBox::TPaintBox(TWinControl* parent, const std::string& name) : TControl(parent, name) { parentColor_ = true; }
+
+void TPaintBox::Paint(TCanvas& canvas) {
+    if (!OnPaint || !canvas.Target()) return;
+    OffsetTarget shifted(*canvas.Target(), Left(), Top());
+    canvas_.SetTarget(&shifted);
+    canvas_.Font = font_;
+    OnPaint(this);
+    canvas_.SetTarget(nullptr);
+}
+
+void TPaintBox::Invalidate() {
+    if (parent_) parent_->InvalidateRect(bounds_);
 }
 
 TBevel::TBevel(TWinControl* parent, const std::string& name) : TControl(parent, name) {}

@@ -111,11 +111,14 @@ public:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
+    // The mouse pointer has left the control.
+    virtual void MouseLeave();
 
     TNotifyEvent OnClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnMouseLeave;
 
 protected:
     void Changed(Prop what);
@@ -169,6 +172,8 @@ public:
     void HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void HandleMouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void HandleMouseMove(TShiftState shift, int x, int y);
+    // The mouse pointer has left this window: the control it was over hears of it, then the window.
+    void HandleMouseLeave();
 
     // A key pressed while this control has the focus; the form sees it first when it previews keys.
     // True when a handler used the key up (set it to 0): the control's own handling of it is skipped.
@@ -204,6 +209,7 @@ protected:
     bool tabStop_ = false;
     TWinControl* activeControl_ = nullptr;  // of a form: the control with the focus
     TControl* mouseCapture_ = nullptr;
+    TControl* mouseOver_ = nullptr;  // the control without a window under the pointer, or this
 };
 
 // ---------------------------------------------------------------- standard controls
@@ -247,6 +253,22 @@ private:
     bool stretch_ = false;
     bool center_ = false;
     bool autoSize_ = false;
+};
+
+// A surface the form draws itself: the paint handler draws on Canvas() in the box's own coordinates.
+class TPaintBox : public TControl {
+public:
+    TPaintBox(TWinControl* parent, const std::string& name);
+    // Draws only while the box paints.
+    TCanvas& Canvas() { return canvas_; }
+    void Paint(TCanvas& canvas) override;
+    // Repaint the box soon.
+    void Invalidate();
+
+    TNotifyEvent OnPaint;
+
+private:
+    TCanvas canvas_;
 };
 
 enum TBevelShape { bsFrame, bsLeftLine, bsTopLine, bsBox };

@@ -133,6 +133,7 @@ void TForm::SetVisible(bool visible) {
         GiveBackKeyboard();
         visible_ = false;
         windowShown_ = false;
+        SetHintText("");
         if (peer_) peer_->Sync(Prop::Visible);
     }
     UpdateShowing();
@@ -368,6 +369,12 @@ bool TForm::AnimateWindow(uint32_t milliseconds, uint32_t flags) {
     HandleNeeded();
     windowShown_ = (flags & AW_HIDE) == 0;
     return peer_->AnimateWindow(milliseconds, flags);
+}
+
+void TForm::SetHintText(const std::string& text) {
+    if (text == hintText_) return;
+    hintText_ = text;
+    if (peer_) peer_->Sync(Prop::HintText);
 }
 
 bool TForm::RequestResize(int width, int height) {

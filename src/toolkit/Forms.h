@@ -201,6 +201,10 @@ public:
     // (insertAfter: a window handle, or BottomOfZOrder).
     virtual void WindowPosChanging(WindowHandle& insertAfter) { (void)insertAfter; }
     bool AnimateWindow(uint32_t milliseconds, uint32_t flags);
+    // The tooltip shown beside the mouse pointer over the window, empty for none; a form sets it
+    // as the pointer moves over what it draws. A hidden form shows none.
+    const std::string& HintText() const { return hintText_; }
+    void SetHintText(const std::string& text);
     // Sends the form a size request: the resize handler may refuse it.
     bool RequestResize(int width, int height);
     // Windows announced a change of its settings (WM_SETTINGCHANGE) to every top-level window;
@@ -255,6 +259,7 @@ private:
     bool takeKeyboard_ = false;
     WindowHandle keyboardOwner_ = 0;  // the window that had the keyboard before this one took it
     TCanvas canvas_;
+    std::string hintText_;
     TForm** instanceRef_ = nullptr;
 };
 
@@ -312,6 +317,19 @@ public:
         Register(form);
         form->DoCreate();
         return form;
+    }
+
+    // A window of which there is at most one: an open one is restored and brought to the front,
+    // otherwise a new one is made and shown.
+    template <class T>
+    void ShowSingleForm(T*& ref, const std::string& name) {
+        if (TForm* open = FindForm(name)) {
+            open->SetWindowState(wsNormal);
+            open->BringToFront();
+            return;
+        }
+        CreateForm(ref);
+        ref->Show();
     }
 
     int FormCount() const { return static_cast<int>(forms_.size()); }

@@ -10,15 +10,8 @@
 set -euo pipefail
 
 QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-export QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
-cd "$QV_ROOT"
-source tests/bench/run-bench-exe.sh
+source "$QV_ROOT/tests/bench/under-wine.sh"
 work=$QV_BUILD/bench-cycles
-export QV_LOG=$work/wine.log
 
-qv_install_missing "${QV_RUN_PACKAGES[@]}"
-qv_build_windows
-mkdir -p "$work"
-trap qv_bench_stop EXIT
-trap 'exit 130' INT TERM
-qv_bench_run bench_cycles.exe "${QV_CYCLES_SIZE:-1024x768}" bench-cycles.txt 60 "$work/run"
+qv_bench_setup "$work"
+qv_bench_run "$QV_BUILD/win/bench_cycles.exe" "${QV_CYCLES_SIZE:-1024x768}" "$work/run" bench-cycles.txt 60

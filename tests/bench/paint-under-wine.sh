@@ -9,18 +9,11 @@
 set -euo pipefail
 
 QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-export QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
-cd "$QV_ROOT"
-source tests/bench/run-bench-exe.sh
+source "$QV_ROOT/tests/bench/under-wine.sh"
 work=$QV_BUILD/bench-paint
-export QV_LOG=$work/wine.log
 
-qv_install_missing "${QV_RUN_PACKAGES[@]}"
-qv_build_windows
-mkdir -p "$work"
-trap qv_bench_stop EXIT
-trap 'exit 130' INT TERM
+qv_bench_setup "$work"
 for size in 1920x1080 3840x2160; do
     echo "break background paints at $size:"
-    qv_bench_run bench_paint.exe "$size" bench-paint.txt 10 "$work/$size"
+    qv_bench_run "$QV_BUILD/win/bench_paint.exe" "$size" "$work/$size" bench-paint.txt
 done

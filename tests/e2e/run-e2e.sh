@@ -21,6 +21,7 @@ program_log=$work/quorvel.log
 scratch=$work/first    # the working directory of the session, where the program keeps qv10cfg
 source "$root/tests/e2e/wine-env.sh"
 source "$root/tests/e2e/windows.sh"
+source "$root/tests/e2e/stats.sh"
 source "$root/tests/e2e/packages.sh"
 
 main_class=VUV080808_1
@@ -351,7 +352,17 @@ checks=(
     "settings window: page 6|running|check_settings_page 6"
     "countdown preview at design size|running|check_countdown_preview 设计尺寸 0 496x330 e2e-countdown-design.png"
     "demonstration break closes by itself|running|check_demo_break"
+    "keyboard: a demonstration break takes it and gives it back|running|check_demo_break_keyboard"
     "settings window: log-off ends the program|running|check_logoff"
+
+    # The children's plan and the free mode; a day file of the 400 days before today.
+    "statistics: program starts with a prepared day file|any|start_stats_session"
+    "statistics: 立即休息 ended by 不再提醒 counts in the day file|running|check_real_break_ended 20"
+    "statistics: the strip shows the day with one break|running|check_stats_strip"
+    "statistics: a tooltip tells what the pointer is over|running|check_strip_hint"
+    "statistics: 每日记录... shows the 30-day chart|running|check_day_chart"
+    "statistics: log-off ends the program|running|check_logoff"
+    "statistics: the day file keeps 400 days up to today|any|check_days_kept"
 
     # (1920 + 1080) / 2 / 700 − 1 = 114 %, which the zoom slider's range caps at 100 %: twice the size.
     'zoom on 1920 × 1080: program starts|any|start_session zoom desktop 1920x1080 "$no_scene"'

@@ -194,6 +194,18 @@ check_demo_break() {
     return 1
 }
 
+# The demonstration break takes the keyboard from the settings window and, when it has closed by
+# itself, gives it back, the focus on the button that started it.
+check_demo_break_keyboard() {
+    show_settings_page 4 || return 1
+    expect_foreground TfrmSetup SysTabControl32 3000 || { why="before the break: $why"; return 1; }
+    click_window "$(settings_control Button 点击预览)" || return 1
+    expect_foreground TTWForm TTWForm 5000 || { why="while the break shows: $why"; return 1; }
+    qv_driver gone "${break_window#class:}" - 15000 >/dev/null || { why="the break did not close by itself"; return 1; }
+    expect_foreground TfrmSetup Button 3000 || { why="after the break: $why"; return 1; }
+    seen="the break window had the keyboard, the settings window had it back"
+}
+
 # check_shows_through <before> <after>: the settings window, as the screenshot <before> shows it,
 # shows through the translucent break window in the screenshot <after>: the two pictures of its
 # inner part correlate (normalised cross-correlation: about 0 for an opaque break window).

@@ -91,8 +91,7 @@ TEST_F(BreakWindow, TheEndMessageSurvivesARepaint) {
         ASSERT_EQ(texts.size(), 1u) << "the message is part of what the window paints";
         EXPECT_EQ(texts[0].color, clYellow);
         EXPECT_EQ((TPoint{texts[0].rect.left, texts[0].rect.top}), TWForm->MessagePosition());
-        TWForm->KeyDown(32);
-        sys.backend.Pump();
+        sys.KeyPress(VK_SPACE);
     }
 }
 
@@ -174,6 +173,7 @@ TEST_F(BreakWindow, FreeModePostponement) {
     EXPECT_EQ(TWForm->Remaining(), 280);
     Seconds(4);
     EXPECT_FALSE(WayOutShown()) << "hidden again for five ticks";
+    EXPECT_EQ(frmMain->Postponements.size(), 2u) << "kept for the day's totals";
 }
 
 TEST_F(BreakWindow, NeverRemindEndsTheBreakAsFinished) {
@@ -185,6 +185,7 @@ TEST_F(BreakWindow, NeverRemindEndsTheBreakAsFinished) {
     EXPECT_EQ(TWForm, nullptr);
     EXPECT_EQ(frmMain->CycleNumber, 2);
     EXPECT_EQ(KindsOf(CurrentCycle()), (std::vector<uint8_t>{ActivityKind::NewCycle}));
+    EXPECT_TRUE(frmMain->Postponements.empty()) << "an end, not a postponement";
 }
 
 TEST_F(BreakWindow, RemindModeAsksForASum) {

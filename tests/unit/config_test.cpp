@@ -1,4 +1,6 @@
 // The configuration file and the screensaver catalogue.
+#include <algorithm>
+
 #include "ProgramFixture.h"
 
 namespace {
@@ -251,9 +253,12 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
         localApp.DestroyForms();
         EXPECT_EQ(local.os.files.at("qv10cfg"), old);
         EXPECT_EQ(local.os.files.count("qv10cfg.tmp"), 0u);
-        ASSERT_FALSE(local.backend.messageBoxes.empty());
-        EXPECT_NE(local.backend.messageBoxes.back().flags & MB_ICONERROR, 0u);
-        EXPECT_NE(local.backend.messageBoxes.back().text.find("qv10cfg"), std::string::npos);
+        // The settings file's error box (the day file, which fails too, has its own).
+        const auto& boxes = local.backend.messageBoxes;
+        const auto box = std::find_if(boxes.begin(), boxes.end(),
+                                      [](const MessageBoxCall& b) { return b.text.find("qv10cfg") != std::string::npos; });
+        ASSERT_NE(box, boxes.end());
+        EXPECT_NE(box->flags & MB_ICONERROR, 0u);
     }
 }
 
@@ -293,7 +298,9 @@ TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
         const size_t boxes = local.backend.messageBoxes.size();
         localApp.DestroyForms();
         EXPECT_EQ(local.os.files.count("qv10cfg.bak"), c.kept ? 1u : 0u);
-        if (c.kept) EXPECT_EQ(local.os.files.at("qv10cfg.bak"), c.content) << "the file as it was";
+        if (c.kept) {
+            EXPECT_EQ(local.os.files.at("qv10cfg.bak"), c.content) << "the file as it was";
+        }
         const std::string& now = local.os.files.at("qv10cfg");
         if (c.savedSecondLine.empty()) {
             EXPECT_EQ(now, c.content) << "never overwritten without the copy";

@@ -12,6 +12,7 @@
 #include "decor/uniScrQVRT.h"
 #include "notices/uniRemindWindowCenter.h"
 #include "ProgramFixture.h"
+#include "stats/uniDayChart.h"
 #include "stats/uniStat.h"
 #include "toolkit/SysUtils.h"
 
@@ -215,7 +216,19 @@ TEST_F(Keyboard, TabMovesThroughEveryWindowWithControls) {
     Start();
     Advance(4000);
     frmMain->NStat.Click();
-    EXPECT_EQ(TabWalk(sys), (std::vector<TWinControl*>{&frmStat->btnRefresh, &frmStat->Memo1}));
+    EXPECT_EQ(TabWalk(sys),
+              (std::vector<TWinControl*>{&frmStat->btnRefresh, &frmStat->Memo1, &frmStat->btnDayRecords}));
+    // The day chart from the keyboard: this month has no next month to step to.
+    sys.KeyPress(VK_TAB, ssShift);
+    sys.KeyPress(VK_SPACE);
+    ASSERT_NE(frmDayChart, nullptr);
+    EXPECT_EQ(TabWalk(sys), (std::vector<TWinControl*>{&frmDayChart->btnPrevMonth}));
+    sys.KeyPress(VK_SPACE);
+    EXPECT_EQ(TabWalk(sys), (std::vector<TWinControl*>{&frmDayChart->btnPrevMonth, &frmDayChart->btnNextMonth}));
+    sys.KeyPress(VK_ESCAPE);
+    sys.backend.Pump();
+    EXPECT_FALSE(FormOpen("frmDayChart"));
+    EXPECT_EQ(sys.backend.Foreground(), frmStat->Handle());
     sys.KeyPress(VK_ESCAPE);
 
     frmMain->NAboutHelp.Click();

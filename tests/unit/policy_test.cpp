@@ -142,7 +142,7 @@ TEST_F(Policy, WithoutTheLockTheUserMayChooseAndTheFileKeepsTheChoice) {
     TfrmSetup& s = *frmSetup;
     EXPECT_EQ(SavedLine(0), "[0] 1");
     s.cbxBreakPlanPreSet.UserSelect(0);
-    s.btnApplyBreakPlanNow.Click();
+    ClickInSettings(s.btnApplyBreakPlanNow);
     s.rbxSelectBreakMode.UserSelect(2);
     EXPECT_EQ(s.ActivePlanIndex, 0);
     EXPECT_EQ(SavedLine(0), "[0] 0");
@@ -235,7 +235,7 @@ TEST_F(Policy, LockedControlsRefuseTheUsersInput) {
 TEST_F(Policy, AUserWhoSwitchedAutostartOffGetsItBackOffWhenThePolicyGoes) {
     Start();
     sys.backend.messageBoxAnswers = {IDYES};
-    frmSetup->cbxEnableStartUpWithSys.Click();
+    ClickInSettings(frmSetup->cbxEnableStartUpWithSys);
     ASSERT_FALSE(AutoStartValue());
 
     SetPolicy({{"AutoStart", RegValue::Dword(1)}, {"LockSettings", RegValue::Dword(1)}});

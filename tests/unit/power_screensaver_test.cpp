@@ -305,8 +305,12 @@ TEST_F(Shortcuts, EveryMenuPageIsARealPage) {
         std::set<std::string> keys;
         for (const auto& [key, value] : address.query) keys.insert(key);
         EXPECT_EQ(keys, c.keys);
-        if (!c.text.empty()) EXPECT_EQ(address.query.count(c.searchKey) ? address.query.at(c.searchKey) : "", c.text);
-        if (c.keys.empty()) EXPECT_GT(address.path.size(), 1u) << "an article, not a home page";
+        if (!c.text.empty()) {
+            EXPECT_EQ(address.query.count(c.searchKey) ? address.query.at(c.searchKey) : "", c.text);
+        }
+        if (c.keys.empty()) {
+            EXPECT_GT(address.path.size(), 1u) << "an article, not a home page";
+        }
     }
 }
 

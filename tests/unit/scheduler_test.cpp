@@ -374,8 +374,8 @@ protected:
     }
     void Show(Showing showing) {
         switch (showing) {
-            case Showing::DemoCountdown: frmSetup->btnPreviewHintForm.Click(); break;
-            case Showing::DemoBreak: frmSetup->btnPreviewBreakForm.Click(); break;
+            case Showing::DemoCountdown: ClickInSettings(frmSetup->btnPreviewHintForm); break;
+            case Showing::DemoBreak: ClickInSettings(frmSetup->btnPreviewBreakForm); break;
             case Showing::TrayDemo: frmMain->NBreakDemo.Click(); break;
             case Showing::Countdown: Work(49); break;
             case Showing::Break: frmMain->NBreakNow.Click(); break;
@@ -384,7 +384,7 @@ protected:
                 frmMain->NBreakNow.Click();
                 Advance(10000);
                 TWForm->cbbRemindAgainAt.UserSelect(2);
-                TWForm->imgUrgentExitIcon.Click();
+                sys.Click(TWForm->imgUrgentExitIcon);
                 ASSERT_FALSE(TWForm->Visible());
                 break;
         }
@@ -393,11 +393,10 @@ protected:
         switch (opener) {
             case Opener::TrayDemo: frmMain->NBreakDemo.Click(); break;
             case Opener::BreakNow: frmMain->NBreakNow.Click(); break;
-            case Opener::PreviewBreak: frmSetup->btnPreviewBreakForm.Click(); break;
-            case Opener::PreviewCountdown: frmSetup->btnPreviewHintForm.Click(); break;
+            case Opener::PreviewBreak: ClickInSettings(frmSetup->btnPreviewBreakForm); break;
+            case Opener::PreviewCountdown: ClickInSettings(frmSetup->btnPreviewHintForm); break;
             case Opener::Hotkeys:
-                for (const intptr_t key : {0x53, 0x5A, 0x43, 0x36, 0x4B, 0x58})
-                    frmMain->Perform(0x0312, 0, key << 16 | MOD_WIN);
+                for (const unsigned key : {'S', 'Z', 'C', '6', 'K', 'X'}) sys.Hotkey(MOD_WIN, key);
                 break;
             case Opener::SchedulerTick:
                 frmMain->WorkedMinutes = static_cast<uint8_t>(frmMain->CycleMinutes - 1);
@@ -422,7 +421,7 @@ TEST_P(AtMostOne, CountdownAndBreakWindowWhateverOpensThem) {
         sys.os.UserInput();
         Advance(1000);
         ExpectAtMostOne();
-        if (TWForm && TWForm->Visible() && TWForm->Remaining() == 0) TWForm->KeyDown(32);
+        if (TWForm && TWForm->Visible() && TWForm->Remaining() == 0) sys.KeyPress(VK_SPACE);
     }
     sys.backend.Pump();
     EXPECT_EQ(Open("frmBreakHint") + Open("TWForm"), 0u);

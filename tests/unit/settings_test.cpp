@@ -278,7 +278,7 @@ TEST_F(Settings, ATypedPresetNameIsThatPreset) {
     TfrmSetup& s = *frmSetup;
     s.cbxBreakPlanPreSet.UserType("*儿童方案(加强)");
     EXPECT_EQ(s.updBreakInterval.Position(), 30) << "the page shows the preset typed";
-    s.btnApplyBreakPlanNow.Click();
+    ClickInSettings(s.btnApplyBreakPlanNow);
     EXPECT_EQ(sys.backend.messageBoxes.back().text, "当前设置已正式生效!");
     EXPECT_EQ(s.ActivePlanIndex, 3);
     EXPECT_EQ(s.PlanInForce(), (BreakPlan{30, 5, 1, 3, 1, -1, 16, 5, 7}));
@@ -304,7 +304,9 @@ TEST_F(Settings, TheApplyButtonFitsItsCaptionAndTheBlankOfTheNote) {
         ASSERT_TRUE(caption.starts_with(before) && caption.ends_with(after)) << caption;
         const std::string blanks = caption.substr(before.size(), caption.size() - before.size() - after.size());
         EXPECT_EQ(blanks.find_first_not_of(' '), std::string::npos);
-        if (percent == 50) EXPECT_EQ(blanks.size(), 10u) << "the note as it reads with the usual fonts";
+        if (percent == 50) {
+            EXPECT_EQ(blanks.size(), 10u) << "the note as it reads with the usual fonts";
+        }
         TCanvas measure;
         measure.Font = note.Font();
         EXPECT_EQ(button.Left(), note.Left() + measure.TextWidth(before)) << "over the blank";

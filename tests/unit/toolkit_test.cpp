@@ -4,6 +4,7 @@
 #include "backend/headless/Headless.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Layout.h"
+#include "toolkit/SysUtils.h"
 
 namespace {
 
@@ -265,6 +266,51 @@ TEST_F(ToolkitTest, RandomNumbersAreUniformAndInRange) {
     for (int i = 0; i < 60000; ++i) ++counts.at(static_cast<size_t>(app.Random(6)));
     for (int c : counts) EXPECT_NEAR(c, 10000, 500);
     EXPECT_EQ(app.Random(0), 0);
+}
+
+class SurfaceForm : public TForm {
+public:
+    SurfaceForm() : TForm("frmSurface") {
+        SetBorderStyle(bsNone);
+        box.SetBounds(10, 20, 40, 30);
+        edit.SetBounds(100, 0, 50, 20);
+        box.OnPaint = [this](TObject*) { box.Canvas().FillRect({0, 0, 5, 5}); };
+        box.OnMouseMove = [this](TObject*, TShiftState, int x, int y) { SetHintText(IntToStr(x) + "," + IntToStr(y)); };
+        box.OnMouseLeave = [this](TObject*) { SetHintText(""); };
+    }
+    TPaintBox box{this, "box"};
+    TEdit edit{this, "edit"};
+};
+
+TEST_F(ToolkitTest, APaintBoxDrawsInItsPlaceAndItsHintFollowsThePointer) {
+    SurfaceForm* f = nullptr;
+    app.CreateForm(f);
+    f->Show();
+    sys.backend.Pump();
+    const std::vector<DrawOp> fills = sys.backend.LastPaint(f).Of(DrawOp::FillRect);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.back().rect, (TRect{10, 20, 15, 25})) << "the box's own coordinates";
+
+    auto move = [&](int x, int y) {
+        const TPoint p = sys.backend.ScreenPoint(*f, x, y);
+        sys.MouseMove(p.x, p.y);
+    };
+    move(15, 25);
+    EXPECT_EQ(sys.backend.TrackingTip(f), "5,5");
+    move(30, 40);
+    EXPECT_EQ(sys.backend.TrackingTip(f), "20,20") << "the text follows the pointer";
+    move(5, 5);
+    EXPECT_EQ(sys.backend.TrackingTip(f), "") << "off the box, on the form";
+    move(15, 25);
+    move(110, 5);
+    EXPECT_EQ(sys.backend.TrackingTip(f), "") << "onto a control with a window of its own";
+    move(15, 25);
+    move(-50, -50);
+    EXPECT_EQ(sys.backend.TrackingTip(f), "") << "off the window";
+    move(15, 25);
+    f->Hide();
+    EXPECT_EQ(sys.backend.TrackingTip(f), "");
+    EXPECT_EQ(f->HintText(), "") << "a hidden form shows no hint";
 }
 
 }  // namespace

@@ -79,6 +79,10 @@ public:
 
     WindowHandle Handle() const override { return handle_; }
     void Sync(Prop what) override {
+        if (what == Prop::HintText) {
+            trackingTip = form_ ? form_->HintText() : std::string();
+            return;
+        }
         if (what == Prop::Hint) toolTip = control_->Hint();
         if (what != Prop::Visible && what != Prop::Position) dirty = true;
         if (form_ && what == Prop::Visible) {
@@ -154,6 +158,7 @@ public:
     TCreateParams params_;
     bool dirty = true;
     RecordingCanvas lastPaint, direct;
+    std::string trackingTip;  // the tracking tooltip shown beside the pointer
     std::string toolTip;  // the tooltip registered for the window
 };
 
@@ -174,6 +179,11 @@ HeadlessPeer* HeadlessBackend::PeerOf(TForm* form) {
 RecordingCanvas& HeadlessBackend::LastPaint(TForm* form) { return PeerOf(form)->lastPaint; }
 RecordingCanvas& HeadlessBackend::DirectDrawing(TForm* form) { return PeerOf(form)->direct; }
 const TCreateParams& HeadlessBackend::CreateParamsOf(TForm* form) { return PeerOf(form)->params_; }
+
+std::string HeadlessBackend::TrackingTip(TForm* form) {
+    const HeadlessPeer* peer = PeerOf(form);
+    return form->IsWindowVisible() ? peer->trackingTip : std::string();
+}
 
 TForm* HeadlessBackend::FormOfHandle(WindowHandle handle) const {
     const auto it = peers_.find(handle);
@@ -497,6 +507,7 @@ void HeadlessBackend::PeerGone(WindowHandle window, bool topLevel) {
     if (it == peers_.end()) return;
     const bool topMost = (it->second->params_.ExStyle & WS_EX_TOPMOST) != 0;
     if (it->second->control_ == mouseTarget_) mouseTarget_ = nullptr;
+    if (pointerWindow_ == window) pointerWindow_ = 0;
     peers_.erase(it);
     if (focus_ == window) focus_ = 0;  // no hand-over from a control that is going
     if (!topLevel) return;
@@ -606,6 +617,7 @@ void HeadlessBackend::DeliverMouse(TPoint point, TMouseButton button, int kind) 
     }
     mouseWindow_ = kind == MousePressed ? window : kind == MouseReleased ? 0 : mouseWindow_;
     mouseTarget_ = kind == MousePressed ? target : kind == MouseReleased ? nullptr : mouseTarget_;
+    PointerOver(target);
     if (!target) return;
     if (IsStandardControl(target)) {
         NativeMouse(target, kind, button, x, y);
@@ -631,6 +643,15 @@ std::string HeadlessBackend::ToolTip() const {
 }
 
 // What the standard controls do with the mouse themselves.
+void HeadlessBackend::PointerOver(TWinControl* target) {
+    // The window the pointer leaves hears of it (WM_MOUSELEAVE), as the toolkit's windows ask.
+    const WindowHandle window = target ? target->Handle() : 0;
+    if (window == pointerWindow_) return;
+    TWinControl* left = ControlOfHandle(pointerWindow_);
+    pointerWindow_ = window;
+    if (left && !IsStandardControl(left)) left->HandleMouseLeave();
+}
+
 void HeadlessBackend::NativeMouse(TWinControl* target, int kind, TMouseButton button, int x, int y) {
     if (button != mbLeft || kind == MouseMoved) return;
     const bool inside = x >= 0 && y >= 0 && x < target->Width() && y < target->Height();

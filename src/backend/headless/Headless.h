@@ -250,6 +250,8 @@ public:
     // What a form last painted, and what was drawn on it outside painting since then.
     RecordingCanvas& LastPaint(TForm* form);
     RecordingCanvas& DirectDrawing(TForm* form);
+    // The form's hint text as its tooltip beside the pointer shows it; empty when none shows.
+    std::string TrackingTip(TForm* form);
     // The parameters a form's window was made with.
     const TCreateParams& CreateParamsOf(TForm* form);
     size_t TimerFires() const { return timerFires_; }
@@ -329,6 +331,7 @@ private:
     void FocusRequested(WindowHandle window, TWinControl* control);
     std::vector<WindowHandle> Stack() const;
     void NativeMouse(TWinControl* target, int kind, TMouseButton button, int x, int y);
+    void PointerOver(TWinControl* target);
     void ContextMenu(TWinControl* target, int x, int y, TPoint screen);
     void PeerGone(WindowHandle window, bool topLevel);
     TWinControl* ChildAt(TWinControl* container, int& x, int& y) const;
@@ -360,6 +363,7 @@ private:
     TWinControl* mouseTarget_ = nullptr;  // the control that got the button press, until the release
     uint64_t mouseRestsSince_ = 0;
     WindowHandle mouseWindow_ = 0;
+    WindowHandle pointerWindow_ = 0;  // the window the pointer was last over
 };
 
 // Both halves together, installed as the process's backend and system for the lifetime of the object.

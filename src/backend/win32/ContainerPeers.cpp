@@ -113,7 +113,18 @@ void ContainerPeer::Mouse(UINT msg, WPARAM wParam, LPARAM lParam) {
             if ((wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
             control_->HandleMouseUp(ButtonOf(msg), ShiftOf(wParam), x, y);
             break;
-        case WM_MOUSEMOVE: control_->HandleMouseMove(ShiftOf(wParam), x, y); break;
+        case WM_MOUSEMOVE:
+            if (!trackingLeave_) {
+                // Windows tells of the pointer leaving only when asked, once per entry.
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd_, 0};
+                trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+            }
+            control_->HandleMouseMove(ShiftOf(wParam), x, y);
+            break;
+        case WM_MOUSELEAVE:
+            trackingLeave_ = false;
+            control_->HandleMouseLeave();
+            break;
         default: break;
     }
 }

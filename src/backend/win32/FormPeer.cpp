@@ -1,6 +1,7 @@
 // The peer of a form: a top-level window of the class the form names.
 #include <algorithm>
 
+#include "Late.h"
 #include "Peers.h"
 #include "Win32Backend.h"
 
@@ -90,6 +91,9 @@ LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (command == SC_MINIMIZE || command == SC_RESTORE || command == SC_MAXIMIZE) TakeWindowState();
             return result;
         }
+        case WM_MOUSEMOVE:
+            if (tooltip_ && !form_->HintText().empty()) MoveHintToPointer();
+            break;
         case WM_ENDSESSION: {
             const bool ending = wParam != 0;
             const LRESULT result = form_->Perform(msg, wParam, lParam);
@@ -203,8 +207,52 @@ void FormPeer::SyncKind(Prop what) {
         case Prop::WindowState: ApplyWindowState(); break;
         case Prop::Alpha: ApplyExStyle(true); break;
         case Prop::ExStyle: ApplyExStyle(false); break;
+        case Prop::HintText: ShowHintText(); break;
         default: break;
     }
+}
+
+namespace {
+// The one tool of a form's tooltip: tracked, placed by the form, the form's window itself.
+TTTOOLINFOW HintTool(HWND form, std::wstring* text = nullptr) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND | TTF_TRANSPARENT;
+    tool.hwnd = form;
+    tool.uId = reinterpret_cast<UINT_PTR>(form);
+    tool.lpszText = text ? text->data() : nullptr;
+    return tool;
+}
+}  // namespace
+
+void FormPeer::ShowHintText() {
+    std::wstring text = Widen(form_->HintText());
+    if (text.empty()) {
+        if (!tooltip_) return;
+        TTTOOLINFOW tool = HintTool(hwnd_);
+        SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        return;
+    }
+    if (!tooltip_) {
+        // Owned by the form, so that it goes with it.
+        UseCommonControls();
+        tooltip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TRANSPARENT, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        TTTOOLINFOW tool = HintTool(hwnd_, &text);
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    TTTOOLINFOW tool = HintTool(hwnd_, &text);
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    MoveHintToPointer();
+    SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void FormPeer::MoveHintToPointer() {
+    // Below and right of the pointer, clear of the cursor's picture.
+    POINT p;
+    GetCursorPos(&p);
+    SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(p.x + 12, p.y + 20));
 }
 
 void FormPeer::ApplyWindowState() {

@@ -217,6 +217,7 @@ private:
     TControl* ControlAt(POINT client) const;
     void DrawFrame(HDC dc, GdiTarget& target);
     bool framed_;
+    bool trackingLeave_ = false;
 };
 
 class TabSheetPeer : public ContainerPeer {
@@ -266,6 +267,10 @@ protected:
 private:
     void TakeBounds();
     void TakeWindowState();
+    // The form's hint text in a tooltip that follows the pointer.
+    void ShowHintText();
+    void MoveHintToPointer();
+    HWND tooltip_ = nullptr;
     LRESULT Sizing(WPARAM edge, RECT& proposed);
     void ApplyExStyle(bool alphaChanged);
     bool Layered() const;

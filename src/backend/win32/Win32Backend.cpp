@@ -114,6 +114,7 @@ void Win32Backend::RegisterFormClass(const std::wstring& name) {
 void Win32Backend::SetToolTip(HWND window, const std::string& text) {
     if (text.empty() && !toolTip_) return;
     if (!toolTip_) {
+        UseCommonControls();
         // TTS_ALWAYSTIP: a hint shows over a window that is not active too.
         toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,

@@ -393,7 +393,7 @@ FileResult Win32Os::ReadFile(const std::string& name, std::string& content, size
     char buffer[65536];
     DWORD got = 0;
     do {
-        const DWORD wanted = static_cast<DWORD>(std::min(sizeof(buffer), maxBytes - bytes.size()));
+        const auto wanted = static_cast<DWORD>(std::min<size_t>(sizeof(buffer), maxBytes - bytes.size()));
         if (wanted == 0) break;
         if (!::ReadFile(file.get(), buffer, wanted, &got, nullptr)) return LastFileError();
         bytes.append(buffer, got);
