@@ -1,7 +1,8 @@
 // Times full paints of every break background with the real GDI and prints milliseconds per paint
-// to bench-paint.txt in the current directory, and how the countdown's seconds come while the
-// window paints: when each second arrived after the one before, and how long the window then took
-// to paint. Run under Wine by tests/bench/paint-under-wine.sh.
+// (on the clock and of processor time) to bench-paint.txt in the current directory, and how the
+// countdown's seconds come while the window paints: when each second arrived after the one before,
+// and how long the window then took to paint. Run under Wine by tests/bench/paint-under-wine.sh.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ double Now() {
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return Milliseconds(start, t);
+}
+
+// The processor time of this thread so far: unlike the time on the clock, it does not grow when other
+// programs keep the processor busy (in steps of the system's clock tick, 10 to 16 ms).
+double ProcessorMilliseconds() {
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto ticks = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return (ticks(kernel) + ticks(user)) / 10000.0;
 }
 
 // Runs the open demonstration break to its end as the message loop does and prints, for each of
@@ -79,11 +89,13 @@ int Bench() {
         frmMain->DemoBreak();
         Application->ProcessMessages();
         LARGE_INTEGER start, end;
+        const double cpuStart = ProcessorMilliseconds();
         QueryPerformanceCounter(&start);
         for (int i = 0; i < Paints; ++i) TWForm->Repaint();
         QueryPerformanceCounter(&end);
-        std::fprintf(out, "background %2d at %dx%d: %6.2f ms per paint\n", background, Screen->Width(),
-                     Screen->Height(), Milliseconds(start, end) / Paints);
+        const double cpu = ProcessorMilliseconds() - cpuStart;
+        std::fprintf(out, "background %2d at %dx%d: %6.2f ms per paint, %6.2f ms of processor time\n", background,
+                     Screen->Width(), Screen->Height(), Milliseconds(start, end) / Paints, cpu / Paints);
         TimeCountdown(out);
     }
     std::fclose(out);
