@@ -1,5 +1,6 @@
 #include "uniAboutQV.h"
 
+#include "settings/uniSetup.h"
 #include "toolkit/Layout.h"
 
 TfrmAboutHelp* frmAboutHelp = nullptr;
@@ -24,11 +25,22 @@ TfrmAboutHelp::TfrmAboutHelp() : TForm("frmAboutHelp") {
     PlaceLabel(lblHelp1, 16, 16, "右键点击托盘图标：打开Quorvel的菜单。");
     PlaceLabel(lblHelp2, 16, 40, "左键点击托盘图标：再次显示欢迎画面。");
     PlaceLabel(lblHelp3, 16, 64, "“设    置...”：休息方案、休息模式、屏保与电源。");
-    PlaceLabel(lblHelp4, 16, 88, "设置保存在启动目录的 qv10cfg 文件中。");
-    PlaceLabel(lblHelp5, 16, 112, "“统    计...”：查看开机、运行和休息的记录。");
+    PlaceLabel(lblHelp4, 16, 88, "");
+    PlaceLabel(lblDataFile, 28, 110, "");
+    PlaceLabel(lblHelp5, 16, 136, "“统    计...”：查看开机、运行和休息的记录。");
 
     PlaceButton(btnOK, 337, 254, 75, 25, "确定");
+    OnShow = Bind(this, &TfrmAboutHelp::FormShow);
     btnOK.OnClick = Bind(this, &TfrmAboutHelp::btnOKClick);
+}
+
+// Where the settings are kept depends on where the program was started from.
+void TfrmAboutHelp::FormShow(TObject*) {
+    const std::string file = frmSetup->DataFilePath(ConfigFileName);
+    const bool inWorkingDirectory = file == ConfigFileName;
+    lblHelp4.SetCaption(inWorkingDirectory ? "设置保存在启动目录的 qv10cfg 文件中："
+                                           : "设置保存在用户的应用程序数据文件夹中：");
+    lblDataFile.SetCaption(os().GetFullPathName(file));
 }
 
 void TfrmAboutHelp::btnOKClick(TObject*) { Hide(); }

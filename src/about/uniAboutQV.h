@@ -19,9 +19,11 @@ public:
     TLabel lblHelp2{&tshHelp, "lblHelp2"};
     TLabel lblHelp3{&tshHelp, "lblHelp3"};
     TLabel lblHelp4{&tshHelp, "lblHelp4"};
+    TLabel lblDataFile{&tshHelp, "lblDataFile"};
     TLabel lblHelp5{&tshHelp, "lblHelp5"};
     TButton btnOK{this, "btnOK"};
 
+    void FormShow(TObject* sender);
     void btnOKClick(TObject* sender);
 };
 

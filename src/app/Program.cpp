@@ -4,13 +4,33 @@
 #include "settings/uniSetup.h"
 #include "unitFrmMain.h"
 
-bool CreateProgramWindows() {
+namespace {
+
+// Held by a start from its look for a running instance until its main window exists, so that of two
+// starts at the same moment the second finds the first one's window.
+constexpr const char* StartMutexName = "Local\\Quorvel.Start";
+// Longer than any start takes to make its main window; a start that hangs holds nobody up for ever.
+constexpr uint32_t StartMutexWaitMs = 15000;
+
+// The main window of an instance that runs already, or 0.
+WindowHandle RunningInstance() {
     const std::string mainClass = "VUV080808_1";
-    if (const WindowHandle running = os().FindWindow(&mainClass, nullptr)) {
+    return os().FindWindow(&mainClass, nullptr);
+}
+
+}  // namespace
+
+bool CreateProgramWindows() {
+    const uintptr_t startMutex = os().CreateMutex(StartMutexName);
+    const uint32_t wait = startMutex ? os().WaitForSingleObject(startMutex, StartMutexWaitMs) : WAIT_TIMEOUT;
+    const WindowHandle running = RunningInstance();
+    if (running)
         os().PostMessage(running, wm::SecondInstance, 0, 0);
-        return false;
-    }
-    Application->CreateForm(frmMain);
+    else
+        Application->CreateForm(frmMain);
+    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) os().ReleaseMutex(startMutex);
+    if (startMutex) os().CloseHandle(startMutex);
+    if (running) return false;
     Application->CreateForm(frmAboutHelp);
     Application->CreateForm(frmSetup);
     return true;

@@ -37,6 +37,7 @@ TfrmMain::TfrmMain() : TForm("frmMain") {
     OnDestroy = Bind(this, &TfrmMain::FormDestroy);
     CloseAnimateTimer.SetOnTimer(Bind(this, &TfrmMain::CloseAnimateTimerTimer));
     DetectPauseTimer.SetOnTimer(Bind(this, &TfrmMain::DetectPauseTimerTimer));
+    tmrTrayIcon.SetOnTimer([this](TObject*) { AddTrayIcon(); });
     NAboutHelp.OnClick = Bind(this, &TfrmMain::NAboutHelpClick);
     N5.OnClick = Bind(this, &TfrmMain::N5Click);
     NDesktopDeco.OnClick = Bind(this, &TfrmMain::NDesktopDecoClick);
@@ -79,7 +80,9 @@ void TfrmMain::FormCreate(TObject*) {
     TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     TrayIconData.uCallbackMessage = wm::TrayCallback;
     TrayIconData.tip = TrayTip;
-    os().Shell_NotifyIcon(NIM_ADD, TrayIconData);
+    AddTrayIcon();
+    TaskbarCreatedMessage = os().RegisterWindowMessage("TaskbarCreated");
+    if (TaskbarCreatedMessage) os().ChangeWindowMessageFilterEx(Handle(), TaskbarCreatedMessage);
 
     CycleNumber = 1;
     BreakStage = 0;
@@ -89,6 +92,15 @@ void TfrmMain::FormCreate(TObject*) {
     DemoBreakMode = false;
     DemoHintMode = false;
     ExtensionMinutes = 0;
+}
+
+// At log-on the notification area may not be there yet, and a shell that starts again has lost
+// every icon: the icon goes in as soon as the shell takes it. A failed add may still have put the
+// icon in (a shell too busy to answer in time): then it can be modified.
+void TfrmMain::AddTrayIcon() {
+    const bool shown =
+        os().Shell_NotifyIcon(NIM_ADD, TrayIconData) || os().Shell_NotifyIcon(NIM_MODIFY, TrayIconData);
+    tmrTrayIcon.SetEnabled(!shown);
 }
 
 void TfrmMain::FormShow(TObject*) { PlaceWelcomeWindow(); }
@@ -115,6 +127,10 @@ void TfrmMain::CloseAnimateTimerTimer(TObject*) {
 }
 
 bool TfrmMain::HandleMessage(TMessage& m) {
+    if (TaskbarCreatedMessage && m.Msg == TaskbarCreatedMessage) {
+        AddTrayIcon();
+        return true;
+    }
     switch (m.Msg) {
         case wm::TrayCallback:
             if (Peer()) Peer()->DefaultMessage(m.Msg, m.WParam, m.LParam);

@@ -40,6 +40,7 @@ constexpr uint8_t AutoHibernate = 25;
 constexpr uint8_t AutoHibernateFailed = 26;
 constexpr uint8_t ManualHibernate = 27;
 constexpr uint8_t ManualHibernateFailed = 28;
+constexpr uint8_t FullScreenHoldBack = 29;  // a due break waits while a full-screen program runs; closed when it ends
 }  // namespace ActivityKind
 
 struct ActivityEvent {
@@ -111,6 +112,8 @@ public:
     TMenuItem NExit{&PopupMenu1.Root(), "NExit", "退    出"};
     TTimer CloseAnimateTimer{"CloseAnimateTimer", 4000, false};
     TTimer DetectPauseTimer{"DetectPauseTimer", 60000, false};
+    // Runs only while the tray icon could not be added: tries again every few seconds.
+    TTimer tmrTrayIcon{"tmrTrayIcon", 5000, false};
 
     // Scheduler state.
     uint8_t WorkedMinutes = 0;
@@ -123,6 +126,7 @@ public:
     bool DemoHintMode = false;
     uint8_t ExtensionMinutes = 0;
     uint8_t CycleNumber = 0;
+    uint8_t HeldBackMinutes = 0;  // minutes the due break has waited for a full-screen program
     // The system's own screensaver switch as it was at the start, put back at the end.
     bool SystemScreenSaverWasActive = true;
 
@@ -130,6 +134,7 @@ public:
     std::vector<uint32_t> Postponements;  // ticks at which the user put a break off for some minutes
     DayFileState DayFile;
     NotifyIconData TrayIconData;
+    unsigned TaskbarCreatedMessage = 0;  // broadcast by the shell when it starts again
     uint16_t HotkeyIds[6] = {};
     std::string HotkeyDigits[6];
 
@@ -140,6 +145,7 @@ public:
     void FormClose(TObject* sender, TCloseAction& action);
     void FormDestroy(TObject* sender);
     void CloseAnimateTimerTimer(TObject* sender);
+    void AddTrayIcon();
     void PlaceWelcomeWindow();
     bool FormExists(const std::string& name) const;
     void NAboutHelpClick(TObject* sender);
@@ -174,6 +180,10 @@ public:
     bool NoInputSinceLastCheck();
     void ShowOneShotReminder(uint8_t reason);
     void ToggleDesktop();
+    // Full-screen programs and presentations.
+    bool FullScreenProgramRunning() const;
+    bool HoldBackForFullScreen();
+    void EndFullScreenHoldBack();
     void NHintSmallWindowClick(TObject* sender);
     void NStatClick(TObject* sender);
 

@@ -10,6 +10,7 @@ std::string ActivityKindText(uint8_t kind) {
         "计划内强制休息", "手动强制休息", "自动启动屏幕保护", "手动启动屏幕保护", "关闭显示器", "",
         "外部待机", "外部待机,失败", "系统自动待机", "系统自动待机,失败", "手动待机", "手动待机,失败",
         "外部休眠", "外部休眠,失败", "系统休眠", "系统休眠,失败", "手动休眠", "手动休眠,失败",
+        "全屏程序运行,推迟休息",
     };
     return kind < std::size(texts) ? texts[kind] : "";
 }
@@ -69,7 +70,8 @@ int TfrmMain::FindLastEvent(size_t cycle, uint8_t kind) const {
     const ActivityCycle& events = History.at(cycle);
     for (size_t i = events.size(); i-- > 0;) {
         const uint8_t k = events[i].Kind;
-        const bool match = kind == ActivityKind::AnyPowerEvent ? k >= ActivityKind::OutsideSuspend && k <= 28
+        const bool match = kind == ActivityKind::AnyPowerEvent
+                               ? k >= ActivityKind::OutsideSuspend && k <= ActivityKind::ManualHibernateFailed
                            : kind == ActivityKind::AnyBreak
                                ? k == ActivityKind::ScheduledBreak || k == ActivityKind::ManualBreak
                                : k == kind;

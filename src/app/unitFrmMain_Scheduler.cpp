@@ -145,7 +145,9 @@ int TfrmMain::IdleCompensation(uint16_t idle) const {
 
 uint8_t TfrmMain::CompensateIdle(bool reset, uint8_t minutes) {
     const int cap = frmSetup->PlanInForce().BreakInterval - 1;
+    // A cycle that starts again at full length ends a hold-back: the user has had a pause.
     if (reset) {
+        EndFullScreenHoldBack();
         RecordActivity(false, true, true, ActivityKind::IdleReset, 0);
         return static_cast<uint8_t>(cap);
     }
@@ -157,6 +159,7 @@ uint8_t TfrmMain::CompensateIdle(bool reset, uint8_t minutes) {
         // Nothing left of the cycle: the break is due, and the countdown opens at the next active tick.
         return static_cast<uint8_t>(std::max(next, 1));
     }
+    EndFullScreenHoldBack();
     RecordActivity(false, true, true, ActivityKind::CreditReset, 0);
     return static_cast<uint8_t>(cap);
 }
@@ -192,6 +195,7 @@ void TfrmMain::BreakTimerTimer() {
         StartCycle(1);
         return;
     }
+    if (HoldBackForFullScreen()) return;
     NBreakNow.SetEnabled(false);
     NBreakDemo.SetEnabled(false);
     frmSetup->btnPreviewHintForm.SetEnabled(false);
@@ -200,7 +204,10 @@ void TfrmMain::BreakTimerTimer() {
 }
 
 void TfrmMain::BreakNow(uint8_t window, uint8_t kind) {
-    if (kind != ActivityKind::NoRecord) RecordActivity(false, true, true, kind, 0);
+    if (kind != ActivityKind::NoRecord) {
+        EndFullScreenHoldBack();
+        RecordActivity(false, true, true, kind, 0);
+    }
     if (window == BreakWindow) {
         if (!DemoBreakMode) {
             BreakStage = BreakOpen;

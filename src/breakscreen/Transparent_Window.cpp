@@ -144,10 +144,11 @@ void TTWForm::PlaceControls() {
     imgUrgentExitIcon.SetBounds(work.left + work.Width() * 95 / 100 - imgUrgentExitIcon.Width(),
                                 iconBottom - imgUrgentExitIcon.Height(), imgUrgentExitIcon.Width(),
                                 imgUrgentExitIcon.Height());
-    cbbRemindAgainAt.SetBounds(imgUrgentExitIcon.Left() - cbbRemindAgainAt.Width() - 10,
+    const int gap = ScaleValue(10);
+    cbbRemindAgainAt.SetBounds(imgUrgentExitIcon.Left() - cbbRemindAgainAt.Width() - gap,
                                iconBottom - cbbRemindAgainAt.Height(), cbbRemindAgainAt.Width(),
                                cbbRemindAgainAt.Height());
-    edtExitPsw.SetBounds(cbbRemindAgainAt.Left() - edtExitPsw.Width() - 10, iconBottom - edtExitPsw.Height(),
+    edtExitPsw.SetBounds(cbbRemindAgainAt.Left() - edtExitPsw.Width() - gap, iconBottom - edtExitPsw.Height(),
                          edtExitPsw.Width(), edtExitPsw.Height());
 }
 

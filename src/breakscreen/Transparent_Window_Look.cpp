@@ -69,8 +69,8 @@ void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
 void TTWForm::DrawColorRaster(TForm& on) {
     Application->Randomize();
     TCanvas& c = on.Canvas();
-    c.Pen.Width = 1;
-    for (int x = 2; x < on.Width(); x += 8) {
+    c.Pen.Width = on.ScaleValue(1);
+    for (int x = on.ScaleValue(2); x < on.Width(); x += on.ScaleValue(8)) {
         const int r = Application->Random(255), g = Application->Random(255), b = Application->Random(255);
         c.Pen.Color = RGB(r, g, b);
         Line(c, x, 0, x, on.Height());
@@ -80,9 +80,9 @@ void TTWForm::DrawColorRaster(TForm& on) {
 void TTWForm::DrawBlinds(TForm& on) {
     Application->Randomize();
     TCanvas& c = on.Canvas();
-    c.Pen.Width = 1;
+    c.Pen.Width = on.ScaleValue(1);
     c.Pen.Color = DarkRandomColor();
-    for (int y = 2; y < on.Height(); y += 8) Line(c, 0, y, on.Width(), y);
+    for (int y = on.ScaleValue(2); y < on.Height(); y += on.ScaleValue(8)) Line(c, 0, y, on.Width(), y);
 }
 
 void TTWForm::DrawSpotlight(TForm& on, int origin) {
@@ -90,10 +90,11 @@ void TTWForm::DrawSpotlight(TForm& on, int origin) {
     TCanvas& c = on.Canvas();
     c.Brush.Style = TBrushStyle::Clear;
     const int W = on.Width(), H = on.Height();
-    const TPoint origins[] = {{10, H / 2}, {W - 10, H / 2}, {W / 2, 10}, {W / 2, H - 10}, {W / 2, H / 2}};
-    c.Pen.Width = 1;
+    const int edge = on.ScaleValue(10);
+    const TPoint origins[] = {{edge, H / 2}, {W - edge, H / 2}, {W / 2, edge}, {W / 2, H - edge}, {W / 2, H / 2}};
+    c.Pen.Width = on.ScaleValue(1);
     c.Pen.Color = DarkRandomColor();
-    DrawRays(on, origins[origin].x, origins[origin].y, 16, 18);
+    DrawRays(on, origins[origin].x, origins[origin].y, on.ScaleValue(16), on.ScaleValue(18));
 }
 
 void TTWForm::DrawRays(TForm& on, int x, int y, int xStep, int yStep) {
@@ -113,10 +114,10 @@ void TTWForm::DrawDiagonalMesh(TForm& on) {
     Application->Randomize();
     TCanvas& c = on.Canvas();
     const int W = on.Width();
-    c.Pen.Width = 1;
+    c.Pen.Width = on.ScaleValue(1);
     c.Pen.Color = DarkRandomColor();
     // A lattice at 45 degrees over a square of side W anchored at the top left.
-    for (int s = 0; s <= W; s += 10) {
+    for (int s = 0; s <= W; s += on.ScaleValue(10)) {
         Line(c, s, 0, W, W - s);
         Line(c, 0, s, W - s, W);
         Line(c, W - s, 0, 0, W - s);
@@ -128,9 +129,9 @@ void TTWForm::DrawSquareGrid(TForm& on) {
     Application->Randomize();
     TCanvas& c = on.Canvas();
     const int W = on.Width(), H = on.Height();
-    c.Pen.Width = 1;
+    c.Pen.Width = on.ScaleValue(1);
     c.Pen.Color = DarkRandomColor();
-    for (int s = 2; s <= W; s += 8) {
+    for (int s = on.ScaleValue(2); s <= W; s += on.ScaleValue(8)) {
         Line(c, s, 0, s, H);
         if (s <= H) Line(c, 0, s, W, s);
     }
@@ -140,14 +141,14 @@ void TTWForm::DrawWaves(TForm& on, int sources) {
     Application->Randomize();
     TCanvas& c = on.Canvas();
     c.Brush.Style = TBrushStyle::Clear;
-    c.Pen.Width = 1;
+    c.Pen.Width = on.ScaleValue(1);
     for (int i = 1; i <= sources; ++i) {
         const int m = 30 * i;
         const int r = Application->Random(m) + 15, g = Application->Random(m) + 15, b = Application->Random(m) + 15;
         c.Pen.Color = RGB(r, g, b);
         const int x = Application->Random(on.Width());
         const int y = Application->Random(on.Height());
-        DrawRipples(on, x, y, 8 * i * i);
+        DrawRipples(on, x, y, on.ScaleValue(8 * i * i));
     }
 }
 
@@ -155,19 +156,19 @@ void TTWForm::DrawRipples(TForm& on, int x, int y, int step) {
     TCanvas& c = on.Canvas();
     const double dx = std::max(x, on.Width() - x), dy = std::max(y, on.Height() - y);
     const int reach = static_cast<int>(Round(std::sqrt(dx * dx + dy * dy)));
-    for (int r = 2; r <= reach; r += step) c.Ellipse(x - r, y - r, x + r, y + r);
+    for (int r = on.ScaleValue(2); r <= reach; r += step) c.Ellipse(x - r, y - r, x + r, y + r);
 }
 
 void TTWForm::DrawBubbles(TForm& on) {
     Application->Randomize();
     TCanvas& c = on.Canvas();
     c.Brush.Style = TBrushStyle::Clear;
-    c.Pen.Width = 1;
+    c.Pen.Width = on.ScaleValue(1);
     for (int i = 0; i < 160; ++i) {
         c.Pen.Color = DarkRandomColor();
         const int x = Application->Random(on.Width());
         const int y = Application->Random(on.Height());
-        const int r = Application->Random(40) + 6;
+        const int r = on.ScaleValue(Application->Random(40) + 6);
         c.Ellipse(x - r, y - r, x + r, y + r);
     }
 }

@@ -208,7 +208,8 @@ void TfrmBreakHint::btnDetailsClick(TObject*) {
     const int w = balloon->Canvas().TextWidth(text);
     const int h = balloon->Canvas().TextHeight(text);
     balloon->SetBounds(Left() + (Width() - w) / 2, Top() + ZoomValue(Height(), 0.9) - h,
-                       std::max(w + 20, ShowDetailMinWidth), h + 10);
+                       std::max(w + balloon->ScaleValue(20), balloon->ScaleValue(ShowDetailMinWidth)),
+                       h + balloon->ScaleValue(10));
     balloon->SetColor(Color());
     balloon->Show();
     balloon->DrawText();

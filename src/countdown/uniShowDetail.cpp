@@ -24,7 +24,7 @@ void TfrmShowDetail::DrawText() {
     TCanvas& c = Canvas();
     c.Font.SetColor(clBlack);
     c.Brush.Style = TBrushStyle::Clear;
-    c.TextOut(10, 5, Text);
+    c.TextOut(ScaleValue(10), ScaleValue(5), Text);
 }
 
 void TfrmShowDetail::FormPaint(TObject*) { DrawText(); }

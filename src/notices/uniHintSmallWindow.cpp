@@ -81,9 +81,9 @@ void TfrmHintSmallWindow::DrawLines() {
         c.TextOut((Width() - c.TextWidth(text)) / 2, y, text);
         return c.TextHeight(text);
     };
-    int y = ZoomValue(20, f);
-    y += line(Title, 10 + a, clWindowText, clYellow, y) + ZoomValue(12, f);
-    y += line(Caption2, 9 + a, clWindowText, Color(), y) + ZoomValue(10, f);
+    int y = ScaleValue(ZoomValue(20, f));
+    y += line(Title, 10 + a, clWindowText, clYellow, y) + ScaleValue(ZoomValue(12, f));
+    y += line(Caption2, 9 + a, clWindowText, Color(), y) + ScaleValue(ZoomValue(10, f));
     line(Value, 16 + a, clRed, Color(), y);
 }
 

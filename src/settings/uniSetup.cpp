@@ -100,9 +100,10 @@ void TfrmSetup::LayoutBasicPage() {
 
 // The red bold button "立即生效" covers the blank in the red bold note. The blank is as wide as
 // ten blanks, or wider when the font the system gives has narrow blanks: the caption always fits.
+// Measured again at every display scale, since texts do not grow exactly with the scale.
 void TfrmSetup::LayoutPlanNote() {
     const std::string before = "*提示：当前方案将在下一休息周期生效或者点击", after = "后生效！";
-    constexpr int CaptionMargin = 8;  // on each side, within the button's frame
+    const int CaptionMargin = ScaleValue(8);  // on each side, within the button's frame
     lblPlanNote.Font().SetColor(clRed);
     lblPlanNote.Font().SetStyle(fsBold);
     btnApplyBreakPlanNow.Font() = lblPlanNote.Font();
@@ -111,9 +112,9 @@ void TfrmSetup::LayoutPlanNote() {
     const int buttonWidth = measure.TextWidth("立即生效") + 2 * CaptionMargin;
     std::string blank(10, ' ');
     while (measure.TextWidth(blank) < buttonWidth && blank.size() < 100) blank += ' ';
-    PlaceLabel(lblPlanNote, 16, 316, before + blank + after);
-    PlaceButton(btnApplyBreakPlanNow, lblPlanNote.Left() + measure.TextWidth(before), 310, measure.TextWidth(blank), 24,
-                "立即生效");
+    PlaceLabel(lblPlanNote, ScaleValue(16), ScaleValue(316), before + blank + after);
+    PlaceButton(btnApplyBreakPlanNow, lblPlanNote.Left() + measure.TextWidth(before), ScaleValue(310),
+                measure.TextWidth(blank), ScaleValue(24), "立即生效");
 }
 
 void TfrmSetup::LayoutBreakModePage() {
@@ -301,6 +302,10 @@ void TfrmSetup::LayoutCenterWindowPage() {
 void TfrmSetup::LayoutOtherPage() {
     PlaceLabel(lblActionOnTerminate, 16, 18, "选择退出时：");
     PlaceChoice(cbxActionOnSelectTerminate, 96, 14, 120, {"不做什么", "重启程序", "完全退出"}, 0);
+    PlaceCheckBox(cbxDelayBreakForFullScreen, 240, 14, 176, "全屏程序运行时推迟休息", true);
+    PlaceLabel(lblMaxFullScreenDelay1, 424, 18, "最多推迟");
+    PlaceNumber(edtMaxFullScreenDelay, updMaxFullScreenDelay, 476, 14, 5, 120, 30);
+    PlaceLabel(lblMaxFullScreenDelay2, 536, 18, "分钟");
     // Beside the autostart switch there is room for the note that an administrator set it.
     PlaceCheckBox(cbxEnableStartUpWithSys, 16, 44, 84, "随系统启动", true);
     PlaceCheckBox(cbxShowWelcomeOnStart, 188, 44, 150, "启动时显示欢迎窗口", true);
@@ -342,6 +347,7 @@ void TfrmSetup::LayoutOtherPage() {
 
 void TfrmSetup::WireHandlers() {
     OnCreate = Bind(this, &TfrmSetup::FormCreate);
+    OnScaleChanged = [this](TObject*) { LayoutPlanNote(); };
     OnShow = Bind(this, &TfrmSetup::FormShow);
     OnKeyDown = Bind(this, &TfrmSetup::FormKeyDown);
     OnCanResize = Bind(this, &TfrmSetup::FormCanResize);
@@ -389,6 +395,7 @@ void TfrmSetup::WireHandlers() {
     cbxShowSOT.OnClick = Bind(this, &TfrmSetup::cbxShowSOTClick);
     cbxEnableStartUpWithSys.OnClick = Bind(this, &TfrmSetup::cbxEnableStartUpWithSysClick);
     cbxHarwareIsLaptop.OnClick = Bind(this, &TfrmSetup::cbxHarwareIsLaptopClick);
+    cbxDelayBreakForFullScreen.OnClick = Bind(this, &TfrmSetup::cbxDelayBreakForFullScreenClick);
     cbbHotKeyAction.OnChange = Bind(this, &TfrmSetup::cbbHotKeyActionChange);
 }
 
@@ -421,6 +428,7 @@ void TfrmSetup::FormCreate(TObject*) {
         DisableAutoStart();
     else
         EnableAutoStart();
+    ShowAutoStartState();
     if (cbxShowWelcomeOnStart.Checked()) Application->MessageBox("欢迎您使用Quorvel。。。", "welcome!", MB_OK, this);
     frmMain->CloseAnimateTimer.SetEnabled(true);
 }
@@ -474,6 +482,13 @@ void TfrmSetup::cbxHarwareIsLaptopClick(TObject*) {
     Application->MessageDlg("请您确保正确选择！台式机请不要勾选。", mtInformation, MB_OK);
 }
 
+// The limit means something only while the hold-back is on.
+void TfrmSetup::cbxDelayBreakForFullScreenClick(TObject*) {
+    for (TControl* c : std::initializer_list<TControl*>{&lblMaxFullScreenDelay1, &edtMaxFullScreenDelay,
+                                                         &updMaxFullScreenDelay, &lblMaxFullScreenDelay2})
+        c->SetEnabled(cbxDelayBreakForFullScreen.Checked());
+}
+
 void TfrmSetup::cbbHotKeyActionChange(TObject*) { lblHotKey.SetCaption(cbbHotKeyAction.Text()); }
 
 void TfrmSetup::SpeedButton1Click(TObject*) { FontDialog1.Execute(); }
@@ -522,29 +537,55 @@ void TfrmSetup::btnPreviewRemindCenterWindowClick(TObject*) {
 
 // ---------------------------------------------------------------- autostart
 
-void TfrmSetup::EnableAutoStart() {
-    if (!os().RegCreateKeyEx(RegRoot::LocalMachine, RunKey)) return;
-    const std::string path = os().GetModuleFileName();
+namespace {
+
+bool RunValueIs(RegRoot root, const std::string& path) {
     std::string current;
-    if (!os().RegQueryValueEx(RegRoot::LocalMachine, RunKey, RunValue, current) || current != path)
-        os().RegSetValueEx(RegRoot::LocalMachine, RunKey, RunValue, path);
+    return os().RegQueryValueEx(root, RunKey, RunValue, current) && current == path;
+}
+
+}  // namespace
+
+// The machine's Run key where this account may open it with full access (an administrator);
+// otherwise the user's own, unless the machine's value starts this program already.
+void TfrmSetup::EnableAutoStart() {
+    const std::string path = os().GetModuleFileName();
+    RegRoot root = RegRoot::LocalMachine;
+    if (!os().RegCreateKeyEx(root, RunKey)) {
+        if (RunValueIs(root, path)) return;
+        root = RegRoot::CurrentUser;
+        if (!os().RegCreateKeyEx(root, RunKey)) return;
+    }
+    if (!RunValueIs(root, path)) os().RegSetValueEx(root, RunKey, RunValue, path);
 }
 
 void TfrmSetup::DisableAutoStart() {
-    if (!os().RegOpenKeyEx(RegRoot::LocalMachine, RunKey)) return;
-    std::string current;
-    if (os().RegQueryValueEx(RegRoot::LocalMachine, RunKey, RunValue, current))
-        os().RegDeleteValue(RegRoot::LocalMachine, RunKey, RunValue);
+    for (const RegRoot root : {RegRoot::LocalMachine, RegRoot::CurrentUser}) {
+        if (!os().RegOpenKeyEx(root, RunKey)) continue;
+        std::string current;
+        if (os().RegQueryValueEx(root, RunKey, RunValue, current)) os().RegDeleteValue(root, RunKey, RunValue);
+    }
+}
+
+void TfrmSetup::ShowAutoStartState() {
+    std::string value;
+    const bool exists = os().RegQueryValueEx(RegRoot::LocalMachine, RunKey, RunValue, value) ||
+                        os().RegQueryValueEx(RegRoot::CurrentUser, RunKey, RunValue, value);
+    showingAutoStartState_ = true;
+    cbxEnableStartUpWithSys.SetChecked(exists);
+    showingAutoStartState_ = false;
 }
 
 void TfrmSetup::cbxEnableStartUpWithSysClick(TObject*) {
+    if (showingAutoStartState_) return;
     if (cbxEnableStartUpWithSys.Checked()) {
         EnableAutoStart();
+    } else if (!ApplyingPolicy &&  // when the administrator switches it off, nobody is asked
+               Application->MessageDlg("你真要取消开机自动运行吗？", mtConfirmation, MB_YESNO) == IDNO) {
+        cbxEnableStartUpWithSys.SetChecked(true);  // runs this handler again, which enables autostart
         return;
-    }
-    // When the administrator switches it off, nobody is asked.
-    if (!ApplyingPolicy && Application->MessageDlg("你真要取消开机自动运行吗？", mtConfirmation, MB_YESNO) == IDNO)
-        cbxEnableStartUpWithSys.SetChecked(true);
-    else
+    } else {
         DisableAutoStart();
+    }
+    ShowAutoStartState();
 }

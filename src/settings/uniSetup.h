@@ -24,8 +24,10 @@ struct BreakPlan {
     bool operator==(const BreakPlan&) const = default;
 };
 
-// The name of the configuration file, in the current directory.
+// The name of the configuration file, in the folder of the program's files (TfrmSetup::DataFilePath).
 constexpr const char* ConfigFileName = "qv10cfg";
+// The folder of the program's files in the user's application-data folder.
+constexpr const char* DataFolderName = "Quorvel";
 
 // The settings an administrator can set for every user of the machine, with values under the
 // policy key: the break plan (a preset), the break mode and autostart, and a switch that locks them.
@@ -257,6 +259,11 @@ public:
     TTabSheet tshOther{&PageControl1, "tshOther", "综合/其它"};
     TLabel lblActionOnTerminate{&tshOther, "lblActionOnTerminate"};
     TComboBox cbxActionOnSelectTerminate{&tshOther, "cbxActionOnSelectTerminate"};
+    TCheckBox cbxDelayBreakForFullScreen{&tshOther, "cbxDelayBreakForFullScreen"};
+    TLabel lblMaxFullScreenDelay1{&tshOther, "lblMaxFullScreenDelay1"};
+    TEdit edtMaxFullScreenDelay{&tshOther, "edtMaxFullScreenDelay"};
+    TUpDown updMaxFullScreenDelay{&tshOther, "updMaxFullScreenDelay"};
+    TLabel lblMaxFullScreenDelay2{&tshOther, "lblMaxFullScreenDelay2"};
     TCheckBox cbxEnableStartUpWithSys{&tshOther, "cbxEnableStartUpWithSys"};
     TLabel lblAutoStartPolicy{&tshOther, "lblAutoStartPolicy"};
     TCheckBox cbxShowWelcomeOnStart{&tshOther, "cbxShowWelcomeOnStart"};
@@ -314,6 +321,7 @@ public:
     void cbxShowSOTClick(TObject* sender);
     void cbxEnableStartUpWithSysClick(TObject* sender);
     void cbxHarwareIsLaptopClick(TObject* sender);
+    void cbxDelayBreakForFullScreenClick(TObject* sender);
     void cbbHotKeyActionChange(TObject* sender);
     void SpeedButton1Click(TObject* sender);
     void updFadeInSpeedClick(TObject* sender, TUDBtnType button);
@@ -324,6 +332,8 @@ public:
     void btnPreviewRemindCenterWindowClick(TObject* sender);
     void EnableAutoStart();
     void DisableAutoStart();
+    // The switch shows whether a Run value starts the program, without running its handler.
+    void ShowAutoStartState();
 
     // ---- screen scaling and zoom
     double ScreenSizeRatio(int width, int height) const;
@@ -365,8 +375,9 @@ public:
     void FormSettingChange(TObject* sender, const std::string& area);
 
     // ---- configuration file
-    // Where the program keeps a file of its own (the settings, the day records): today the
-    // working directory the program was started from.
+    // Where the program keeps a file of its own (the settings, the day records): the name alone,
+    // in the working directory, when the program was started from a directory of its own that it
+    // may write; otherwise the full name in <application data>\Quorvel, made when needed.
     std::string DataFilePath(const std::string& fileName) const;
     void SaveConfig();
     void LoadConfig();
@@ -375,6 +386,7 @@ public:
     std::string ConfigText();
 
 private:
+    bool showingAutoStartState_ = false;
     bool configNeedsBackup_ = false;  // the file read was damaged or unreadable
     void LayoutBasicPage();
     void LayoutPlanNote();

@@ -80,6 +80,10 @@ const std::vector<ConfigEntry>& ConfigEntries() {
         Number(6, &TfrmSetup::updFontAdjustOfRemindCenterWindow),
         Switch(7, &TfrmSetup::cbxShowSOT),
         Switch(7, &TfrmSetup::cbxHarwareIsLaptop),
+        // Added after the first version, at the end of a line: an older reader ignores them, and
+        // a line without them leaves them at their defaults.
+        Switch(7, &TfrmSetup::cbxDelayBreakForFullScreen),
+        Number(7, &TfrmSetup::updMaxFullScreenDelay),
     };
     return entries;
 }
@@ -132,7 +136,38 @@ std::string TfrmSetup::ConfigText() {
     return text;
 }
 
-std::string TfrmSetup::DataFilePath(const std::string& fileName) const { return fileName; }
+namespace {
+
+bool SameDirectory(std::string a, std::string b) {
+    for (std::string* p : {&a, &b})
+        while (p->size() > 3 && p->back() == '\\') p->pop_back();
+    return UpperCase(a) == UpperCase(b);
+}
+
+// The working directory keeps the program's files when the program was started from a directory of
+// its own (portable use): not the Windows or system directory, where a program started from the Run
+// key at log-on finds itself, and one in which it may make files.
+bool WorkingDirectoryIsOurs() {
+    const std::string directory = os().GetCurrentDirectory();
+    if (directory.empty() || SameDirectory(directory, SystemDirectoryPath(&Os::GetWindowsDirectory)) ||
+        SameDirectory(directory, SystemDirectoryPath(&Os::GetSystemDirectory)))
+        return false;
+    const std::string probe = os().GetTempFileName(directory, "qv");
+    if (probe.empty()) return false;
+    os().DeleteFile(probe);
+    return true;
+}
+
+}  // namespace
+
+std::string TfrmSetup::DataFilePath(const std::string& fileName) const {
+    if (WorkingDirectoryIsOurs()) return fileName;
+    const std::string appData = os().SHGetFolderPath(CSIDL_APPDATA);
+    if (appData.empty()) return fileName;
+    const std::string folder = appData + "\\" + DataFolderName;
+    os().CreateDirectory(folder);  // fails harmlessly when the folder is there
+    return folder + "\\" + fileName;
+}
 
 void TfrmSetup::SaveConfig() {
     const std::string path = DataFilePath(ConfigFileName);

@@ -19,24 +19,6 @@ std::string SCRDisplayName(const std::string& fileName) {
     return it == names.end() ? base : it->second;
 }
 
-namespace {
-
-// A directory of the system, asked for with a buffer large enough for any path: the usual size
-// first, then the size the system names. Empty when the system cannot say.
-std::string SystemDirectoryPath(uint32_t (Os::*query)(std::string&, uint32_t)) {
-    constexpr uint32_t MaxPath = 260;
-    std::string path;
-    uint32_t size = MaxPath;
-    for (int tries = 0; tries < 3; ++tries) {
-        const uint32_t result = (os().*query)(path, size);
-        if (result < size) break;
-        size = result;
-    }
-    return path;
-}
-
-}  // namespace
-
 void TfrmSetup::AddSysSCR() {
     for (const std::string& directory : {SystemDirectoryPath(&Os::GetWindowsDirectory),
                                          SystemDirectoryPath(&Os::GetSystemDirectory)})

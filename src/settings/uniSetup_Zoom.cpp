@@ -50,7 +50,12 @@ double TfrmSetup::ScreenSizeRatio(int width, int height) const {
         width = 800;
         height = 600;
     }
-    const uint16_t s = static_cast<uint16_t>((Screen->Width() + Screen->Height()) / 2);
+    // The screen in 96-DPI pixels, the unit of the design: the display scale is applied by the
+    // toolkit already and does not multiply with this one.
+    const int dpi = Screen->PixelsPerInch();
+    const int screenWidth = MulDivRound(Screen->Width(), ScreenPixelsPerInch, dpi);
+    const int screenHeight = MulDivRound(Screen->Height(), ScreenPixelsPerInch, dpi);
+    const uint16_t s = static_cast<uint16_t>((screenWidth + screenHeight) / 2);
     const uint16_t r = static_cast<uint16_t>((width + height) / 2);
     return static_cast<double>(s) / r - 1;
 }

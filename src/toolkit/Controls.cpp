@@ -125,8 +125,29 @@ void TControl::SetParentColor(bool parentColor) {
 }
 
 void TControl::FontChanged() {
+    // A font of another scale (the design's, a setting's) takes the control's, at the same size in points.
+    if (font_.PixelsPerInch() != CurrentPPI()) {
+        font_.ScaleForPPI(CurrentPPI());  // comes back here
+        return;
+    }
     if (!inheritingFont_) parentFont_ = false;
     Changed(Prop::Font);
+}
+
+int TControl::CurrentPPI() const {
+    const TForm* form = Form();
+    return form ? form->PixelsPerInch() : ScreenPixelsPerInch;
+}
+
+int TControl::ScaleValue(int value) const { return MulDivRound(value, CurrentPPI(), ScreenPixelsPerInch); }
+
+void TControl::ChangeScale(int toPPI, int fromPPI) {
+    if (ScalesBounds())
+        SetBounds(MulDivRound(Left(), toPPI, fromPPI), MulDivRound(Top(), toPPI, fromPPI),
+                  MulDivRound(Width(), toPPI, fromPPI), MulDivRound(Height(), toPPI, fromPPI));
+    const bool parentFont = parentFont_;
+    font_.ScaleForPPI(toPPI);
+    parentFont_ = parentFont;
 }
 
 void TControl::ParentFontChanged(const TFont& font) {
@@ -195,6 +216,11 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     const TRect r = ClientRect();
     for (TControl* c : children_)
         if (c->AlignClient()) c->SetBounds(r.left, r.top, r.Width(), r.Height());
+}
+
+void TWinControl::ChangeScale(int toPPI, int fromPPI) {
+    TControl::ChangeScale(toPPI, fromPPI);
+    for (TControl* c : children_) c->ChangeScale(toPPI, fromPPI);
 }
 
 void TWinControl::Invalidate() {
@@ -380,8 +406,19 @@ TImage::TImage(TWinControl* parent, const std::string& name) : TControl(parent, 
 
 void TImage::SetPicture(const TPicture& picture) {
     picture_.Assign(picture);
-    if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+    FitPicture();
     Changed(Prop::Picture);
+}
+
+TSize TImage::ShownSize() const { return {ScaleValue(picture_.Width()), ScaleValue(picture_.Height())}; }
+
+void TImage::FitPicture() {
+    if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), ShownSize().cx, ShownSize().cy);
+}
+
+void TImage::ChangeScale(int toPPI, int fromPPI) {
+    TControl::ChangeScale(toPPI, fromPPI);
+    FitPicture();
 }
 
 void TImage::SetStretch(bool stretch) {
@@ -391,7 +428,7 @@ void TImage::SetStretch(bool stretch) {
 
 void TImage::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
-    if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+    FitPicture();
 }
 
 void TImage::Paint(TCanvas& canvas) {
@@ -401,12 +438,13 @@ void TImage::Paint(TCanvas& canvas) {
         canvas.StretchDraw(r, picture_);
         return;
     }
+    const TSize size = ShownSize();
     int x = r.left, y = r.top;
     if (center_) {
-        x += (r.Width() - picture_.Width()) / 2;
-        y += (r.Height() - picture_.Height()) / 2;
+        x += (r.Width() - size.cx) / 2;
+        y += (r.Height() - size.cy) / 2;
     }
-    canvas.StretchDraw({x, y, x + picture_.Width(), y + picture_.Height()}, picture_);
+    canvas.StretchDraw({x, y, x + size.cx, y + size.cy}, picture_);
 }
 
 namespace {
@@ -605,6 +643,12 @@ TEdit::TEdit(TWinControl* parent, const std::string& name) : TWinControl(parent,
     tabStop_ = true;
 }
 
+void TEdit::ChangeScale(int toPPI, int fromPPI) {
+    TWinControl::ChangeScale(toPPI, fromPPI);
+    if (upDown_)
+        upDown_->SetBounds(Left() + Width(), Top(), MulDivRound(upDown_->Width(), toPPI, fromPPI), Height());
+}
+
 void TEdit::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     Changed(Prop::ReadOnly);
@@ -786,8 +830,10 @@ int TPageControl::AddPage(TTabSheet* page) {
 
 TRect TPageControl::PageRect() const {
     if (pageRect_.Width() > 0) return pageRect_;
-    // Without a backend's word: a row of tabs 24 pixels high, a frame of 4 pixels round the page.
-    return {4, 28, std::max(4, Width() - 4), std::max(28, Height() - 4)};
+    // Without a backend's word: a row of tabs 24 pixels high, a frame of 4 pixels round the page
+    // (at 100 %).
+    const int frame = ScaleValue(4), top = ScaleValue(28);
+    return {frame, top, std::max(frame, Width() - frame), std::max(top, Height() - frame)};
 }
 
 void TPageControl::SetPageRect(const TRect& rect) {
@@ -796,8 +842,9 @@ void TPageControl::SetPageRect(const TRect& rect) {
 }
 
 void TPageControl::SetBounds(int left, int top, int width, int height) {
+    if (TRect{left, top, left + width, top + height} == BoundsRect()) return;
+    pageRect_ = {};  // a backend tells the new one while the window changes
     TWinControl::SetBounds(left, top, width, height);
-    pageRect_ = {};
     const TRect r = PageRect();
     for (TTabSheet* p : pages_) p->SetBounds(r.left, r.top, r.Width(), r.Height());
 }

@@ -87,6 +87,13 @@ public:
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
     bool ParentFont() const { return parentFont_; }
+
+    // The display scale (dots per inch) the control's bounds and font are in: its form's. The
+    // design's sizes are 96-DPI sizes; ScaleValue gives a design size in the control's pixels.
+    int CurrentPPI() const;
+    int ScaleValue(int value) const;
+    // Scales the bounds and the font from one DPI to another, as the form's scale changes.
+    virtual void ChangeScale(int toPPI, int fromPPI);
     TColor Color() const;
     void SetColor(TColor color);
     void SetParentColor(bool parentColor);
@@ -124,6 +131,10 @@ protected:
     void Changed(Prop what);
     void EnabledChanged();
     virtual void FontChanged();
+    // Whether ChangeScale scales the control's bounds: not those of a control that something else
+    // places (aligned to its parent's client area, a page of a page control, arrows joined to an
+    // edit box) nor a form's, which keeps its client area.
+    virtual bool ScalesBounds() const { return !alignClient_; }
     friend class TWinControl;
     friend class TPageControl;
     friend class TTabSheet;
@@ -195,6 +206,8 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     // The area children are placed in, in the control's own coordinates.
     virtual TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+    // The control, then its children.
+    void ChangeScale(int toPPI, int fromPPI) override;
 
 protected:
     friend class TControl;
@@ -247,8 +260,12 @@ public:
     void SetAutoSize(bool autoSize);
     bool Stretch() const { return stretch_; }
     void Paint(TCanvas& canvas) override;
+    void ChangeScale(int toPPI, int fromPPI) override;
 
 private:
+    // The picture's size on the screen: its pixels are 96-DPI pixels, stretched to the control's scale.
+    TSize ShownSize() const;
+    void FitPicture();
     TPicture picture_;
     bool stretch_ = false;
     bool center_ = false;
@@ -393,6 +410,8 @@ public:
     void UserType(const std::string& text);
     // The up-down arrows joined to the box, if any.
     TUpDown* UpDown() const { return upDown_; }
+    // The arrows stay at the box's right edge.
+    void ChangeScale(int toPPI, int fromPPI) override;
 
     TNotifyEvent OnChange;
 
@@ -446,6 +465,9 @@ public:
     void UserType(const std::string& text);
 
     TUDClickEvent OnClick;
+
+protected:
+    bool ScalesBounds() const override { return associate_ == nullptr; }
 
 private:
     void ShowPosition();
@@ -507,6 +529,7 @@ public:
 
 protected:
     void ShowingChanged(bool showing) override;
+    bool ScalesBounds() const override { return false; }
 
 private:
     TPageControl* pageControl_;

@@ -26,6 +26,18 @@ FileResult ReplaceFileContent(const std::string& name, const std::string& conten
     return result;
 }
 
+std::string SystemDirectoryPath(uint32_t (Os::*query)(std::string&, uint32_t)) {
+    constexpr uint32_t MaxPath = 260;
+    std::string path;
+    uint32_t size = MaxPath;
+    for (int tries = 0; tries < 3; ++tries) {
+        const uint32_t result = (os().*query)(path, size);
+        if (result < size) break;
+        size = result;
+    }
+    return path;
+}
+
 // ---------------------------------------------------------------- TTimer
 
 TTimer::TTimer(const std::string& name, uint32_t interval, bool enabled)
@@ -93,6 +105,8 @@ TForm::~TForm() {
 }
 
 void TForm::DoCreate() {
+    const TPoint centre{(bounds_.left + bounds_.right) / 2, (bounds_.top + bounds_.bottom) / 2};
+    ScaleForPPI(os().GetDpiForMonitor(os().MonitorFromPoint(centre, MONITOR_DEFAULTTOPRIMARY)));
     if (OnCreate) OnCreate(this);
 }
 
@@ -305,6 +319,49 @@ void TForm::SetClientSize(int width, int height) {
     SetBounds(Left(), Top(), width + f.left + f.right, height + f.top + f.bottom);
 }
 
+// ---------------------------------------------------------------- display scale
+
+void TForm::ScaleForPPI(int ppi) {
+    if (ppi <= 0 || ppi == ppi_) return;
+    const int from = ppi_;
+    const int width = MulDivRound(ClientWidth(), ppi, from), height = MulDivRound(ClientHeight(), ppi, from);
+    const int left = MulDivRound(Left(), ppi, from), top = MulDivRound(Top(), ppi, from);
+    SetScale(ppi);
+    const TRect frame = backend().FrameExtents(this);  // the frame at the new scale
+    SetBounds(left, top, width + frame.left + frame.right, height + frame.top + frame.bottom);
+}
+
+void TForm::SetScale(int ppi) {
+    const int from = ppi_;
+    ppi_ = ppi;
+    borderWidth_ = MulDivRound(borderWidth_, ppi, from);
+    canvas_.Font.ScaleForPPI(ppi);
+    ChangeScale(ppi, from);
+    if (OnScaleChanged) OnScaleChanged(this);
+}
+
+void TForm::ChangeDpi(int ppi, TRect bounds) {
+    if (ppi <= 0 || ppi == ppi_) return;
+    // Full-screen windows still cover every pixel of their monitor.
+    if (CoversItsMonitor()) bounds = BoundsRect();
+    SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+    SetScale(ppi);
+}
+
+bool TForm::CoversItsMonitor() {
+    MonitorInfo info;
+    return os().GetMonitorInfo(os().MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), info) &&
+           info.rcMonitor == BoundsRect();
+}
+
+void TForm::CreatePeers() {
+    TWinControl::CreatePeers();
+    // The scale of the monitor the window was made on, should the form not have it yet.
+    const int dpi = os().GetDpiForWindow(peer_->Handle());
+    if (dpi > 0 && dpi != ppi_)
+        ChangeDpi(dpi, {Left(), Top(), Left() + MulDivRound(Width(), dpi, ppi_), Top() + MulDivRound(Height(), dpi, ppi_)});
+}
+
 TCanvas& TForm::Canvas() {
     if (!canvas_.Target() && peer_) canvas_.SetTarget(peer_->Canvas());
     return canvas_;
@@ -346,6 +403,10 @@ bool TForm::HandleMessage(TMessage& m) {
         case wm::EndSession:
             // The session ends: the program ends as in a normal termination.
             if (m.WParam != 0 && Application) Application->DestroyForms();
+            m.Result = 0;
+            return true;
+        case wm::DpiChanged:
+            ChangeDpi(static_cast<int>(m.WParam & 0xFFFF), *reinterpret_cast<const TRect*>(m.LParam));
             m.Result = 0;
             return true;
         default:
@@ -401,13 +462,17 @@ std::string LoadResourceData(const std::string& name) { return backend().LoadRes
 int TScreen::Width() const { return os().GetScreenSize().cx; }
 int TScreen::Height() const { return os().GetScreenSize().cy; }
 TRect TScreen::WorkAreaRect() const { return os().GetWorkArea(); }
+int TScreen::PixelsPerInch() const {
+    return os().GetDpiForMonitor(os().MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
 
 std::vector<TMonitor> TScreen::Monitors() const {
     std::vector<TMonitor> monitors;
     for (MonitorHandle handle : os().EnumDisplayMonitors()) {
         MonitorInfo info;
         if (os().GetMonitorInfo(handle, info))
-            monitors.push_back({handle, info.rcMonitor, info.rcWork, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+            monitors.push_back({handle, info.rcMonitor, info.rcWork, (info.dwFlags & MONITORINFOF_PRIMARY) != 0,
+                                os().GetDpiForMonitor(handle)});
     }
     return monitors;
 }

@@ -113,7 +113,8 @@ public:
     explicit TForm(const std::string& name);
     ~TForm() override;
 
-    // Called once the form is constructed and registered: runs the creation handler.
+    // Called once the form is constructed and registered: scales the design to the display scale of
+    // the monitor the form lies on, then runs the creation handler.
     void DoCreate();
     // Called just before the form is destroyed: runs the destruction handler.
     void DoDestroy();
@@ -167,6 +168,13 @@ public:
     // Paints the whole surface: the paint handler, then the controls without a window.
     void PaintTo(CanvasTarget* target);
 
+    // The display scale (dots per inch) of the form's bounds, fonts and controls: 96 for the design
+    // until the form is scaled to its monitor's.
+    int PixelsPerInch() const { return ppi_; }
+    // Scales the form from its scale to another: the position and the client area, the inner
+    // border, every control's bounds and font, the canvas's font.
+    void ScaleForPPI(int ppi);
+
     // Window messages of the program's own (tray, hotkey, power, second instance, log-off).
     intptr_t Perform(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
     // Raw show command on the window, without the show and hide handlers; like the
@@ -218,6 +226,9 @@ public:
     TNotifyEvent OnHide;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnPaint;
+    // The form and its controls took another display scale: for layouts measured from texts, whose
+    // widths do not grow exactly with the scale.
+    TNotifyEvent OnScaleChanged;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     TCanResizeEvent OnCanResize;
@@ -237,8 +248,18 @@ protected:
     // or shutdown is never held up; true when the message was that query.
     static bool AllowEndSession(TMessage& message);
     void ApplyPosition();
+    bool ScalesBounds() const override { return false; }
+    // The window was made: Windows gave it the scale of the monitor it was made on.
+    void CreatePeers() override;
 
 private:
+    // The window's scale changed: the form takes the bounds given (a window that covers its monitor
+    // keeps covering it), then scales its content.
+    void ChangeDpi(int ppi, TRect bounds);
+    // The scale of everything but the form's own bounds.
+    void SetScale(int ppi);
+    bool CoversItsMonitor();
+    int ppi_ = ScreenPixelsPerInch;
     TBorderStyle borderStyle_ = bsSizeable;
     TFormStyle formStyle_ = fsNormal;
     TPosition position_ = poDesigned;
@@ -290,6 +311,7 @@ struct TMonitor {
     TRect BoundsRect;
     TRect WorkareaRect;  // less the taskbar, on whichever edge it is
     bool Primary = false;
+    int PixelsPerInch = ScreenPixelsPerInch;
 };
 
 struct TScreen {
@@ -297,6 +319,8 @@ struct TScreen {
     int Width() const;
     int Height() const;
     TRect WorkAreaRect() const;
+    // The primary monitor's display scale.
+    int PixelsPerInch() const;
     // Every monitor, in the system's order.
     std::vector<TMonitor> Monitors() const;
 };

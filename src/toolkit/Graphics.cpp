@@ -20,7 +20,7 @@ TFont::TFont(const std::string& name, int height, TColor color, unsigned style)
     : name_(name), height_(height), color_(color), style_(style) {}
 
 TFont::TFont(const TFont& o)
-    : name_(o.name_), height_(o.height_), color_(o.color_), style_(o.style_), charset_(o.charset_) {}
+    : name_(o.name_), height_(o.height_), color_(o.color_), style_(o.style_), charset_(o.charset_), ppi_(o.ppi_) {}
 
 TFont& TFont::operator=(const TFont& o) {
     if (this == &o || *this == o) return *this;
@@ -29,11 +29,12 @@ TFont& TFont::operator=(const TFont& o) {
     color_ = o.color_;
     style_ = o.style_;
     charset_ = o.charset_;
+    ppi_ = o.ppi_;
     Changed();
     return *this;
 }
 
-int TFont::Size() const { return -MulDiv(height_, 72, ScreenPixelsPerInch); }
+int TFont::Size() const { return -MulDiv(height_, 72, ppi_); }
 
 void TFont::Changed() {
     if (OnChange) OnChange();
@@ -51,7 +52,7 @@ void TFont::SetHeight(int height) {
     Changed();
 }
 
-void TFont::SetSize(int points) { SetHeight(-MulDiv(points, ScreenPixelsPerInch, 72)); }
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, ppi_, 72)); }
 
 void TFont::SetColor(TColor color) {
     if (color == color_) return;
@@ -68,6 +69,13 @@ void TFont::SetStyle(unsigned style) {
 void TFont::SetCharset(int charset) {
     if (charset == charset_) return;
     charset_ = charset;
+    Changed();
+}
+
+void TFont::ScaleForPPI(int ppi) {
+    if (ppi <= 0 || ppi == ppi_) return;
+    height_ = MulDivRound(height_, ppi, ppi_);
+    ppi_ = ppi;
     Changed();
 }
 

@@ -14,7 +14,8 @@ constexpr int DEFAULT_CHARSET = 1;
 constexpr int GB2312_CHARSET = 134;
 
 // A font. Height is in pixels (negative: character height without internal leading,
-// as the system takes it); Size is in points at 96 dots per inch.
+// as the system takes it) of the font's display scale, PixelsPerInch: 96 for the design's fonts and
+// the settings', a window's DPI for the fonts of its controls. Size is in points.
 class TFont {
 public:
     TFont() = default;
@@ -29,6 +30,7 @@ public:
     unsigned Style() const { return style_; }
     int Charset() const { return charset_; }
     int PixelHeight() const { return height_ < 0 ? -height_ : height_; }
+    int PixelsPerInch() const { return ppi_; }
 
     void SetName(const std::string& name);
     void SetHeight(int height);
@@ -36,10 +38,13 @@ public:
     void SetColor(TColor color);
     void SetStyle(unsigned style);
     void SetCharset(int charset);
+    // The same font in the pixels of another display scale: the height scaled (halves to even), the
+    // size in points kept.
+    void ScaleForPPI(int ppi);
 
     bool operator==(const TFont& o) const {
         return name_ == o.name_ && height_ == o.height_ && color_ == o.color_ && style_ == o.style_ &&
-               charset_ == o.charset_;
+               charset_ == o.charset_ && ppi_ == o.ppi_;
     }
 
     std::function<void()> OnChange;  // not copied
@@ -51,6 +56,7 @@ private:
     TColor color_ = clWindowText;
     unsigned style_ = 0;
     int charset_ = DEFAULT_CHARSET;
+    int ppi_ = ScreenPixelsPerInch;
 };
 
 enum class TPenStyle { Solid, InsideFrame };

@@ -21,6 +21,10 @@ constexpr unsigned User = 0x0400;
 constexpr unsigned TrayCallback = 0x0401;
 constexpr unsigned SecondInstance = 0x1400;
 constexpr unsigned DisplayChange = 0x007E;  // wParam bits per pixel, lParam the primary's width and height
+// The window's display scale changed (it moved to a monitor of another scale, or its monitor's scale
+// changed): wParam the new DPI in both halves, lParam points to the rectangle the system suggests
+// for the window at that scale (a TRect on the screen).
+constexpr unsigned DpiChanged = 0x02E0;
 constexpr unsigned LButtonUp = 0x0202;
 constexpr unsigned RButtonUp = 0x0205;
 }  // namespace wm
@@ -50,8 +54,25 @@ struct NotifyIconData {
     uint32_t uCallbackMessage = 0;
     std::string tip;  // at most 63 bytes of text in the record's 64-byte field
 };
-constexpr uint32_t NIM_ADD = 0, NIM_DELETE = 2;
+constexpr uint32_t NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2;
 constexpr uint32_t NIF_MESSAGE = 1, NIF_ICON = 2, NIF_TIP = 4;
+
+// What the shell says about the user's present occupation (SHQueryUserNotificationState, QUNS_...).
+enum class UserNotificationState {
+    NotPresent = 1,
+    Busy = 2,                  // a full-screen program runs
+    RunningD3DFullScreen = 3,  // a full-screen Direct3D program (a game) runs
+    PresentationMode = 4,      // the user turned presentation mode on
+    AcceptsNotifications = 5,
+    QuietTime = 6,
+    App = 7,
+};
+
+// WaitForSingleObject's answers.
+constexpr uint32_t WAIT_OBJECT_0 = 0, WAIT_ABANDONED = 0x80, WAIT_TIMEOUT = 0x102;
+
+// The user's roaming application-data folder (SHGetFolderPath).
+constexpr int CSIDL_APPDATA = 0x1A;
 
 // GetSystemMetrics: the primary monitor's size, the virtual screen (the rectangle around every
 // monitor, its left and top negative when a monitor lies left of or above the primary), the count.
@@ -99,6 +120,11 @@ public:
     virtual MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) = 0;
     virtual MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) = 0;
     virtual bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) = 0;
+    // Display scale in dots per inch (96 is 100 %): a monitor's, and a window's (that of the monitor
+    // it was made on or moved to, as the system last told it). Where the system knows only one
+    // scale (Windows 7 and 8) both are the system's.
+    virtual int GetDpiForMonitor(MonitorHandle monitor) = 0;
+    virtual int GetDpiForWindow(WindowHandle window) = 0;
     virtual TPoint GetCursorPos() = 0;
     virtual TColor GetSysColor(int index) = 0;
 
@@ -121,9 +147,24 @@ public:
     virtual bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) = 0;
     // A window's rectangle on the screen; false for no window.
     virtual bool GetWindowRect(WindowHandle window, TRect& rect) = 0;
+    virtual bool IsZoomed(WindowHandle window) = 0;  // maximized
+    // The shell's desktop window (0 without a shell).
+    virtual WindowHandle GetShellWindow() = 0;
 
-    // Notification area.
+    // A message number shared by every program that registers the same name; 0 on failure.
+    virtual unsigned RegisterWindowMessage(const std::string& name) = 0;
+    // Lets the message reach the window from programs of a lower integrity level.
+    virtual bool ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) = 0;
+
+    // Notification area, and what the shell knows of the user's occupation.
     virtual bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
+    virtual UserNotificationState SHQueryUserNotificationState() = 0;
+
+    // A named mutex of the session: its handle (0 on failure), waiting for it, letting it go.
+    virtual uintptr_t CreateMutex(const std::string& name) = 0;
+    virtual uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) = 0;
+    virtual void ReleaseMutex(uintptr_t handle) = 0;
+    virtual void CloseHandle(uintptr_t handle) = 0;
 
     // Global atoms and hotkeys.
     virtual uint16_t GlobalAddAtom(const std::string& name) = 0;
@@ -165,12 +206,18 @@ public:
     virtual int ShowCursor(bool show) = 0;
     virtual void keybd_event(int virtualKey, bool keyUp) = 0;
 
-    // Directories and files.
+    // Directories and files. A file name without a directory is in the current directory.
     // The Windows and system directories, asked for with a buffer of size characters (its
     // terminator included): the directory and its length, or, when the buffer is too small, an
     // empty path and the size it needs; 0 when the call fails.
     virtual uint32_t GetWindowsDirectory(std::string& path, uint32_t size) = 0;
     virtual uint32_t GetSystemDirectory(std::string& path, uint32_t size) = 0;
+    virtual std::string GetCurrentDirectory() = 0;
+    virtual std::string SHGetFolderPath(int csidl) = 0;  // "" when the folder is unknown
+    virtual bool CreateDirectory(const std::string& path) = 0;
+    // Makes a new empty file of a unique name in the directory and returns its name; "" when the
+    // directory refuses it.
+    virtual std::string GetTempFileName(const std::string& directory, const std::string& prefix) = 0;
     virtual std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) = 0;
     virtual std::string GetModuleFileName() = 0;
     // The user's folder for temporary files, with a trailing backslash (GetTempPath).
@@ -195,3 +242,8 @@ void SetOs(Os* instance);
 // Writes a whole file so that a failure or a crash while writing leaves the previous content
 // intact: the content goes to a temporary file beside it, which then replaces it in one step.
 FileResult ReplaceFileContent(const std::string& name, const std::string& content);
+
+// A directory of the system (&Os::GetWindowsDirectory or &Os::GetSystemDirectory), asked for with a
+// buffer large enough for any path: the usual size first, then the size the system names. Empty
+// when the system cannot say.
+std::string SystemDirectoryPath(uint32_t (Os::*query)(std::string&, uint32_t));

@@ -9,6 +9,10 @@ TFormatSettings FormatSettings;
 int64_t Round(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
 int64_t Round(long double value) { return static_cast<int64_t>(std::nearbyintl(value)); }
 
+int MulDivRound(int value, int numerator, int denominator) {
+    return static_cast<int>(Round(static_cast<double>(value) * numerator / denominator));
+}
+
 std::string IntToStr(int64_t value) { return std::to_string(value); }
 
 bool TryStrToInt(const std::string& text, int& value) {

@@ -68,3 +68,6 @@ using MonitorHandle = uintptr_t;
 // Nearest integer, halves to even.
 int64_t Round(double value);
 int64_t Round(long double value);
+// value × numerator / denominator to the nearest integer, halves to even: how the toolkit scales a
+// size from one display scale (dots per inch) to another.
+int MulDivRound(int value, int numerator, int denominator);

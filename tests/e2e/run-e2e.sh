@@ -32,9 +32,9 @@ display_mode="desktop 1024x768"    # how the prefix shows windows, as qv_set_des
 # The settings file: a warning in code page 936, then the default value lines [0] to [7].
 settings_warning=请勿擅自更改数据，由此造成的软件运行错误，后果自负！
 default_settings=("[0] 2" "[1] 1 30" "[2] 2 1 TRUE 10 TRUE 30 FALSE 0" "[3] FALSE"
-    "[4] 0 FALSE TRUE 24 3 32 12 200 112" "[5] 0 0" "[6] 0" "[7] TRUE FALSE")
-# Settings changed on several lines; "[7] FALSE FALSE" keeps the scene picture off the screen.
-no_scene="[7] FALSE FALSE"
+    "[4] 0 FALSE TRUE 24 3 32 12 200 112" "[5] 0 0" "[6] 0" "[7] TRUE FALSE TRUE 30")
+# Settings changed on several lines; "[7] FALSE ..." keeps the scene picture off the screen.
+no_scene="[7] FALSE FALSE TRUE 30"
 changed_settings=("[0] 5" "[1] 3 45" "[2] 5 1 FALSE 20 TRUE 45 TRUE 1" "[4] 9 FALSE TRUE 20 5 32 12 200 112"
     "$no_scene")
 # A user's own plan and mode, which policy values override.
@@ -195,6 +195,24 @@ check_tray_icon() {
     return 1
 }
 
+# The shell loses our icon and starts again: once it has said so with "TaskbarCreated", the icon
+# is back.
+check_tray_after_shell_restart() {
+    local answer
+    answer=$(qv_driver trayremove "$main" "$tray_id") || { why="could not remove the icon: $answer"; return 1; }
+    if qv_driver trayicon "$main" "$tray_id" >/dev/null; then
+        why="the icon is still there after NIM_DELETE"
+        return 1
+    fi
+    qv_driver broadcast TaskbarCreated >/dev/null || { why="could not broadcast TaskbarCreated"; return 1; }
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        qv_driver trayicon "$main" "$tray_id" >/dev/null && return 0
+        sleep 0.5
+    done
+    why="no notification icon $tray_id of window $main_class after TaskbarCreated"
+    return 1
+}
+
 # A right-button release on the icon pops the tray menu up; a click elsewhere closes it.
 check_tray_menu() {
     qv_driver post "$main" 0x0401 0 0x0205 >/dev/null || { why="cannot post to $main_class"; return 1; }
@@ -281,29 +299,72 @@ check_settings_file() {
     return 1
 }
 
-# use_display <desktop|plain> <WxH>: a new X display of that size, where the prefix shows its
+# The prefix's system directory, where a program started by the Run key at log-on runs.
+system_directory() { echo "$WINEPREFIX/drive_c/windows/system32"; }
+
+# The settings file in the user's application-data folder.
+per_user_settings() { find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Quorvel/qv10cfg' | head -n 1; }
+
+# WIN+X switches the scene picture off; its window goes.
+check_scene_switched_off() {
+    qv_driver wait TSOTForm - 5000 >/dev/null || { why="no scene window to switch off"; return 1; }
+    qv_driver post "$main" 0x0312 0 0x00580008 >/dev/null || { why="cannot post WM_HOTKEY to $main"; return 1; }
+    qv_driver gone TSOTForm - 5000 >/dev/null && return 0
+    why="the scene window stayed after WIN+X"
+    return 1
+}
+
+# Started from the system directory, the program keeps its settings in the per-user folder and
+# none in the system directory.
+check_per_user_settings() {
+    local file
+    file=$(per_user_settings)
+    [[ -n $file ]] || { why="no Quorvel\\qv10cfg under the users' AppData\\Roaming"; return 1; }
+    if [[ -e $(system_directory)/qv10cfg ]]; then
+        why="a qv10cfg in the system directory"
+        return 1
+    fi
+    seen=$(sed -n 's/\r$//; 9p' "$file")
+    [[ $seen == "[7] FALSE "* ]] && return 0
+    why="$file ends with \"$seen\", expected the scene off"
+    return 1
+}
+
+# Started again, the program read the change from the per-user folder: no scene window.
+check_no_scene() {
+    qv_driver gone TSOTForm - 3000 >/dev/null && return 0
+    why="a scene window: the change was not read"
+    return 1
+}
+
+# use_display <desktop|plain> <WxH>[@DPI]: a new X display of that size, where the prefix shows its
 # windows in a virtual desktop of the same size or, plain, straight on the display with a
-# compositor. Keeps everything as it is when it is so already.
+# compositor, at the display scale DPI (96 when not given). Keeps everything as it is when it is
+# so already.
 use_display() {
     [[ "$1 $2" == "$display_mode" ]] && return 0
+    local size=${2%@*} dpi=96
+    [[ $2 != *@* ]] || dpi=${2#*@}
     qv_stop_wine
     qv_stop_compositor
     qv_stop_xvfb
-    qv_start_xvfb "$2" || return 1
-    qv_set_desktop "$1" "$2"
+    qv_start_xvfb "$size" || return 1
+    qv_set_desktop "$1" "$size" "$dpi"
     qv_start_wine
     if [[ $1 == plain ]]; then qv_start_compositor; fi
     display_mode="$1 $2"
 }
 
-# start_session <name> <desktop|plain> <WxH> [settings line...]: the program started on that
-# display in the working directory $work/<name>, with a settings file of the lines given when there
-# are any; its welcome box clicked away, its welcome window seen to show and to hide.
+# start_session <name> <desktop|plain> <WxH>[@DPI] [settings line...]: the program started on that
+# display in the working directory $work/<name> (or <name> itself when it is a full path), with a
+# settings file of the lines given when there are any; its welcome box clicked away, its welcome
+# window seen to show and to hide.
 start_session() {
     local name=$1
     use_display "$2" "$3" || { why="no display $2 $3"; return 1; }
     shift 3
     scratch=$work/$name
+    [[ $name == /* ]] && scratch=$name
     mkdir -p "$scratch"
     if (($#)); then settings_file "$@" >"$scratch/qv10cfg"; fi
     check_message_box && check_welcome_shown 15000 && check_welcome_hides
@@ -318,6 +379,7 @@ checks=(
     "start: welcome window centred|running|check_welcome_shown 15000 e2e-welcome.png"
     "start: welcome window hides|running|check_welcome_hides"
     "tray icon|running|check_tray_icon"
+    "tray icon back after the shell starts again|running|check_tray_after_shell_restart"
     "tray menu|running|check_tray_menu"
     "second instance ends|running|check_second_instance"
     "second instance: welcome window again|running|check_welcome_shown 5000"
@@ -326,6 +388,14 @@ checks=(
     "log-off saves the settings|any|check_settings_saved"
     "log-off saves the default settings byte for byte|any|check_settings_file"
 
+    # As the Run key starts it at log-on on a standard account: in the system directory.
+    'system directory: program starts|any|start_session "$(system_directory)" desktop 1024x768'
+    "system directory: WIN+X switches the scene off|running|check_scene_switched_off"
+    "system directory: log-off ends the program|running|check_logoff"
+    "system directory: the settings are in the per-user folder|any|check_per_user_settings"
+    'system directory: program starts again|any|start_session "$(system_directory)" desktop 1024x768'
+    "system directory: the change is read from the per-user folder|running|check_no_scene"
+    "system directory: log-off ends the program again|running|check_logoff"
     "packages: the zip holds exactly quorvel.exe and 使用说明.txt|any|check_zip_contents"
     "packages: the zip and the installer hold the executable tested|any|check_packaged_executables"
     "packages: the administrative template is well-formed|any|check_policy_template"
@@ -368,6 +438,22 @@ checks=(
     'zoom on 1920 × 1080: program starts|any|start_session zoom desktop 1920x1080 "$no_scene"'
     "zoom on 1920 × 1080: countdown preview|running|open_settings && check_countdown_preview 自动调节 100 992x660 e2e-countdown-zoom-1920.png"
     "zoom on 1920 × 1080: log-off ends the program|running|check_logoff"
+
+    # 150 %: Wine gives every program the scale of LogPixels and scales no window itself. The
+    # screen counts as 1280 × 720 for the zoom: (1280 + 720) / 2 / 700 − 1 = 43 %. The welcome
+    # window follows the screen and keeps its size at 100 %.
+    'scale 150 %: program starts on 1920 × 1080|any|start_session scale150 desktop 1920x1080@144 "$no_scene" && use_scale 150'
+    "scale 150 %: settings window opens on page 7|running|check_settings_opens"
+    "scale 150 %: settings window: page 0|running|check_settings_page 0"
+    "scale 150 %: settings window: page 1|running|check_settings_page 1"
+    "scale 150 %: settings window: page 2|running|check_settings_page 2"
+    "scale 150 %: settings window: page 4|running|check_settings_page 4"
+    "scale 150 %: settings window: page 5|running|check_settings_page 5"
+    "scale 150 %: settings window: page 6|running|check_settings_page 6"
+    "scale 150 %: countdown preview zoomed|running|check_countdown_preview 自动调节 43 1061x704 e2e-countdown-zoom-150.png"
+    "scale 150 %: countdown preview at design size|running|check_countdown_preview 设计尺寸 0 742x492 e2e-countdown-design-150.png"
+    "scale 150 %: 立即休息 opens the break window|running|check_break_now e2e-break-bg0-150.png opaque"
+    "scale 150 %: log-off ends the program|running|check_logoff && use_scale 100"
 
     'break background 0: program starts|any|start_session break0 plain 1024x768 "$no_scene"'
     "break background 0: 立即休息 opens the break window|running|check_break_now e2e-break-bg0.png"
@@ -428,7 +514,9 @@ qv_start_xvfb
 echo "  creating the Wine prefix (log: $QV_LOG)"
 qv_make_prefix "$build/wineprefix-e2e"
 qv_start_wine
+# QV_E2E_ONLY=<prefix>: only the checks whose names begin with it (a session of its own).
 for check in "${checks[@]}"; do
+    [[ $check == "${QV_E2E_ONLY:-}"* ]] || continue
     run_check "$check"
 done
 report

@@ -7,6 +7,7 @@ countdown=class:TfrmBreakHint
 break_window=class:TTWForm
 menu_point=(600 400)             # where the tray menu opens: it fits on the screen below and right
 settings_client=645x447
+shot_suffix=""                   # after the name of a screenshot: the display scale, when not 100 %
 # The pages of the settings window that have a tab, in the order of the tabs: page 3 has none.
 settings_pages=(0 1 2 4 5 6 7)
 settings_captions=(基本设置 休息模式 屏保与电源 定时提醒 休息主界面 倒计时提醒界面 正点报时界面 综合/其它)
@@ -14,6 +15,16 @@ settings_captions=(基本设置 休息模式 屏保与电源 定时提醒 休息
 # first value above 200 − 25 (the opacity setting less a step).
 faded_alpha=176
 faded_at=0                       # when the break window's fade-in ended, in ms
+
+# use_scale <percent>: the settings window's client area and the screenshots' names at that display
+# scale (100 or 150): the design's 645 × 447 scaled, halves to even.
+use_scale() {
+    case $1 in
+        100) settings_client=645x447 shot_suffix="" ;;
+        150) settings_client=968x670 shot_suffix=-150 ;;
+        *) why="no scale $1 %"; return 1 ;;
+    esac
+}
 
 # The handle of the first visible window of the class $1 in the settings window, of the title $2
 # when given. The driver lists the controls in the order the program made them: of two alike
@@ -90,7 +101,7 @@ show_settings_page() {
 check_settings_window() {
     local description screen page
     sleep 0.3
-    qv_screenshot "$out/e2e-settings-page$1.png"
+    qv_screenshot "$out/e2e-settings-page$1$shot_suffix.png"
     description=$(qv_driver info "$settings")
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" visible=1 "client=$settings_client" \
@@ -133,9 +144,9 @@ check_countdown_preview() {
         why="no countdown window within 5 s; visible windows: $(visible_windows)"
         return 1
     fi
+    description=$(qv_driver info "$countdown")    # before the demonstration's three seconds run out
     sleep 0.5
     qv_screenshot "$out/$4"
-    description=$(qv_driver info "$countdown")
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" visible=1 "size=$3" "rect=$(centred_rect "$screen" "$3")" || return 1
     if ! qv_driver visible "$countdown" 0 10000 >/dev/null; then
@@ -221,7 +232,8 @@ check_shows_through() {
 }
 
 # "立即休息", confirmed, opens the break window over the settings window; two seconds after the
-# fade-in the screen goes to out/$1, where the settings window shows through.
+# fade-in the screen goes to out/$1, where the settings window shows through, unless $2 is
+# "opaque" (in a virtual desktop, without a compositor, the translucency does not show).
 check_break_now() {
     local before=$work/before-$1
     open_settings || return 1
@@ -233,7 +245,7 @@ check_break_now() {
     check_break_fades_in || return 1
     sleep "$(awk -v ms=$((faded_at + 2000 - $(now_ms))) 'BEGIN { print (ms > 0 ? ms / 1000 : 0) }')"
     qv_screenshot "$out/$1"
-    check_shows_through "$before" "$out/$1"
+    [[ ${2:-} == opaque ]] || check_shows_through "$before" "$out/$1"
 }
 
 # Wine reports two monitors, one of them the primary; seen lists their rectangles.

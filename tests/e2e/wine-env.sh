@@ -125,8 +125,9 @@ qv_registry() {
 
 # How the prefix shows windows from its next start on: "desktop WxH" in a virtual desktop of that
 # size, "plain" straight on the X display; plain on several screens (sizes separated by commas),
-# Wine takes the monitors from Xinerama instead of XRandR. Needs DISPLAY and no running wineserver
-# of the prefix; leaves none running.
+# Wine takes the monitors from Xinerama instead of XRandR; $3 is the display scale in dots per inch
+# (default 96), which Wine reads when its server starts. Needs DISPLAY and no running wineserver of
+# the prefix; leaves none running.
 QV_XINERAMA_MONITORS=""
 qv_set_desktop() {
     local x11='HKCU\Software\Wine\X11 Driver'
@@ -144,6 +145,7 @@ qv_set_desktop() {
         timeout 60 wine reg delete "$x11" /v UseXRandR /f >>"$QV_LOG" 2>&1
         QV_XINERAMA_MONITORS=""
     fi
+    timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${3:-96}" /f >>"$QV_LOG" 2>&1
     wineserver -k >>"$QV_LOG" 2>&1 || true
     timeout 30 wineserver -w >>"$QV_LOG" 2>&1 || true
 }

@@ -344,7 +344,7 @@ TEST_F(Statistics, TheStripShowsTheDayAndTellsWhatEachPartWas) {
     EXPECT_EQ(s.DaySegments().back().EndTick, sys.os.GetTickCount()) << "refreshed with the figures";
     Advance(10000);
     EXPECT_EQ(s.DaySegments().back().EndTick, sys.os.GetTickCount() - 10000);
-    s.btnRefresh.Click();
+    sys.Click(s.btnRefresh);
     EXPECT_EQ(s.DaySegments().back().EndTick, sys.os.GetTickCount());
 }
 
@@ -377,7 +377,7 @@ TEST_F(Statistics, ThirtyDaysAsABarChartAndAMonthBack) {
     Start();
     Work(30);
     frmMain->NStat.Click();
-    frmStat->btnDayRecords.Click();
+    sys.Click(frmStat->btnDayRecords);
     ASSERT_NE(frmDayChart, nullptr);
     TfrmDayChart& c = *frmDayChart;
     EXPECT_EQ(c.lblRange.Caption(), "2026-11-16 至 2026-12-15");
@@ -402,17 +402,17 @@ TEST_F(Statistics, ThirtyDaysAsABarChartAndAMonthBack) {
     EXPECT_EQ(worked[13].Height(), 0) << "a Sunday";
     EXPECT_EQ(worked[29].Height(), static_cast<int>(std::lround(30.0 * plot / 480))) << "today";
 
-    c.btnPrevMonth.Click();
+    sys.Click(c.btnPrevMonth);
     EXPECT_EQ(c.lblRange.Caption(), "2026-11-01 至 2026-11-30");
     EXPECT_TRUE(c.btnNextMonth.Enabled());
     EXPECT_EQ(painted(RGB(236, 236, 236)).size(), 9u);
     EXPECT_EQ(c.lblMonth.Caption().substr(0, 15), "2026年11月：");
-    c.btnPrevMonth.Click();
+    sys.Click(c.btnPrevMonth);
     EXPECT_EQ(c.lblRange.Caption(), "2026-10-02 至 2026-10-31");
-    c.btnNextMonth.Click();
-    c.btnNextMonth.Click();
+    sys.Click(c.btnNextMonth);
+    sys.Click(c.btnNextMonth);
     EXPECT_EQ(c.lblRange.Caption(), "2026-11-16 至 2026-12-15");
-    c.btnPrevMonth.KeyDown(VK_ESCAPE);
+    sys.KeyPress(VK_ESCAPE);
     sys.backend.Pump();
     EXPECT_FALSE(FormOpen("frmDayChart"));
 }

@@ -182,6 +182,7 @@ TEST_F(ScreenSaver, TheBuiltInScreenSaverEndsOnInput) {
     ASSERT_NE(frmScrQVRT, nullptr);
     EXPECT_EQ(frmScrQVRT->BoundsRect(), (TRect{0, 0, 1024, 768}));
     EXPECT_EQ(frmScrQVRT->Label1.Font().Size(), 24 + 2);
+    frmScrQVRT->Label1.SetLeft(400);  // a second's way from either edge, where the title wraps round
     const int left = frmScrQVRT->Label1.Left();
     Advance(1000);
     EXPECT_EQ(std::abs(frmScrQVRT->Label1.Left() - left), 100) << "100 pixels a second";
@@ -331,6 +332,7 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
         HeadlessSystem local;
         TApplication localApp;
         local.os.currentDirectory = c.currentDirectory;
+        local.os.folders.insert(c.currentDirectory);
         ASSERT_TRUE(CreateProgramWindows());
         local.os.failWrites = !c.writable;
         const size_t boxes = local.backend.messageBoxes.size();

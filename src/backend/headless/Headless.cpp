@@ -85,6 +85,7 @@ public:
         }
         if (what == Prop::Hint) toolTip = control_->Hint();
         if (what != Prop::Visible && what != Prop::Position) dirty = true;
+        if (form_ && what == Prop::Bounds) backend_.FollowMonitorScale(handle_);
         if (form_ && what == Prop::Visible) {
             backend_.windowCalls.push_back(form_->Name() + (form_->Visible() ? ".show" : ".hide"));
             dirty = form_->Visible();
@@ -156,6 +157,7 @@ public:
     TForm* form_ = nullptr;
     WindowHandle handle_;
     TCreateParams params_;
+    int dpi = 0;  // of a form's window: the scale Windows gave it
     bool dirty = true;
     RecordingCanvas lastPaint, direct;
     std::string trackingTip;  // the tracking tooltip shown beside the pointer
@@ -168,6 +170,8 @@ std::unique_ptr<WindowPeer> HeadlessBackend::CreatePeer(TWinControl* control) {
     auto peer = std::make_unique<HeadlessPeer>(*this, control, h);
     peer->toolTip = control->Hint();
     peers_[h] = peer.get();
+    // A window is made at the scale of the monitor that holds it.
+    if (peer->form_) peer->dpi = os_.GetDpiForMonitor(os_.MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST));
     return peer;
 }
 
@@ -213,7 +217,7 @@ TSize HeadlessBackend::TextExtent(const TFont& font, const std::string& text) {
 }
 
 TRect HeadlessBackend::FrameExtents(const TForm* form) {
-    TRect frame;
+    TRect frame;  // at 100 %; the frame and the caption grow with the window's scale
     switch (form->BorderStyle()) {
         case bsNone: frame = {0, 0, 0, 0}; break;
         case bsSizeable: frame = {4, 27, 4, 4}; break;
@@ -222,7 +226,8 @@ TRect HeadlessBackend::FrameExtents(const TForm* form) {
         case bsDialog: frame = {3, 25, 3, 3}; break;
     }
     const int b = form->BorderWidth();
-    return {frame.left + b, frame.top + b, frame.right + b, frame.bottom + b};
+    const auto scaled = [form, b](int side) { return MulDivRound(side, form->PixelsPerInch(), 96) + b; };
+    return {scaled(frame.left), scaled(frame.top), scaled(frame.right), scaled(frame.bottom)};
 }
 
 int HeadlessBackend::MessageBox(TForm* owner, const std::string& text, const std::string& caption, unsigned flags) {
@@ -379,6 +384,24 @@ TRect HeadlessBackend::RectOf(WindowHandle window) const {
     if (const TForm* f = FormOfHandle(window)) return f->BoundsRect();
     const ExternalWindow* w = os_.External(window);
     return w ? w->rect : TRect{};
+}
+
+int HeadlessBackend::DpiOf(WindowHandle window) const {
+    const auto it = peers_.find(window);
+    return it != peers_.end() && it->second->form_ ? it->second->dpi : 0;
+}
+
+void HeadlessBackend::FollowMonitorScale(WindowHandle window) {
+    const auto it = peers_.find(window);
+    if (it == peers_.end() || !it->second->form_) return;
+    HeadlessPeer& peer = *it->second;
+    const int dpi = os_.GetDpiForMonitor(os_.MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+    if (dpi == peer.dpi) return;
+    const int old = peer.dpi;
+    peer.dpi = dpi;
+    const TRect r = peer.form_->BoundsRect();
+    TRect suggested{r.left, r.top, r.left + MulDivRound(r.Width(), dpi, old), r.top + MulDivRound(r.Height(), dpi, old)};
+    peer.form_->Perform(wm::DpiChanged, static_cast<uintptr_t>(dpi << 16 | dpi), reinterpret_cast<intptr_t>(&suggested));
 }
 
 std::vector<WindowHandle> HeadlessBackend::Stack() const {
@@ -775,7 +798,12 @@ bool HeadlessOs::SetForegroundWindow(WindowHandle window) {
 
 uint32_t HeadlessOs::GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) {
     const uint32_t thread = backend_->ThreadOf(window);
-    if (processId) *processId = thread == 0 ? 0 : thread == ThisThread ? ThisProcess : thread - 0x1000;
+    const ExternalWindow* w = External(window);
+    if (processId)
+        *processId = thread == 0                ? 0
+                     : w && w->process          ? w->process
+                     : thread == ThisThread     ? ThisProcess
+                                                : thread - 0x1000;
     return thread;
 }
 
@@ -790,6 +818,18 @@ bool HeadlessOs::GetWindowRect(WindowHandle window, TRect& rect) {
     return true;
 }
 
+bool HeadlessOs::IsZoomed(WindowHandle window) {
+    if (const TForm* f = backend_->FormOfHandle(window)) return f->WindowState() == wsMaximized;
+    const ExternalWindow* w = External(window);
+    return w && w->maximized;
+}
+
+WindowHandle HeadlessOs::GetShellWindow() {
+    for (size_t i = 0; i < externalWindows.size(); ++i)
+        if (externalWindows[i].className == "Progman") return ExternalHandle(i);
+    return 0;
+}
+
 ExternalWindow* HeadlessOs::External(WindowHandle window) {
     const WindowHandle first = ExternalHandle(0);
     if (window < first || (window - first) % 4 != 0) return nullptr;
@@ -802,11 +842,81 @@ void HeadlessOs::UserInput() {
     backend_->inputToThisProgram = backend_->IsOwnWindow(backend_->Foreground());
 }
 
+unsigned HeadlessOs::RegisterWindowMessage(const std::string& name) {
+    Record("RegisterWindowMessage", {name});
+    return MessageNumber(name);
+}
+
+unsigned HeadlessOs::MessageNumber(const std::string& name) {
+    for (const auto& [n, number] : registeredMessages)
+        if (UpperCase(n) == UpperCase(name)) return number;
+    const unsigned number = 0xC100u + static_cast<unsigned>(registeredMessages.size());
+    registeredMessages[name] = number;
+    return number;
+}
+
+bool HeadlessOs::ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) {
+    Record("ChangeWindowMessageFilterEx", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg)});
+    return true;
+}
+
 bool HeadlessOs::Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) {
     Record("Shell_NotifyIcon", {IntToStr(message), IntToStr(data.uID), data.tip});
-    if (message == NIM_ADD) trayIcons[data.uID] = data;
-    if (message == NIM_DELETE) trayIcons.erase(data.uID);
-    return true;
+    // An icon is known by its window and id: it is added once, and only an existing one is
+    // modified or deleted.
+    const auto icon = trayIcons.find(data.uID);
+    const bool exists = icon != trayIcons.end() && icon->second.hWnd == data.hWnd;
+    switch (message) {
+        case NIM_ADD:
+            if (!shellRunning || exists) return false;
+            trayIcons[data.uID] = data;
+            return true;
+        case NIM_MODIFY:
+            if (exists) icon->second = data;
+            return exists;
+        case NIM_DELETE:
+            if (exists) trayIcons.erase(icon);
+            return exists;
+        default: return false;
+    }
+}
+
+void HeadlessOs::RestartShell() {
+    trayIcons.clear();
+    shellRunning = true;
+    const unsigned taskbarCreated = MessageNumber("TaskbarCreated");
+    if (Application)
+        for (int i = 0; i < Application->FormCount(); ++i)
+            if (TForm* f = Application->Forms(i); f->HandleAllocated()) backend_->Post(f->Handle(), taskbarCreated, 0, 0);
+}
+
+uintptr_t HeadlessOs::CreateMutex(const std::string& name) {
+    Record("CreateMutex", {name});
+    const uintptr_t handle = 0x7000 + 4 * (mutexHandles_.size() + 1);
+    mutexHandles_[handle] = name;
+    return handle;
+}
+
+uint32_t HeadlessOs::WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) {
+    Record("WaitForSingleObject", {IntToStr(static_cast<int64_t>(handle)), IntToStr(milliseconds)});
+    const std::string name = mutexHandles_.at(handle);
+    if (const auto held = mutexesHeldElsewhere.find(name); held != mutexesHeldElsewhere.end()) {
+        const std::function<void()> beforeRelease = held->second;
+        mutexesHeldElsewhere.erase(held);
+        if (beforeRelease) beforeRelease();
+    }
+    ownedMutexes.insert(name);
+    return WAIT_OBJECT_0;
+}
+
+void HeadlessOs::ReleaseMutex(uintptr_t handle) {
+    Record("ReleaseMutex", {mutexHandles_.at(handle)});
+    ownedMutexes.erase(mutexHandles_.at(handle));
+}
+
+void HeadlessOs::CloseHandle(uintptr_t handle) {
+    Record("CloseHandle", {IntToStr(static_cast<int64_t>(handle))});
+    mutexHandles_.erase(handle);
 }
 
 uint16_t HeadlessOs::GlobalAddAtom(const std::string& name) {
@@ -858,10 +968,20 @@ std::string HeadlessOs::RegKeyName(RegRoot root, const std::string& path) {
     return (root == RegRoot::LocalMachine ? "HKLM\\" : "HKCU\\") + path;
 }
 
+bool HeadlessOs::KeyRestricted(const std::string& key) const {
+    const std::string k = UpperCase(key);
+    for (const std::string& restricted : restrictedKeys) {
+        const std::string r = UpperCase(restricted);
+        if (k == r || k.rfind(r + "\\", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Full access is refused on a restricted key whether it exists or not.
 bool HeadlessOs::RegCreateKeyEx(RegRoot root, const std::string& path) {
     const std::string key = RegKeyName(root, path);
     Record("RegCreateKeyEx", {key});
-    if (registryAccessDenied) return false;
+    if (KeyRestricted(key)) return false;
     registry[key];
     return true;
 }
@@ -869,7 +989,7 @@ bool HeadlessOs::RegCreateKeyEx(RegRoot root, const std::string& path) {
 bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
     const std::string key = RegKeyName(root, path);
     Record("RegOpenKeyEx", {key});
-    return !registryAccessDenied && registry.count(key) != 0;
+    return !KeyRestricted(key) && registry.count(key) != 0;
 }
 
 RegValue RegValue::Dword(uint32_t value) {
@@ -884,9 +1004,10 @@ std::ostream& operator<<(std::ostream& out, const RegValue& value) {
     return out << '"' << value.text << '"';
 }
 
+// Reading needs read access only, which every key grants.
 const RegValue* HeadlessOs::FindRegValue(RegRoot root, const std::string& path, const std::string& name) const {
     const auto k = registry.find(RegKeyName(root, path));
-    if (registryAccessDenied || k == registry.end()) return nullptr;
+    if (k == registry.end()) return nullptr;
     const auto v = k->second.find(name);
     return v == k->second.end() ? nullptr : &v->second;
 }
@@ -909,7 +1030,7 @@ bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std:
                                const std::string& value) {
     const std::string key = RegKeyName(root, path);
     Record("RegSetValueEx", {key, name, value});
-    if (registryAccessDenied) return false;
+    if (KeyRestricted(key)) return false;
     registry[key][name] = value;
     return true;
 }
@@ -917,7 +1038,7 @@ bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std:
 bool HeadlessOs::RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) {
     const std::string key = RegKeyName(root, path);
     Record("RegDeleteValue", {key, name});
-    if (registryAccessDenied) return false;
+    if (KeyRestricted(key)) return false;
     return registry[key].erase(name) != 0;
 }
 
@@ -976,6 +1097,54 @@ std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, con
     return out;
 }
 
+namespace {
+
+bool SamePath(const std::string& a, const std::string& b) {
+    auto trimmed = [](std::string p) {
+        while (p.size() > 3 && p.back() == '\\') p.pop_back();
+        return UpperCase(p);
+    };
+    return trimmed(a) == trimmed(b);
+}
+
+bool Among(const std::set<std::string>& paths, const std::string& path) {
+    return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return SamePath(p, path); });
+}
+
+}  // namespace
+
+std::string HeadlessOs::FolderOf(const std::string& name) const {
+    const size_t slash = name.rfind('\\');
+    return slash == std::string::npos ? currentDirectory : name.substr(0, slash);
+}
+
+FileResult HeadlessOs::RefusedWrite(const std::string& name) const {
+    const std::string folder = FolderOf(name);
+    if (!Among(folders, folder)) return {3, "I/O error 3"};
+    if (Among(readOnlyFolders, folder)) return {5, "I/O error 5"};
+    return {};
+}
+
+std::string HeadlessOs::SHGetFolderPath(int csidl) {
+    Record("SHGetFolderPath", {IntToStr(csidl)});
+    return csidl == CSIDL_APPDATA ? appDataFolder : std::string();
+}
+
+bool HeadlessOs::CreateDirectory(const std::string& path) {
+    Record("CreateDirectory", {path});
+    if (Among(folders, path) || !RefusedWrite(path).ok()) return false;
+    folders.insert(path);
+    return true;
+}
+
+std::string HeadlessOs::GetTempFileName(const std::string& directory, const std::string& prefix) {
+    Record("GetTempFileName", {directory, prefix});
+    const std::string name = directory + "\\" + prefix + IntToStr(++tempFiles_) + ".tmp";
+    if (!RefusedWrite(name).ok()) return {};
+    files[name] = "";
+    return name;
+}
+
 std::string HeadlessOs::GetFullPathName(const std::string& name) {
     const bool full = name.size() >= 2 && (name[1] == ':' || name.compare(0, 2, "\\\\") == 0);
     return full ? name : currentDirectory + "\\" + name;
@@ -995,6 +1164,7 @@ FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content, s
 
 FileResult HeadlessOs::WriteFile(const std::string& name, const std::string& content) {
     Record("WriteFile", {name});
+    if (FileResult refused = RefusedWrite(name); !refused.ok()) return refused;
     if (failWrites) {
         files[name] = content.substr(0, content.size() / 2);
         return {112, "I/O error 112"};
@@ -1007,6 +1177,7 @@ FileResult HeadlessOs::MoveFileEx(const std::string& source, const std::string& 
     Record("MoveFileEx", {source, target});
     const auto it = files.find(source);
     if (failMoves || it == files.end()) return {5, "I/O error 5"};
+    if (FileResult refused = RefusedWrite(target); !refused.ok()) return refused;
     files[target] = it->second;
     files.erase(it);
     return {};
@@ -1014,7 +1185,7 @@ FileResult HeadlessOs::MoveFileEx(const std::string& source, const std::string& 
 
 void HeadlessOs::DeleteFile(const std::string& name) {
     Record("DeleteFile", {name});
-    files.erase(name);
+    if (RefusedWrite(name).ok()) files.erase(name);
 }
 
 FileResult HeadlessOs::CopyFile(const std::string& source, const std::string& target) {
@@ -1022,6 +1193,7 @@ FileResult HeadlessOs::CopyFile(const std::string& source, const std::string& ta
     if (unreadableFiles.count(source)) return {5, "I/O error 5"};
     const auto it = files.find(source);
     if (it == files.end()) return {2, "I/O error 2"};
+    if (FileResult refused = RefusedWrite(target); !refused.ok()) return refused;
     if (failWrites) return {112, "I/O error 112"};
     files[target] = it->second;
     return {};

@@ -28,7 +28,7 @@ int64_t DistanceSquared(const TRect& a, const TRect& b) {
 
 std::vector<HeadlessOs::Monitor> HeadlessOs::Monitors() const {
     const Monitor primary{{0, 0, screen.cx, screen.cy}, workArea ? *workArea : TRect{0, 0, screen.cx, screen.cy - 30},
-                          true};
+                          true, dpi};
     if (monitors_.empty()) return {primary};
     std::vector<Monitor> all = monitors_;
     for (Monitor& m : all)
@@ -43,11 +43,13 @@ void HeadlessOs::SetMonitors(const std::vector<Monitor>& monitors) {
         throw std::invalid_argument("one primary monitor, at 0,0");
     screen = {primary->rect.Width(), primary->rect.Height()};
     workArea = primary->work;
+    dpi = primary->dpi;
     monitors_ = monitors;
     if (!Application) return;
     std::vector<WindowHandle> topLevel;
     for (int i = 0; i < Application->FormCount(); ++i)
         if (Application->Forms(i)->HandleAllocated()) topLevel.push_back(Application->Forms(i)->Handle());
+    for (WindowHandle window : topLevel) backend_->FollowMonitorScale(window);
     const intptr_t size = (screen.cy & 0xFFFF) << 16 | (screen.cx & 0xFFFF);
     for (WindowHandle window : topLevel)
         if (TForm* form = backend_->FormOfHandle(window)) form->Perform(wm::DisplayChange, 32, size);
@@ -82,6 +84,18 @@ bool HeadlessOs::GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) {
     const Monitor& m = all[monitor - FirstMonitorHandle];
     info = {m.rect, m.work, m.primary ? MONITORINFOF_PRIMARY : 0};
     return true;
+}
+
+int HeadlessOs::GetDpiForMonitor(MonitorHandle monitor) {
+    const std::vector<Monitor> all = Monitors();
+    if (monitor < FirstMonitorHandle || monitor - FirstMonitorHandle >= all.size()) return 0;
+    return all[monitor - FirstMonitorHandle].dpi;
+}
+
+int HeadlessOs::GetDpiForWindow(WindowHandle window) {
+    if (const int own = backend_->DpiOf(window)) return own;
+    if (!External(window)) return 0;
+    return GetDpiForMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 
 // The monitor that holds most of the rectangle; when none holds any of it, none, the primary

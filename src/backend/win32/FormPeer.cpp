@@ -29,6 +29,23 @@ void FormPeer::Create() {
                     b.left, b.top, b.Width(), b.Height(), ToHwnd(params.WndParent), nullptr, GetModuleHandleW(nullptr),
                     this);
     backend_.Remember(hwnd_, this);
+    TakeIcons(os().GetDpiForWindow(FromHwnd(hwnd_)));
+}
+
+void FormPeer::TakeIcons(int dpi) {
+    // The metrics at a given scale exist from Windows 10 on; before, the system's scale is the only one.
+    using Function = int(WINAPI*)(int, UINT);
+    static const auto metricsForDpi = reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    const auto metric = [dpi](int index) {
+        return metricsForDpi ? metricsForDpi(index, static_cast<UINT>(dpi)) : GetSystemMetrics(index);
+    };
+    const auto icon = [](int width, int height) {
+        return reinterpret_cast<LPARAM>(
+            LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, width, height, LR_SHARED));
+    };
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, icon(metric(SM_CXSMICON), metric(SM_CYSMICON)));
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, icon(metric(SM_CXICON), metric(SM_CYICON)));
 }
 
 FormPeer::~FormPeer() { backend_.Cache().ReleasePictures(hwnd_); }
@@ -45,6 +62,7 @@ LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_SIZING: return Sizing(wParam, *reinterpret_cast<RECT*>(lParam));
+        case WM_DPICHANGED: TakeIcons(LOWORD(wParam)); break;  // the form scales itself on the message
         case WM_SETTINGCHANGE:
             form_->SettingChange(lParam ? Narrow(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
             break;

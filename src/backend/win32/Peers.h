@@ -267,6 +267,8 @@ protected:
 private:
     void TakeBounds();
     void TakeWindowState();
+    // The program's icon in the caption and the task switcher, at the sizes of the window's scale.
+    void TakeIcons(int dpi);
     // The form's hint text in a tooltip that follows the pointer.
     void ShowHintText();
     void MoveHintToPointer();

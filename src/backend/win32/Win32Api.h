@@ -15,15 +15,20 @@
 #include <ole2.h>
 #include <olectl.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #undef CopyFile
+#undef CreateDirectory
+#undef CreateMutex
 #undef DeleteFile
 #undef FindWindow
+#undef GetCurrentDirectory
 #undef GetFullPathName
 #undef GetModuleFileName
 #undef GetMonitorInfo
 #undef GetSystemDirectory
+#undef GetTempFileName
 #undef GetTempPath
 #undef GetWindowsDirectory
 #undef GlobalAddAtom
@@ -35,6 +40,8 @@
 #undef RegOpenKeyEx
 #undef RegQueryValueEx
 #undef RegSetValueEx
+#undef RegisterWindowMessage
+#undef SHGetFolderPath
 #undef SendMessage
 #undef ShellExecute
 #undef Shell_NotifyIcon

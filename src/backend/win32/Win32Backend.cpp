@@ -147,7 +147,12 @@ TSize Win32Backend::TextExtent(const TFont& font, const std::string& text) {
 TRect Win32Backend::FrameExtents(const TForm* form) {
     const auto [style, exStyle] = FormPeer::BorderStyles(form);
     RECT r{0, 0, 0, 0};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    // The frame at the form's scale where the system can tell it (Windows 10), else at the system's.
+    using Function = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (!adjustForDpi || !adjustForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(form->PixelsPerInch())))
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
     const int b = form->BorderWidth();
     return {b - r.left, b - r.top, r.right + b, r.bottom + b};
 }

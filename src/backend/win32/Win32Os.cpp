@@ -30,7 +30,7 @@ private:
 };
 
 struct HandleCloser {
-    void operator()(HANDLE h) const { CloseHandle(h); }
+    void operator()(HANDLE h) const { ::CloseHandle(h); }
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
@@ -124,6 +124,41 @@ bool Win32Os::GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) {
     return true;
 }
 
+// The scale calls of Windows 8.1 and 10 are looked up when the program runs, so that it still
+// starts on Windows 7, where the system's one scale (that of the screen's device context) serves.
+namespace {
+int SystemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+template <typename Function>
+Function SystemFunction(const wchar_t* module, const char* name) {
+    HMODULE library = GetModuleHandleW(module);
+    if (!library) library = LoadLibraryW(module);
+    return library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+}
+}  // namespace
+
+int Win32Os::GetDpiForMonitor(MonitorHandle monitor) {
+    using Function = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = SystemFunction<Function>(L"shcore.dll", "GetDpiForMonitor");
+    UINT x = 0, y = 0;
+    if (getDpiForMonitor && getDpiForMonitor(reinterpret_cast<HMONITOR>(monitor), 0 /* effective */, &x, &y) == S_OK && x)
+        return static_cast<int>(x);
+    return SystemDpi();
+}
+
+int Win32Os::GetDpiForWindow(WindowHandle window) {
+    using Function = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = SystemFunction<Function>(L"user32.dll", "GetDpiForWindow");
+    if (getDpiForWindow)
+        if (const UINT dpi = getDpiForWindow(ToHwnd(window))) return static_cast<int>(dpi);
+    return SystemDpi();
+}
+
 TPoint Win32Os::GetCursorPos() {
     POINT p{};
     ::GetCursorPos(&p);
@@ -168,11 +203,21 @@ bool Win32Os::AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) {
     return ::AttachThreadInput(attach, attachTo, on) != FALSE;
 }
 
+bool Win32Os::IsZoomed(WindowHandle window) { return ::IsZoomed(ToHwnd(window)) != FALSE; }
+
+WindowHandle Win32Os::GetShellWindow() { return FromHwnd(::GetShellWindow()); }
+
 bool Win32Os::GetWindowRect(WindowHandle window, TRect& rect) {
     RECT r{};
     if (!::GetWindowRect(ToHwnd(window), &r)) return false;
     rect = {r.left, r.top, r.right, r.bottom};
     return true;
+}
+
+unsigned Win32Os::RegisterWindowMessage(const std::string& name) { return RegisterWindowMessageW(Widen(name).c_str()); }
+
+bool Win32Os::ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) {
+    return ::ChangeWindowMessageFilterEx(ToHwnd(window), msg, MSGFLT_ALLOW, nullptr) != FALSE;
 }
 
 // ---------------------------------------------------------------- notification area
@@ -192,6 +237,26 @@ bool Win32Os::Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) {
     tip.copy(nid.szTip, tip.size());
     return Shell_NotifyIconW(message, &nid) != FALSE;
 }
+
+UserNotificationState Win32Os::SHQueryUserNotificationState() {
+    QUERY_USER_NOTIFICATION_STATE state{};
+    if (FAILED(::SHQueryUserNotificationState(&state))) return UserNotificationState::AcceptsNotifications;
+    return static_cast<UserNotificationState>(state);
+}
+
+// ---------------------------------------------------------------- synchronisation
+
+uintptr_t Win32Os::CreateMutex(const std::string& name) {
+    return reinterpret_cast<uintptr_t>(CreateMutexW(nullptr, FALSE, Widen(name).c_str()));
+}
+
+uint32_t Win32Os::WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) {
+    return ::WaitForSingleObject(reinterpret_cast<HANDLE>(handle), milliseconds);
+}
+
+void Win32Os::ReleaseMutex(uintptr_t handle) { ::ReleaseMutex(reinterpret_cast<HANDLE>(handle)); }
+
+void Win32Os::CloseHandle(uintptr_t handle) { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
 // ---------------------------------------------------------------- atoms and hotkeys
 
@@ -217,7 +282,7 @@ bool Win32Os::AdjustTokenPrivileges(bool enable) {
     privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
     ::AdjustTokenPrivileges(token, FALSE, &privileges, sizeof(privileges), nullptr, nullptr);
     const bool result = GetLastError() == 0;
-    CloseHandle(token);
+    ::CloseHandle(token);
     return result;
 }
 
@@ -261,7 +326,7 @@ std::vector<std::string> Win32Os::ProcessList() {
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
         names.push_back(Narrow(entry.szExeFile));
-    CloseHandle(snapshot);
+    ::CloseHandle(snapshot);
     return names;
 }
 
@@ -346,6 +411,29 @@ uint32_t Win32Os::GetWindowsDirectory(std::string& path, uint32_t size) {
 
 uint32_t Win32Os::GetSystemDirectory(std::string& path, uint32_t size) {
     return DirectoryInBuffer(GetSystemDirectoryW, path, size);
+}
+
+std::string Win32Os::GetCurrentDirectory() {
+    std::wstring buffer(GetCurrentDirectoryW(0, nullptr), L'\0');
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+    buffer.resize(length < buffer.size() ? length : 0);
+    return Narrow(buffer);
+}
+
+std::string Win32Os::SHGetFolderPath(int csidl) {
+    wchar_t buffer[MAX_PATH] = L"";
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer))) return {};
+    return Narrow(buffer);
+}
+
+bool Win32Os::CreateDirectory(const std::string& path) {
+    return CreateDirectoryW(Widen(path).c_str(), nullptr) != FALSE;
+}
+
+std::string Win32Os::GetTempFileName(const std::string& directory, const std::string& prefix) {
+    wchar_t buffer[MAX_PATH] = L"";
+    if (!GetTempFileNameW(Widen(directory).c_str(), Widen(prefix).c_str(), 0, buffer)) return {};
+    return Narrow(buffer);
 }
 
 std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const std::string& pattern) {

@@ -19,6 +19,8 @@ public:
     MonitorHandle MonitorFromWindow(WindowHandle window, uint32_t flags) override;
     MonitorHandle MonitorFromPoint(TPoint point, uint32_t flags) override;
     bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
+    int GetDpiForMonitor(MonitorHandle monitor) override;
+    int GetDpiForWindow(WindowHandle window) override;
     TPoint GetCursorPos() override;
     TColor GetSysColor(int index) override;
 
@@ -33,8 +35,19 @@ public:
     uint32_t GetCurrentProcessId() override;
     bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) override;
     bool GetWindowRect(WindowHandle window, TRect& rect) override;
+    bool IsZoomed(WindowHandle window) override;
+    WindowHandle GetShellWindow() override;
+
+    unsigned RegisterWindowMessage(const std::string& name) override;
+    bool ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) override;
 
     bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) override;
+    UserNotificationState SHQueryUserNotificationState() override;
+
+    uintptr_t CreateMutex(const std::string& name) override;
+    uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) override;
+    void ReleaseMutex(uintptr_t handle) override;
+    void CloseHandle(uintptr_t handle) override;
 
     uint16_t GlobalAddAtom(const std::string& name) override;
     void GlobalDeleteAtom(uint16_t atom) override;
@@ -66,6 +79,10 @@ public:
 
     uint32_t GetWindowsDirectory(std::string& path, uint32_t size) override;
     uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
+    std::string GetCurrentDirectory() override;
+    std::string SHGetFolderPath(int csidl) override;
+    bool CreateDirectory(const std::string& path) override;
+    std::string GetTempFileName(const std::string& directory, const std::string& prefix) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override;
     std::string GetTempPath() override;

@@ -379,6 +379,83 @@ bool TrayWait(const Args& a) {
     }
 }
 
+// trayremove <target> <id>: removes the window's notification icon, as a shell that starts again
+// has lost it.
+bool TrayRemove(const Args& a) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    data.hWnd = Resolve(a[0]);
+    data.uID = (UINT)Number(a[1]);
+    if (!Shell_NotifyIconW(NIM_DELETE, &data)) throw Failure{L"no icon " + a[1] + L" of " + a[0]};
+    Print(L"removed");
+    return true;
+}
+
+// broadcast <name>: posts the registered message of that name to every top-level window, as the
+// shell does with "TaskbarCreated" when it starts.
+bool Broadcast(const Args& a) {
+    UINT msg = RegisterWindowMessageW(a[0].c_str());
+    if (!msg || !PostMessageW(HWND_BROADCAST, msg, 0, 0))
+        throw Failure{L"broadcast failed, error " + std::to_wstring(GetLastError())};
+    Print(L"posted " + Hex(msg));
+    return true;
+}
+
+LRESULT CALLBACK CoverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HFONT font = CreateFontW(-48, 0, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, L"SimSun");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawTextW(dc, L"全屏演示：另一个程序", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+// cover <ms>: a window of this process over the whole primary monitor, in the foreground, as a
+// full-screen program (a presentation, a video) shows, for that long.
+bool Cover(const Args& a) {
+    DWORD duration = (DWORD)Number(a[0]);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = CoverProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(32, 64, 128));
+    wc.lpszClassName = L"QvDriverCover";
+    RegisterClassW(&wc);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& r = monitor.rcMonitor;
+    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"全屏演示", WS_POPUP | WS_VISIBLE, r.left, r.top,
+                                r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!hwnd) throw Failure{L"CreateWindowEx failed, error " + std::to_wstring(GetLastError())};
+    SetForegroundWindow(hwnd);
+    Print(L"covering " + Hex((ULONG_PTR)hwnd));
+    DWORD start = GetTickCount();
+    for (DWORD now = start; now - start < duration; now = GetTickCount()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, duration - (now - start), QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    DestroyWindow(hwnd);
+    return true;
+}
+
+// raise <target>: brings the window to the top of the z-order without activating it.
+bool Raise(const Args& a) {
+    HWND hwnd = Resolve(a[0]);
+    if (!SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE))
+        throw Failure{L"SetWindowPos failed, error " + std::to_wstring(GetLastError())};
+    Print(L"raised " + Hex((ULONG_PTR)hwnd));
+    return true;
+}
+
 // Which pixels of a picture are ink: darker than the middle grey.
 struct Ink {
     int width = 0, height = 0;
@@ -588,6 +665,10 @@ const std::map<std::wstring, Command> kCommands = {
     {L"select", {2, L"<combo> <item text>", Select}},
     {L"trayicon", {2, L"<target> <id>", TrayIcon}},
     {L"traywait", {3, L"<class> <id> <timeoutMs>", TrayWait}},
+    {L"trayremove", {2, L"<target> <id>", TrayRemove}},
+    {L"broadcast", {1, L"<registered message name>", Broadcast}},
+    {L"cover", {1, L"<ms>", Cover}},
+    {L"raise", {1, L"<target>", Raise}},
     {L"menuitem", {1, L"<text>", MenuItem}},
     {L"procs", {1, L"<exe name>", Procs}},
     {L"foreground", {0, L"", Foreground}},

@@ -1,0 +1,65 @@
+// Full-screen programs and presentations: a break that falls due while one runs waits.
+#include "settings/uniSetup.h"
+#include "unitFrmMain.h"
+
+namespace {
+
+// The desktop and the shell's own windows (its desktop, its start screen) are no program.
+bool PartOfTheShell(WindowHandle window) {
+    if (window == os().GetDesktopWindow()) return true;
+    const WindowHandle shell = os().GetShellWindow();
+    uint32_t shellProcess = 0, process = 0;
+    if (!shell || !os().GetWindowThreadProcessId(shell, &shellProcess)) return false;
+    os().GetWindowThreadProcessId(window, &process);
+    return process == shellProcess;
+}
+
+// A window of another program that has the keyboard and covers its whole monitor. A maximized
+// window is a window at work, also where an auto-hidden taskbar lets it reach the monitor's edges.
+bool ForegroundWindowCoversMonitor() {
+    const WindowHandle window = os().GetForegroundWindow();
+    uint32_t process = 0;
+    if (!window || !os().GetWindowThreadProcessId(window, &process) || process == os().GetCurrentProcessId() ||
+        PartOfTheShell(window) || os().IsZoomed(window))
+        return false;
+    TRect rect;
+    MonitorInfo monitor;
+    if (!os().GetWindowRect(window, rect) ||
+        !os().GetMonitorInfo(os().MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), monitor))
+        return false;
+    const TRect& m = monitor.rcMonitor;
+    return rect.left <= m.left && rect.top <= m.top && rect.right >= m.right && rect.bottom >= m.bottom;
+}
+
+}  // namespace
+
+// A presentation, a full-screen video or game: as the shell reports it, or seen on the screen.
+bool TfrmMain::FullScreenProgramRunning() const {
+    switch (os().SHQueryUserNotificationState()) {
+        case UserNotificationState::Busy:
+        case UserNotificationState::RunningD3DFullScreen:
+        case UserNotificationState::PresentationMode: return true;
+        default: return ForegroundWindowCoversMonitor();
+    }
+}
+
+// The due break waits one minute at a time, as it does while the user is away, up to the user's
+// limit: no countdown opens over the program. The history holds one event for the whole wait.
+bool TfrmMain::HoldBackForFullScreen() {
+    const TfrmSetup& s = *frmSetup;
+    if (!s.cbxDelayBreakForFullScreen.Checked() || HeldBackMinutes >= s.updMaxFullScreenDelay.Position() ||
+        !FullScreenProgramRunning())
+        return false;
+    if (HeldBackMinutes == 0) RecordActivity(false, true, true, ActivityKind::FullScreenHoldBack, 0);
+    ++HeldBackMinutes;
+    const int event = FindLastEvent(History.size() - 1, ActivityKind::FullScreenHoldBack);
+    if (event >= 0) History.back()[static_cast<size_t>(event)].Value = HeldBackMinutes;
+    StartCycle(1);
+    return true;
+}
+
+void TfrmMain::EndFullScreenHoldBack() {
+    if (HeldBackMinutes == 0) return;
+    RecordActivity(false, false, true, ActivityKind::FullScreenHoldBack, 0);
+    HeldBackMinutes = 0;
+}
