@@ -1,6 +1,7 @@
 # Sourced by the benchmark scripts that run a Windows benchmark program under Wine: the Windows
-# build, a private Xvfb display with a virtual desktop, the kept prefix build/wineprefix-bench,
-# and everything stopped again at the end. The caller sets QV_ROOT.
+# build, a private Xvfb display with a virtual desktop, the kept prefix build/wineprefix-bench
+# (QV_BENCH_PREFIX: another, for a second benchmark running meanwhile), and everything stopped
+# again at the end. The caller sets QV_ROOT.
 
 export QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 cd "$QV_ROOT"
@@ -25,14 +26,15 @@ qv_bench_setup() {
     trap 'exit 130' INT TERM
 }
 
-# qv_bench_run <program.exe> <WxH> <directory> <figures file>: runs the benchmark program on a screen
-# of that size in that working directory, past the program's welcome box, and prints its figures.
+# qv_bench_run <program.exe> <WxH> <directory> <figures file> [minutes allowed, 10]: runs the
+# benchmark program on a screen of that size in that working directory, past the program's welcome
+# box, and prints its figures.
 qv_bench_run() {
-    local exe=$1 size=$2 dir=$3 figures=$4 waited
+    local exe=$1 size=$2 dir=$3 figures=$4 minutes=${5:-10} waited
     rm -rf "$dir"
     mkdir -p "$dir"
     qv_start_xvfb "$size"
-    qv_keep_prefix "$QV_BUILD/wineprefix-bench"
+    qv_keep_prefix "${QV_BENCH_PREFIX:-$QV_BUILD/wineprefix-bench}"
     qv_set_desktop desktop "$size"
     qv_start_wine
     (cd "$dir" && exec wine "$exe") >>"$QV_LOG" 2>&1 &
@@ -43,12 +45,12 @@ qv_bench_run() {
     else
         echo "no \"welcome!\" message box within 60 s at $size"
     fi
-    for ((waited = 0; waited < 1200; waited++)); do
+    for ((waited = 0; waited < minutes * 120; waited++)); do
         kill -0 "$bench_pid" 2>/dev/null || break
         sleep 0.5
     done
     if kill -0 "$bench_pid" 2>/dev/null; then
-        echo "$(basename "$exe") still running after 10 minutes at $size"
+        echo "$(basename "$exe") still running after $minutes minutes at $size"
     fi
     wait "$bench_pid" 2>/dev/null || true
     bench_pid=""

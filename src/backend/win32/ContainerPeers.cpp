@@ -1,4 +1,5 @@
 // Peers on the backend's own windows: containers that paint the controls without a window.
+#include "Late.h"
 #include "Peers.h"
 #include "Win32Backend.h"
 
@@ -29,9 +30,14 @@ TShiftState ShiftOf(WPARAM keys) {
 LRESULT ContainerPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd != hwnd_) return Win32Peer::WndProc(hwnd, msg, wParam, lParam);  // a part, such as a radio button
     switch (msg) {
-        case WM_PAINT:
-            PaintBuffered(hwnd_, backend_.Cache(), [this](HDC dc, GdiTarget& target) { PaintContent(dc, target); });
+        case WM_PAINT: {
+            const auto paint = [this](HDC dc, GdiTarget& target) { PaintContent(dc, target); };
+            if (PaintsStraight())
+                PaintStraight(hwnd_, backend_.Cache(), paint);
+            else
+                PaintBuffered(hwnd_, backend_.Cache(), paint);
             return 0;
+        }
         case WM_ERASEBKGND: return 1;
         case WM_SETCURSOR:
             if (SetCursorShape(lParam)) return TRUE;
@@ -197,6 +203,7 @@ void RadioGroupPeer::MakeButtons() {
     for (HWND button : buttons_) DestroyWindow(button);
     buttons_.clear();
     const auto* group = static_cast<TRadioGroup*>(control_);
+    UseCommonControls();
     for (const std::string& item : group->Items()) {
         // Each button is a part of the group: its keys, clicks and colours are the group's.
         HWND button = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"BUTTON", Widen(item).c_str(),

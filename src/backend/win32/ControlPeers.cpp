@@ -1,8 +1,8 @@
 // Peers on the system's standard controls.
+#include "Late.h"
 #include "Peers.h"
 #include "Win32Backend.h"
 
-#include <uxtheme.h>
 #include <vsstyle.h>
 
 namespace {
@@ -44,13 +44,13 @@ bool ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
-    if (HTHEME theme = OpenThemeData(hwnd_, L"BUTTON")) {
+    const ThemeCalls* themes = UseThemes();
+    if (HTHEME theme = themes ? themes->open(hwnd_, L"BUTTON") : nullptr) {
         const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : focused ? PBS_DEFAULTED : PBS_NORMAL;
-        if (IsThemeBackgroundPartiallyTransparent(theme, BP_PUSHBUTTON, state))
-            DrawThemeParentBackground(hwnd_, dc, &frame);
-        DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &frame, nullptr);
-        GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &frame, &content);
-        CloseThemeData(theme);
+        if (themes->partlyTransparent(theme, BP_PUSHBUTTON, state)) themes->drawParent(hwnd_, dc, &frame);
+        themes->draw(theme, dc, BP_PUSHBUTTON, state, &frame, nullptr);
+        themes->contentRect(theme, dc, BP_PUSHBUTTON, state, &frame, &content);
+        themes->close(theme);
     } else {
         DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
         InflateRect(&content, -3, -3);
@@ -207,7 +207,7 @@ bool ColorBoxPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : disabled ? COLOR_BTNFACE : COLOR_WINDOW));
     const int side = r.bottom - r.top - 4;
     RECT swatch{r.left + 2, r.top + 2, r.left + 2 + side, r.bottom - 2};
-    FillRect(dc, &swatch, backend_.Cache().Brush(As<TColorBox>(control_)->Selected()));
+    FillRect(dc, &swatch, DcBrush(dc, As<TColorBox>(control_)->Selected()));
     FrameRect(dc, &swatch, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const std::string name = ColorName(As<TColorBox>(control_)->Selected());
     SetBkMode(dc, TRANSPARENT);

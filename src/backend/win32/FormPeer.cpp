@@ -1,4 +1,7 @@
 // The peer of a form: a top-level window of the class the form names.
+#include <algorithm>
+
+#include "Late.h"
 #include "Peers.h"
 #include "Win32Backend.h"
 
@@ -45,6 +48,8 @@ void FormPeer::TakeIcons(int dpi) {
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, icon(metric(SM_CXICON), metric(SM_CYICON)));
 }
 
+FormPeer::~FormPeer() { backend_.Cache().ReleasePictures(hwnd_); }
+
 LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CLOSE:
@@ -61,7 +66,17 @@ LRESULT FormPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETTINGCHANGE:
             form_->SettingChange(lParam ? Narrow(reinterpret_cast<const wchar_t*>(lParam)) : std::string());
             break;
-        case WM_WINDOWPOSCHANGED: TakeBounds(); break;
+        case WM_WINDOWPOSCHANGED:
+            TakeBounds();
+            // A hidden window shows no picture: the decoded ones it kept go.
+            if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW)
+                backend_.Cache().ReleasePictures(hwnd_);
+            break;
+        case WM_PAINT:
+            if (!PresentsWhole()) break;
+            ValidateRect(hwnd_, nullptr);
+            Present();
+            return 0;
         case WM_NCCALCSIZE: {
             // The inner border lies between the frame and the client area.
             const LRESULT result = DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -184,7 +199,7 @@ void FormPeer::PaintInnerBorder() {
     InflateRect(&band, b, b);
     HDC dc = GetWindowDC(hwnd_);
     ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-    ::FillRect(dc, &band, backend_.Cache().Brush(form_->Color()));
+    ::FillRect(dc, &band, DcBrush(dc, form_->Color()));
     ReleaseDC(hwnd_, dc);
 }
 
@@ -193,18 +208,23 @@ void FormPeer::SyncVisible() {
         ::ShowWindow(hwnd_, SW_HIDE);
         return;
     }
+    // A whole-window layered form gets its content before it shows: the system then makes its
+    // surface once, with the content.
+    const bool whole = PresentsWhole();
+    if (whole) Present();
     switch (form_->WindowState()) {
         case wsMaximized: ::ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
         case wsMinimized: ::ShowWindow(hwnd_, SW_SHOWMINIMIZED); break;
         case wsNormal: ::ShowWindow(hwnd_, form_->ShowWithoutActivation() ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL); break;
     }
+    if (whole) ValidateRect(hwnd_, nullptr);
 }
 
 void FormPeer::SyncKind(Prop what) {
     switch (what) {
         case Prop::WindowState: ApplyWindowState(); break;
-        case Prop::Alpha:
-        case Prop::ExStyle: ApplyExStyle(); break;
+        case Prop::Alpha: ApplyExStyle(true); break;
+        case Prop::ExStyle: ApplyExStyle(false); break;
         case Prop::HintText: ShowHintText(); break;
         default: break;
     }
@@ -233,6 +253,7 @@ void FormPeer::ShowHintText() {
     }
     if (!tooltip_) {
         // Owned by the form, so that it goes with it.
+        UseCommonControls();
         tooltip_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TRANSPARENT, TOOLTIPS_CLASSW, nullptr,
                                    WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -267,9 +288,13 @@ void FormPeer::ApplyWindowState() {
     }
 }
 
-void FormPeer::ApplyExStyle() {
+bool FormPeer::Layered() const {
+    return form_->AlphaBlend() || form_->TransparentColor() || ((createdExStyle_ | form_->ExtraExStyle()) & WS_EX_LAYERED);
+}
+
+void FormPeer::ApplyExStyle(bool alphaChanged) {
     const uint32_t extra = form_->ExtraExStyle();
-    const bool layered = form_->AlphaBlend() || form_->TransparentColor() || ((createdExStyle_ | extra) & WS_EX_LAYERED);
+    const bool layered = Layered();
     const auto current = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
     const DWORD wanted = (current & ~(appliedExtra_ | WS_EX_LAYERED)) | createdExStyle_ | extra | (layered ? WS_EX_LAYERED : 0);
     appliedExtra_ = extra;
@@ -278,8 +303,48 @@ void FormPeer::ApplyExStyle() {
         SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     if (!layered) return;
+    if (PresentsWhole()) {
+        // A window that has just become layered shows nothing until it is given its content.
+        if (alphaChanged || !(current & WS_EX_LAYERED)) Present();
+        return;
+    }
     DWORD flags = (form_->AlphaBlend() ? LWA_ALPHA : 0) | (form_->TransparentColor() ? LWA_COLORKEY : 0);
     if (flags == 0) flags = LWA_ALPHA;  // layered by the extra style alone: fully opaque
     const BYTE alpha = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
     SetLayeredWindowAttributes(hwnd_, ToColorRef(form_->TransparentColorValue()), alpha, flags);
+}
+
+// A layered borderless form made of its colour and windowless controls only (a picture over the
+// screen or the desktop) is put on the screen whole with UpdateLayeredWindow: its content is drawn
+// into a bitmap that the system takes over, so that the system's copy is the only one. Windows
+// inside a form would not show that way, nor what a form draws on its canvas itself (outside
+// painting too); such forms, and framed ones, keep the layered attributes and paint as usual.
+bool FormPeer::PresentsWhole() const {
+    if (!Layered() || form_->BorderStyle() != bsNone || form_->OnPaint) return false;
+    const auto& children = form_->Controls();
+    return std::none_of(children.begin(), children.end(), [](const TControl* c) { return c->IsWindowed(); });
+}
+
+void FormPeer::Present() {
+    if (!form_->Visible() || form_->WindowState() == wsMinimized) return;  // drawn when it shows
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    SIZE size{r.right - r.left, r.bottom - r.top};
+    if (size.cx <= 0 || size.cy <= 0) return;
+    HDC screen = GetDC(nullptr);
+    {
+        MemoryBitmap memory(screen, size.cx, size.cy);
+        {
+            GdiTarget target(memory.Dc(), backend_.Cache(), hwnd_);
+            PaintContent(memory.Dc(), target);
+        }
+        // The colour key's pixels are see-through, the others opaque; the constant alpha applies to all.
+        memory.SetAlpha(form_->TransparentColor(), ToColorRef(form_->TransparentColorValue()));
+        POINT origin{0, 0};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, form_->AlphaBlend() ? form_->AlphaBlendValue() : BYTE{255}, AC_SRC_ALPHA};
+        UpdateLayeredWindow(hwnd_, nullptr, nullptr, &size, memory.Dc(), &origin, 0, &blend, ULW_ALPHA);
+    }
+    ReleaseDC(nullptr, screen);
+    // The system holds the pixels now: the pictures drawn are not needed until the next change.
+    backend_.Cache().ReleasePictures(hwnd_);
 }

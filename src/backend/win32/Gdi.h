@@ -1,13 +1,48 @@
-// Drawing with GDI: the cached fonts, brushes and decoded pictures, and canvas targets over a device context.
+// Drawing with GDI: the fonts kept for the controls, decoded pictures kept while a window shows
+// them, canvas targets over a device context, and a count of the GDI objects the backend holds.
 #pragma once
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "Win32Api.h"
 
-// The GDI objects the program keeps for its lifetime: one per font, colour and picture used.
+// Every GDI object that the backend makes (fonts, pens, bitmaps, memory device contexts, decoded
+// pictures) is counted from its making to its deletion, so that a benchmark can show that windows
+// opened and closed leave none behind where the system cannot tell (GetGuiResources is missing
+// under some Windows layers). Colours need no objects: they use the device context's own brush.
+int LiveGdiObjects();
+template <class Handle>
+Handle Counted(Handle made);  // made, counted when it is not null
+void DeleteCounted(HGDIOBJ object);
+void DeleteCountedDc(HDC dc);
+
+// The device context's own brush in that colour, for filling: no object is made.
+HBRUSH DcBrush(HDC dc, TColor color);
+
+// A 32-bit bitmap of the size (at least 1 × 1) selected into a memory device context of its own;
+// both are deleted with the value.
+class MemoryBitmap {
+public:
+    MemoryBitmap(HDC like, int width, int height);
+    ~MemoryBitmap();
+    MemoryBitmap(const MemoryBitmap&) = delete;
+    MemoryBitmap& operator=(const MemoryBitmap&) = delete;
+    HDC Dc() const { return dc_; }
+    // Every pixel opaque (GDI drawing leaves the alpha bytes at 0); with keyed, the pixels of the key
+    // colour wholly transparent instead (premultiplied: black with alpha 0).
+    void SetAlpha(bool keyed, COLORREF key);
+
+private:
+    uint32_t* pixels_ = nullptr;  // first: the making of the bitmap sets it
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    size_t count_;
+};
+
 class GdiCache {
 public:
     GdiCache() = default;
@@ -15,22 +50,30 @@ public:
     GdiCache(const GdiCache&) = delete;
     GdiCache& operator=(const GdiCache&) = delete;
 
+    // The font, kept for the program's lifetime: controls hold on to the fonts they are given.
     HFONT Font(const TFont& font);
-    HBRUSH Brush(TColor color);  // a solid brush of the colour (system colours resolved)
-    // The picture decoded once per distinct picture data; null when it cannot be decoded.
-    HBITMAP Bitmap(const TPicture& picture);
+    // The picture decoded for the top-level window `user`, which keeps it decoded while it shows:
+    // once per distinct picture data, null when it cannot be decoded.
+    HBITMAP Bitmap(const TPicture& picture, HWND user);
+    // The window shows nothing any more (it was hidden or destroyed): the pictures that no other
+    // window shows are released.
+    void ReleasePictures(HWND user);
 
 private:
+    struct Decoded {
+        IPicture* picture;
+        std::set<HWND> users;
+    };
     using FontKey = std::tuple<std::string, int, unsigned, int>;
     std::map<FontKey, HFONT> fonts_;
-    std::map<TColor, HBRUSH> brushes_;
-    std::map<size_t, IPicture*> pictures_;  // by a hash of the picture's bytes
+    std::map<size_t, Decoded> pictures_;  // by a hash of the picture's bytes
 };
 
-// A canvas target drawing onto a device context.
+// A canvas target drawing onto a device context, for the top-level window `user`, which keeps the
+// pictures drawn decoded while it shows.
 class GdiTarget : public CanvasTarget {
 public:
-    GdiTarget(HDC dc, GdiCache& cache) : dc_(dc), cache_(cache) {}
+    GdiTarget(HDC dc, GdiCache& cache, HWND user) : dc_(dc), cache_(cache), user_(user) {}
     void MoveTo(int x, int y) override { pos_ = {x, y}; }
     void LineTo(int x, int y, const TPen& pen) override;
     void Ellipse(const TRect& box, const TPen& pen, const TBrush& brush) override;
@@ -49,6 +92,7 @@ private:
 
     HDC dc_;
     GdiCache& cache_;
+    HWND user_;
     TPoint pos_;
 };
 
@@ -73,24 +117,39 @@ private:
     TPoint pos_;
 };
 
-// Paints a window through a memory bitmap copied to the screen in one piece.
+// The top-level window that a window belongs to: the one that keeps pictures decoded for it.
+inline HWND TopLevelOf(HWND hwnd) { return GetAncestor(hwnd, GA_ROOT); }
+
+// Paints the part of a window that needs it through a memory bitmap of that part's size, copied to
+// the screen in one piece. paint draws in the window's client coordinates; what falls outside the
+// part is clipped away.
 template <class F>
 void PaintBuffered(HWND hwnd, GdiCache& cache, F paint) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    {
-        GdiTarget target(memory, cache);
-        paint(memory, target);
+    const RECT& part = ps.rcPaint;
+    if (part.right > part.left && part.bottom > part.top) {
+        const MemoryBitmap memory(dc, part.right - part.left, part.bottom - part.top);
+        SetViewportOrgEx(memory.Dc(), -part.left, -part.top, nullptr);
+        GdiTarget target(memory.Dc(), cache, TopLevelOf(hwnd));
+        paint(memory.Dc(), target);
+        SetViewportOrgEx(memory.Dc(), 0, 0, nullptr);
+        BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, memory.Dc(), 0, 0, SRCCOPY);
     }
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    EndPaint(hwnd, &ps);
+}
+
+// Paints the part of a window that needs it straight onto the window. For a layered window: the
+// system draws it from a copy of its own once painting is done, so a buffer of ours would only be a
+// second copy of the window's pixels (33 MB on a 3840 × 2160 screen) and cost its time.
+template <class F>
+void PaintStraight(HWND hwnd, GdiCache& cache, F paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    {
+        GdiTarget target(dc, cache, TopLevelOf(hwnd));
+        paint(dc, target);
+    }
     EndPaint(hwnd, &ps);
 }
 

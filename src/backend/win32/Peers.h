@@ -206,6 +206,8 @@ public:
 
 protected:
     virtual void PaintContent(HDC dc, GdiTarget& target);
+    // Whether the window paints straight onto itself, without a buffer of its own.
+    virtual bool PaintsStraight() const { return false; }
     int CaptionHeight() const;
 
 private:
@@ -246,6 +248,7 @@ private:
 class FormPeer : public ContainerPeer {
 public:
     FormPeer(Win32Backend& backend, TForm* form) : ContainerPeer(backend, form), form_(form) {}
+    ~FormPeer() override;
     void Create() override;
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -258,6 +261,7 @@ protected:
     void PaintInnerBorder();
     void SyncVisible() override;
     void PaintContent(HDC dc, GdiTarget& target) override;
+    bool PaintsStraight() const override { return Layered(); }
     LRESULT CallDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -270,7 +274,10 @@ private:
     void MoveHintToPointer();
     HWND tooltip_ = nullptr;
     LRESULT Sizing(WPARAM edge, RECT& proposed);
-    void ApplyExStyle();
+    void ApplyExStyle(bool alphaChanged);
+    bool Layered() const;
+    bool PresentsWhole() const;
+    void Present();
     void ApplyWindowState();
     TForm* form_;
     DWORD createdExStyle_ = 0;

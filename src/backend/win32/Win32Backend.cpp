@@ -1,5 +1,7 @@
 #include "Win32Backend.h"
 
+#include "Late.h"
+
 namespace {
 
 constexpr UINT IdleMessage = WM_APP + 1;
@@ -112,6 +114,7 @@ void Win32Backend::RegisterFormClass(const std::wstring& name) {
 void Win32Backend::SetToolTip(HWND window, const std::string& text) {
     if (text.empty() && !toolTip_) return;
     if (!toolTip_) {
+        UseCommonControls();
         // TTS_ALWAYSTIP: a hint shows over a window that is not active too.
         toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
@@ -244,7 +247,8 @@ bool Win32Backend::ExecuteFontDialog(TFont& font) {
     cf.lpLogFont = &lf;
     cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
     cf.rgbColors = ToColorRef(font.Color());
-    if (!ChooseFontW(&cf)) return false;
+    static const auto chooseFont = LateBound<decltype(&ChooseFontW)>(L"comdlg32.dll", "ChooseFontW");
+    if (!chooseFont || !chooseFont(&cf)) return false;
     const auto bit = [](bool on, TFontStyle style) { return on ? static_cast<unsigned>(style) : 0u; };
     const unsigned style = bit(lf.lfWeight >= FW_BOLD, fsBold) | bit(lf.lfItalic, fsItalic) |
                            bit(lf.lfUnderline, fsUnderline) | bit(lf.lfStrikeOut, fsStrikeOut);

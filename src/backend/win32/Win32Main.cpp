@@ -1,7 +1,8 @@
-// Running on Windows: COM, the common controls, the locale's formats, the backend.
+// Running on Windows: the locale's formats, the backend; COM when something started it.
 #include "Win32Main.h"
 
 #include "DatePictures.h"
+#include "Late.h"
 #include "Win32Api.h"
 #include "Win32Backend.h"
 #include "Win32Os.h"
@@ -26,10 +27,6 @@ void ReadFormatSettings() {
 }  // namespace
 
 int RunOnWindows(int (*body)()) {
-    OleInitialize(nullptr);
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS |
-                                                        ICC_TAB_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
     ReadFormatSettings();
     int exitCode = 0;
     {
@@ -45,6 +42,6 @@ int RunOnWindows(int (*body)()) {
         SetBackend(nullptr);
         SetOs(nullptr);
     }
-    OleUninitialize();
+    EndCom();
     return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "Win32Os.h"
 
+#include "Late.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -296,11 +298,13 @@ void Win32Os::ShellExecute(WindowHandle owner, const std::string& verb, const st
 }
 
 void Win32Os::InvokeShellApplication(const std::string& method) {
+    static const auto classOf = LateBound<decltype(&CLSIDFromProgID)>(L"ole32.dll", "CLSIDFromProgID");
+    static const auto create = LateBound<decltype(&CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
     CLSID clsid;
-    if (FAILED(CLSIDFromProgID(L"Shell.Application", &clsid))) return;
+    if (!UseCom() || !classOf || !create || FAILED(classOf(L"Shell.Application", &clsid))) return;
     IDispatch* shell = nullptr;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                                reinterpret_cast<void**>(&shell))))
+    if (FAILED(create(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                      reinterpret_cast<void**>(&shell))))
         return;
     std::wstring name = Widen(method);
     LPOLESTR names[] = {name.data()};

@@ -1,13 +1,30 @@
+#include "Late.h"
 #include "Peers.h"
 #include "Win32Backend.h"
 
 namespace {
 
+// The subclassing calls of the common controls, which come with the first standard control.
+BOOL Subclass(HWND hwnd, SUBCLASSPROC proc, DWORD_PTR data) {
+    static const auto set = LateBound<decltype(&SetWindowSubclass)>(L"comctl32.dll", "SetWindowSubclass");
+    return set(hwnd, proc, 0, data);
+}
+
+BOOL Unsubclass(HWND hwnd, SUBCLASSPROC proc) {
+    static const auto remove = LateBound<decltype(&RemoveWindowSubclass)>(L"comctl32.dll", "RemoveWindowSubclass");
+    return remove(hwnd, proc, 0);
+}
+
+LRESULT DefaultSubclassed(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    static const auto next = LateBound<decltype(&DefSubclassProc)>(L"comctl32.dll", "DefSubclassProc");
+    return next(hwnd, msg, wParam, lParam);
+}
+
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR peer) {
     auto* self = reinterpret_cast<Win32Peer*>(peer);
     if (msg == WM_NCDESTROY) {
         self->Lost(hwnd);
-        return DefSubclassProc(hwnd, msg, wParam, lParam);
+        return DefaultSubclassed(hwnd, msg, wParam, lParam);
     }
     return self->WndProc(hwnd, msg, wParam, lParam);
 }
@@ -56,12 +73,12 @@ void Win32Peer::Detach() {
     if (!control_->Hint().empty())
         for (HWND window : Windows()) backend_.SetToolTip(window, "");
     for (HWND part : parts_) {
-        RemoveWindowSubclass(part, ControlProc, 0);
+        Unsubclass(part, ControlProc);
         backend_.Forget(part);
     }
     parts_.clear();
     if (subclassed_)
-        RemoveWindowSubclass(hwnd_, ControlProc, 0);
+        Unsubclass(hwnd_, ControlProc);
     else
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     backend_.Forget(hwnd_);
@@ -73,7 +90,7 @@ void Win32Peer::Lost(HWND hwnd) {
         Detach();
         return;
     }
-    RemoveWindowSubclass(hwnd, ControlProc, 0);
+    Unsubclass(hwnd, ControlProc);
     backend_.Forget(hwnd);
     std::erase(parts_, hwnd);
 }
@@ -91,6 +108,7 @@ HMENU ChildId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))
 }  // namespace
 
 void Win32Peer::CreateControl(const wchar_t* className, DWORD style, DWORD exStyle) {
+    UseCommonControls();
     const TRect b = control_->BoundsRect();
     const DWORD tabStop = control_->TabStop() ? WS_TABSTOP : 0;
     hwnd_ = CreateWindowExW(exStyle | WS_EX_NOPARENTNOTIFY, className, Widen(control_->Caption()).c_str(),
@@ -98,7 +116,7 @@ void Win32Peer::CreateControl(const wchar_t* className, DWORD style, DWORD exSty
                             b.Height() + ExtraHeight(), ParentHwnd(), ChildId(backend_.NextControlId()),
                             GetModuleHandleW(nullptr), nullptr);
     subclassed_ = true;
-    SetWindowSubclass(hwnd_, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    Subclass(hwnd_, ControlProc, reinterpret_cast<DWORD_PTR>(this));
     backend_.Remember(hwnd_, this);
 }
 
@@ -113,7 +131,7 @@ void Win32Peer::CreateContainer() {
 
 void Win32Peer::AdoptPart(HWND part) {
     if (!part) return;
-    SetWindowSubclass(part, ControlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    Subclass(part, ControlProc, reinterpret_cast<DWORD_PTR>(this));
     parts_.push_back(part);
     backend_.Remember(part, this);
 }
@@ -171,7 +189,7 @@ std::string Win32Peer::GetText() const {
 HBRUSH Win32Peer::CtlColor(HDC dc) {
     SetTextColor(dc, ToColorRef(control_->Font().Color()));
     SetBkColor(dc, ToColorRef(control_->Color()));
-    return backend_.Cache().Brush(control_->Color());
+    return DcBrush(dc, control_->Color());
 }
 
 // ---------------------------------------------------------------- window calls
@@ -242,7 +260,7 @@ LRESULT Win32Peer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Win32Peer::CallDefault(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool subclassed = subclassed_ || hwnd != hwnd_;  // the parts are subclassed
-    return subclassed ? DefSubclassProc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+    return subclassed ? DefaultSubclassed(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 POINT ContextMenuPoint(LPARAM lParam) {

@@ -77,7 +77,7 @@ std::string PaintTime(TControl& control) {
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, control.Left() + control.Width(), control.Top() + control.Height());
     HGDIOBJ old = SelectObject(memory, bitmap);
-    GdiTarget target(memory, cache);
+    GdiTarget target(memory, cache, ToHwnd(control.Form()->Handle()));  // the pictures drawn are its form's
     TCanvas canvas;
     canvas.SetTarget(&target);
     const std::string ms = TimePerRun([&] { control.Paint(canvas); });

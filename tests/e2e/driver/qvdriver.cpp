@@ -393,16 +393,50 @@ bool Select(const Args& a) {
     return true;
 }
 
-// trayicon <target> <id>: modifying nothing succeeds only for an icon that exists.
-bool TrayIcon(const Args& a) {
+// Modifying nothing succeeds only for an icon that exists.
+bool IconPresent(HWND hwnd, UINT id) {
     NOTIFYICONDATAW data{};
     data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    data.hWnd = hwnd;
+    data.uID = id;
+    return Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+// trayicon <target> <id>: whether the window's icon is in the notification area.
+bool TrayIcon(const Args& a) {
     // A handle is taken as it is: the icon of a window that is gone can still be asked about.
-    data.hWnd = ByName(a[0]) ? Resolve(a[0]) : (HWND)(ULONG_PTR)Number(a[0]);
-    data.uID = (UINT)Number(a[1]);
-    bool present = Shell_NotifyIconW(NIM_MODIFY, &data);
+    bool present = IconPresent(ByName(a[0]) ? Resolve(a[0]) : (HWND)(ULONG_PTR)Number(a[0]), (UINT)Number(a[1]));
     Print(present ? L"present" : L"absent");
     return present;
+}
+
+// The wall-clock time in milliseconds since 1970, the clock that `date +%s%3N` reads outside Wine.
+long long UnixMilliseconds() {
+    FILETIME now;
+    GetSystemTimePreciseAsFileTime(&now);
+    const long long ticks = (long long)now.dwHighDateTime << 32 | now.dwLowDateTime;  // 100 ns since 1601
+    return (ticks - 116444736000000000LL) / 10000;
+}
+
+// traywait <class> <id> <timeoutMs>: waits, looking every few milliseconds, until a window of the
+// class has its icon in the notification area, and prints the wall-clock time of that moment
+// ("at <ms since 1970>"), so that a benchmark can time a program's start to its icon.
+bool TrayWait(const Args& a) {
+    const DWORD kLookMs = 5;
+    const UINT id = (UINT)Number(a[1]);
+    const DWORD timeout = (DWORD)Number(a[2]), start = GetTickCount();
+    for (;;) {
+        HWND hwnd = FindWindowW(a[0].c_str(), nullptr);
+        if (hwnd && IconPresent(hwnd, id)) {
+            Print(L"at " + std::to_wstring(UnixMilliseconds()));
+            return true;
+        }
+        if (GetTickCount() - start >= timeout) {
+            Print(L"timeout after " + a[2] + L" ms");
+            return false;
+        }
+        Sleep(kLookMs);
+    }
 }
 
 // trayremove <target> <id>: removes the window's notification icon, as a shell that starts again
@@ -691,6 +725,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"click", {2, L"<dialog title> <button text>", Click}},
     {L"select", {2, L"<combo> <item text>", Select}},
     {L"trayicon", {2, L"<target> <id>", TrayIcon}},
+    {L"traywait", {3, L"<class> <id> <timeoutMs>", TrayWait}},
     {L"trayremove", {2, L"<target> <id>", TrayRemove}},
     {L"broadcast", {1, L"<registered message name>", Broadcast}},
     {L"cover", {1, L"<ms>", Cover}},
