@@ -81,7 +81,9 @@ strip_colours() {
     convert "$1" -crop "${strip_width}x1+$strip_left+$strip_middle" txt:- | grep -o '#[0-9A-F]\{6\}'
 }
 
-# The statistics window shows the strip of the day: work, and one break taken at once among it.
+# The statistics window shows the strip of the day: one break taken at once, then work. The strip
+# runs to the next planned break, half an hour away, so the seconds worked before the break of a
+# quick session may be less than a pixel: the work before it is seen only where it is that long.
 check_stats_strip() {
     local shot=$out/e2e-stats.png colours runs
     click_menu_item '统    计...' || return 1
@@ -89,11 +91,11 @@ check_stats_strip() {
     qv_screenshot_settled "$shot"
     find_strip || { why="no history list in the statistics window"; return 1; }
     colours=$(strip_colours "$shot")
-    # Work, the break, work again: the stretches of these two colours in their order.
+    # The stretches of these two colours in their order: (work,) the break, work again.
     runs=$(uniq <<<"$colours" | grep -e "^$working_colour$" -e "^$manual_break_colour$" | paste -sd ' ' -)
     seen="strip: $(uniq -c <<<"$colours" | awk '{ printf "%s %s px; ", $2, $1 }')"
-    [[ $runs == "$working_colour $manual_break_colour $working_colour" ]] && return 0
-    why="the strip is not work, one break, work: $seen"
+    [[ ${runs#"$working_colour "} == "$manual_break_colour $working_colour" ]] && return 0
+    why="the strip is not (work,) one break, work: $seen"
     return 1
 }
 
