@@ -5,6 +5,15 @@ namespace {
 
 constexpr uint32_t Minute = 60000;
 
+// Minutes worked on a system of a test's own: input in the middle of each minute.
+void WorkOn(HeadlessSystem& system, int minutes) {
+    for (int i = 0; i < minutes; ++i) {
+        system.backend.Advance(Minute / 2);
+        system.os.UserInput();
+        system.backend.Advance(Minute / 2);
+    }
+}
+
 class FullScreen : public ProgramTest {
 protected:
     // The standard adult plan: the countdown opens at the 49th active tick.
@@ -37,11 +46,7 @@ TEST_F(FullScreen, WhatTheShellReportsDecidesTheHoldBack) {
         TApplication localApp;
         ASSERT_TRUE(CreateProgramWindows());
         local.os.notificationState = c.state;
-        for (int i = 0; i < 49; ++i) {
-            local.backend.Advance(Minute / 2);
-            local.os.UserInput();
-            local.backend.Advance(Minute / 2);
-        }
+        WorkOn(local, 49);
         EXPECT_EQ(Application->FindForm("frmBreakHint") == nullptr, c.held);
         localApp.DestroyForms();
     }
@@ -89,11 +94,7 @@ TEST_F(FullScreen, AForegroundWindowOfAnotherProgramOverItsWholeMonitor) {
             local.os.SetMonitors({{primary, {0, 0, 1024, 738}, true}, {second, {-1280, 0, 0, 1024}, false}});
         ASSERT_TRUE(CreateProgramWindows());
         for (const ExternalWindow& w : c.opened) local.OpenWindow(w);
-        for (int i = 0; i < 49; ++i) {
-            local.backend.Advance(Minute / 2);
-            local.os.UserInput();
-            local.backend.Advance(Minute / 2);
-        }
+        WorkOn(local, 49);
         EXPECT_EQ(Application->FindForm("frmBreakHint") == nullptr, c.held);
         localApp.DestroyForms();
     }

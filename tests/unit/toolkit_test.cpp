@@ -28,12 +28,15 @@ public:
     TTimer timer{"timer", 100, true};
 };
 
+class SurfaceForm;
+
 class ToolkitTest : public ::testing::Test {
 protected:
     // The forms' instance pointers outlive the application, as the program's globals do.
     TestForm* f = nullptr;
     ClosingForm* mainForm = nullptr;
     ClosingForm* g = nullptr;
+    SurfaceForm* surface = nullptr;
     HeadlessSystem sys;
     TApplication app;
 };
@@ -301,8 +304,7 @@ public:
 };
 
 TEST_F(ToolkitTest, APaintBoxDrawsInItsPlaceAndItsHintFollowsThePointer) {
-    SurfaceForm* f = nullptr;
-    app.CreateForm(f);
+    SurfaceForm* f = app.CreateForm(surface);
     f->Show();
     sys.backend.Pump();
     const std::vector<DrawOp> fills = sys.backend.LastPaint(f).Of(DrawOp::FillRect);
