@@ -75,7 +75,9 @@ has_focus() { [[ $(focused) == "$1" ]]; }
 # row gives the tab control the focus, then Left and Right move along the tabs. (Once the keys have
 # moved it, Wine's tab control takes a click on a tab for the focus only, so the walk starts from
 # wherever the click left it.) A key pressed at once after the tabs moved can go unseen: a key that
-# has moved nothing within 5 seconds is pressed again; the walk is taken from where it arrives.
+# has moved nothing within 30 seconds is pressed again; the walk is taken from where it arrives.
+# (A page change on a loaded machine can take seconds: a key pressed again too soon arrives late
+# on top of the first and walks past the page, to and fro.)
 show_settings_page() {
     local tabs rect current wanted key presses
     tabs=$(settings_control SysTabControl32)
@@ -95,7 +97,8 @@ show_settings_page() {
         key=Right
         ((current < wanted)) || key=Left
         timeout 10 xdotool key "$key"
-        qv_wait_for 5 "the tabs to move" tab_moved "$tabs" "$current" || true
+        qv_wait_for 30 "the tabs to move" tab_moved "$tabs" "$current" ||
+            echo "settings tabs: $key moved nothing from tab $current within 30 s" >>"$QV_LOG"
         current=$(current_tab "$tabs")
     done
 }
@@ -131,7 +134,7 @@ check_settings_page() {
 # choice made puts the zoom slider where given; its "点击预览" shows the countdown demonstration
 # of that size, centred on the screen, which closes by itself.
 check_countdown_preview() {
-    local combo slider position answer description screen
+    local combo slider position answer description screen shot_note=""
     show_settings_page 5 || return 1
     combo=$(settings_control ComboBox 自动调节)
     [[ -n $combo ]] || { why="no zoom choice reading 自动调节 on page 5"; return 1; }
@@ -146,12 +149,14 @@ check_countdown_preview() {
     click_window "$(settings_control Button 点击预览)" || return 1
     watch_shown 30 "the countdown window to show" || return 1
     description=$waited
-    qv_screenshot_settled "$out/$4"
+    # The demonstration lasts about four seconds: the shot is taken within one, to show it.
+    qv_screenshot_settled "$out/$4" 1
+    watcher_ended && shot_note=" (it had closed before the screenshot was taken)"
     screen=$(field "$(qv_driver workarea)" screen)
     expect_fields "$description" "size=$3" "rect=$(centred_rect "$screen" "$3")" || return 1
     # A demonstration counts down 3 seconds and closes about four seconds after it opened.
     watch_ends 60 "the countdown demonstration to close by itself" && shown_between 3000 15000 "closed by itself" || return 1
-    seen="zoom slider at $position, countdown window at $(field "$description" rect), $seen"
+    seen="zoom slider at $position, countdown window at $(field "$description" rect), $seen${shot_note:-}"
 }
 
 # expect_break_window <description>: the break window covers the whole screen, top-most and layered.

@@ -108,11 +108,12 @@ qv_screenshot() {
 }
 
 # The picture of the screen in $1 once two shots in a row differ in less than 0.5 % of their pixels
-# (the windows have finished painting; a clock on one may still tick), or the last one taken.
+# (the windows have finished painting; a clock on one may still tick), or the last one taken
+# within $2 seconds (default 10).
 qv_screenshot_settled() {
     local previous=$1.previous.png reason=${why:-}
     qv_screenshot "$previous"
-    qv_wait_for 10 "a still screen" screen_still "$1" "$previous" || why=$reason
+    qv_wait_for "${2:-10}" "a still screen" screen_still "$1" "$previous" || why=$reason
     rm -f "$previous"
 }
 
