@@ -35,8 +35,7 @@ void FormPeer::Create() {
 void FormPeer::TakeIcons(int dpi) {
     // The metrics at a given scale exist from Windows 10 on; before, the system's scale is the only one.
     using Function = int(WINAPI*)(int, UINT);
-    static const auto metricsForDpi = reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    static const auto metricsForDpi = LateBound<Function>(L"user32.dll", "GetSystemMetricsForDpi");
     const auto metric = [dpi](int index) {
         return metricsForDpi ? metricsForDpi(index, static_cast<UINT>(dpi)) : GetSystemMetrics(index);
     };

@@ -149,8 +149,7 @@ TRect Win32Backend::FrameExtents(const TForm* form) {
     RECT r{0, 0, 0, 0};
     // The frame at the form's scale where the system can tell it (Windows 10), else at the system's.
     using Function = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi = reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    static const auto adjustForDpi = LateBound<Function>(L"user32.dll", "AdjustWindowRectExForDpi");
     if (!adjustForDpi || !adjustForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(form->PixelsPerInch())))
         AdjustWindowRectEx(&r, style, FALSE, exStyle);
     const int b = form->BorderWidth();

@@ -134,17 +134,11 @@ int SystemDpi() {
     return dpi;
 }
 
-template <typename Function>
-Function SystemFunction(const wchar_t* module, const char* name) {
-    HMODULE library = GetModuleHandleW(module);
-    if (!library) library = LoadLibraryW(module);
-    return library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
-}
 }  // namespace
 
 int Win32Os::GetDpiForMonitor(MonitorHandle monitor) {
     using Function = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static const auto getDpiForMonitor = SystemFunction<Function>(L"shcore.dll", "GetDpiForMonitor");
+    static const auto getDpiForMonitor = LateBound<Function>(L"shcore.dll", "GetDpiForMonitor");
     UINT x = 0, y = 0;
     if (getDpiForMonitor && getDpiForMonitor(reinterpret_cast<HMONITOR>(monitor), 0 /* effective */, &x, &y) == S_OK && x)
         return static_cast<int>(x);
@@ -153,7 +147,7 @@ int Win32Os::GetDpiForMonitor(MonitorHandle monitor) {
 
 int Win32Os::GetDpiForWindow(WindowHandle window) {
     using Function = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = SystemFunction<Function>(L"user32.dll", "GetDpiForWindow");
+    static const auto getDpiForWindow = LateBound<Function>(L"user32.dll", "GetDpiForWindow");
     if (getDpiForWindow)
         if (const UINT dpi = getDpiForWindow(ToHwnd(window))) return static_cast<int>(dpi);
     return SystemDpi();
