@@ -15,6 +15,20 @@ exe=$1 version=$2 output=$3
 here=$(cd "$(dirname "$0")" && pwd)
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "version \"$version\" is not major.minor.patch" >&2; exit 2; }
 
+# The file version of a Windows executable, as its version resource gives it (a.b.c.d): the fixed
+# part of the resource starts with the signature FEEF04BD and the structure version 1.0, and holds the
+# version as two numbers of 32 bits.
+file_version() {
+    local offset ms ls
+    for offset in $(LC_ALL=C grep -obUaP '\xBD\x04\xEF\xFE\x00\x00\x01\x00' "$1" | cut -d: -f1); do
+        read -r ms ls < <(od -An -tu4 -j $((offset + 8)) -N8 "$1")
+        echo "$((ms >> 16)).$((ms & 0xFFFF)).$((ls >> 16)).$((ls & 0xFFFF))"
+        return 0
+    done
+    echo "$1 has no version resource" >&2
+    return 1
+}
+
 # The product code of the version: an MD5 digest in the form of a GUID.
 product_code() {
     local digest
@@ -39,4 +53,15 @@ msibuild "$stage/quorvel.msi" -i "$stage/_ForceCodepage.idt"
 msibuild "$stage/quorvel.msi" \
     -q "UPDATE Shortcut SET Description = 'Quorvel休息软件' WHERE Shortcut = 'StartMenuShortcut'" \
     -q "UPDATE LaunchCondition SET Description = '已安装了更新版本的Quorvel，无需安装此版本。' WHERE Condition = 'NOT WIX_DOWNGRADE_DETECTED'"
+# What wixl does not write: the autostart value's condition, AUTOSTART among the properties a managed
+# install passes on, and the executable's version and language, which make it a versioned file (a
+# file hash is for unversioned files only).
+msibuild "$stage/quorvel.msi" \
+    -q "UPDATE Component SET Condition = 'AUTOSTART = \"1\"' WHERE Component = 'Autostart'" \
+    -q "UPDATE Property SET Value = 'AUTOSTART;WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED' WHERE Property = 'SecureCustomProperties'" \
+    -q "UPDATE File SET Version = '$(file_version "$exe")', Language = '2052' WHERE File = 'quorvel.exe'" \
+    -q "DELETE FROM MsiFileHash WHERE File_ = 'quorvel.exe'"
+# The summary in the code page 936 that wixl declares (from the product's Codepage), with the subject
+# in it and the language of the package.
+msibuild "$stage/quorvel.msi" -s "$(printf 'Quorvel休息软件' | iconv -f UTF-8 -t GBK)" Quorvel "x64;2052"
 mv "$stage/quorvel.msi" "$output"

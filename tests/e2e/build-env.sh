@@ -4,11 +4,14 @@
 # What building and running quorvel.exe under Wine needs.
 QV_RUN_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64 xvfb fonts-wqy-zenhei imagemagick)
-# What ./package.sh needs besides: wixl (msitools) for the installer, zip for the portable package.
-QV_PACKAGE_PACKAGES=("${QV_RUN_PACKAGES[@]}" wixl msitools zip)
+# What ./package.sh needs besides: wixl (msitools) for the installer, zip for the portable package,
+# osslsigncode to sign them when a certificate is given.
+QV_PACKAGE_PACKAGES=("${QV_RUN_PACKAGES[@]}" wixl msitools zip osslsigncode)
 # What the unit tests and the end-to-end suite need besides, with the checks of the packages
-# (unzip lists the zip, xmllint reads the policy template).
-QV_TEST_PACKAGES=("${QV_PACKAGE_PACKAGES[@]}" g++ libgtest-dev googletest xdotool xcompmgr unzip libxml2-utils)
+# (unzip lists the zip, xmllint reads the policy template, openssl makes the throw-away signing
+# certificate, python3-yaml reads the winget manifests).
+QV_TEST_PACKAGES=("${QV_PACKAGE_PACKAGES[@]}" g++ libgtest-dev googletest xdotool xcompmgr unzip libxml2-utils
+    openssl python3-yaml)
 # What the fuzz build of tests/fuzz/run.sh needs: clang with libFuzzer and the sanitizers'
 # runtime, and the unit tests, whose file tables are the fuzzers' first inputs.
 QV_FUZZ_PACKAGES=(cmake make clang libclang-rt-dev g++ libgtest-dev googletest)
