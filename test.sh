@@ -63,10 +63,25 @@ run_e2e() {
     fi
 }
 
+# package.sh signs with a throw-away self-signed code-signing certificate, made anew for every run,
+# and writes the winget manifests for an address of the reserved domain .test; the end-to-end suite
+# checks both.
+use_test_signing() {
+    local folder=$QV_BUILD/signing
+    mkdir -p "$folder"
+    QV_SIGN_PASSWORD=$(openssl rand -hex 16)
+    export QV_SIGN_PASSWORD QV_SIGN_PFX=$folder/test.pfx
+    export QV_DOWNLOAD_URL=https://downloads.quorvel.test/$(qv_version)
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Quorvel test signing" \
+        -addext extendedKeyUsage=codeSigning -keyout "$folder/key.pem" -out "$folder/certificate.pem" &&
+        openssl pkcs12 -export -inkey "$folder/key.pem" -in "$folder/certificate.pem" -out "$QV_SIGN_PFX" \
+            -passout env:QV_SIGN_PASSWORD
+}
+
 # The packages of out/dist, from the Windows build; the end-to-end suite checks them.
 make_packages() {
     local log=$QV_BUILD/logs/package.log
-    if ./package.sh >"$log" 2>&1; then
+    if use_test_signing >"$log" 2>&1 && ./package.sh >>"$log" 2>&1; then
         echo "packages: ok ($(find out/dist -maxdepth 1 -type f -printf '%f ' | sed 's/ $//'))"
     else
         echo "packages: FAILED; end of $log:"

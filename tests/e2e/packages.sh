@@ -1,6 +1,6 @@
 # Sourced by run-e2e.sh: checks of the packages that ./package.sh put in out/dist (the zip, the
-# installer under Wine's msiexec, the administrative template) and of the policy values the program
-# reads. They use the suite's globals (why, seen, exe, work, out, program_pid, start_program, ...).
+# installer's tables and under Wine's msiexec, the signatures, the winget manifests, the administrative
+# template) and of the policy values the program reads. They use the suite's globals (why, seen, exe, work, out, program_pid, start_program, ...).
 
 source "$root/packaging/zip-names.sh"
 version=$(QV_ROOT=$root && source "$root/tests/e2e/build-env.sh" && qv_version)
@@ -12,6 +12,7 @@ higher_msi=$work/quorvel-$higher_version-x64.msi
 run_key='Software\Microsoft\Windows\CurrentVersion\Run'
 policy_key='HKLM\Software\Policies\Quorvel'
 installed_exe_path='C:\Program Files\Quorvel\quorvel.exe'
+quoted_exe_path="\"$installed_exe_path\""    # the autostart value the installer writes
 settings_file_found=""    # where the installed program wrote qv10cfg
 
 installed_dir() { echo "$WINEPREFIX/drive_c/Program Files/Quorvel"; }
@@ -77,20 +78,157 @@ check_zip_contents() {
     seen="quorvel.exe and 使用说明.txt, names marked UTF-8"
 }
 
+# The SHA-256 of a packaged executable as it was built: without the signature package.sh adds when
+# it is given a certificate (check_signatures checks that one).
+built_sha256() {
+    rm -f "$work/unsigned.exe"
+    if osslsigncode remove-signature -in "$1" -out "$work/unsigned.exe" >>"$QV_LOG" 2>&1; then
+        sha256 <"$work/unsigned.exe"
+    else
+        sha256 <"$1" 2>/dev/null || echo none
+    fi
+}
+
+# The executables of the zip and of the installer, in $work/zip and $work/msi.
+unpack_packages() {
+    rm -rf "$work/zip" "$work/msi"
+    unzip -q -d "$work/zip" "$zip_package" quorvel.exe >>"$QV_LOG" 2>&1
+    msiextract -C "$work/msi" "$msi_package" >>"$QV_LOG" 2>&1
+}
+
 # The zip and the installer hold the very quorvel.exe this suite tests.
 check_packaged_executables() {
     local tested in_zip in_msi
     [[ -f $msi_package ]] || { why="no $msi_package (./package.sh makes it)"; return 1; }
+    unpack_packages
     tested=$(sha256 <"$exe")
-    in_zip=$(unzip -p "$zip_package" quorvel.exe | sha256)
-    rm -rf "$work/msi"
-    msiextract -C "$work/msi" "$msi_package" >>"$QV_LOG" 2>&1
-    in_msi=$(sha256 <"$work/msi/Quorvel/quorvel.exe" 2>/dev/null) || in_msi=none
+    in_zip=$(built_sha256 "$work/zip/quorvel.exe")
+    in_msi=$(built_sha256 "$work/msi/Quorvel/quorvel.exe")
     if [[ $in_zip != "$tested" || $in_msi != "$tested" ]]; then
         why="SHA-256 of the tested executable $tested, in the zip $in_zip, in the installer $in_msi"
         return 1
     fi
     seen="SHA-256 ${tested:0:16}... in both"
+}
+
+# Signed exactly when package.sh was given a certificate (test.sh gives it a throw-away one): the
+# executable in the zip and in the installer, and the installer, each verified against that
+# certificate alone.
+check_signatures() {
+    local file name certificate=$work/signing.pem signed=() unsigned=()
+    unpack_packages
+    if [[ -n ${QV_SIGN_PFX:-} ]] &&
+        ! QV_SIGN_PASSWORD=${QV_SIGN_PASSWORD:-} openssl pkcs12 -in "$QV_SIGN_PFX" -passin env:QV_SIGN_PASSWORD -nokeys \
+            -clcerts -out "$certificate" >>"$QV_LOG" 2>&1; then
+        why="cannot read the certificate of $QV_SIGN_PFX"
+        return 1
+    fi
+    for file in "$work/zip/quorvel.exe" "$work/msi/Quorvel/quorvel.exe" "$msi_package"; do
+        name=${file#"$work/"}
+        name=${name#"$dist/"}
+        rm -f "$work/signature.der"
+        if [[ -n ${QV_SIGN_PFX:-} ]] && osslsigncode verify -CAfile "$certificate" -in "$file" >>"$QV_LOG" 2>&1; then
+            signed+=("$name")
+        elif osslsigncode extract-signature -in "$file" -out "$work/signature.der" >>"$QV_LOG" 2>&1; then
+            signed+=("$name (not by the certificate given)")
+        else
+            unsigned+=("$name")
+        fi
+    done
+    if [[ -n ${QV_SIGN_PFX:-} ]]; then
+        seen="verified: ${signed[*]}"
+        [[ ${#unsigned[@]} == 0 && "${signed[*]}" != *"not by"* ]] && return 0
+        why="with the certificate $QV_SIGN_PFX, unsigned: ${unsigned[*]:-none}; signed: ${signed[*]:-none}"
+        return 1
+    fi
+    seen="no certificate given, nothing signed"
+    ((${#signed[@]} == 0)) && return 0
+    why="without a certificate, signed: ${signed[*]}"
+    return 1
+}
+
+# summary_code_page <msi>: the code page of the installer's summary information (property 1 of the
+# property set's first section, a 16-bit integer).
+summary_code_page() {
+    local stream=$work/summary.bin section count i id offset
+    msiinfo extract "$1" $'\005SummaryInformation' >"$stream" 2>>"$QV_LOG" || return 1
+    section=$(od -An -tu4 -j 44 -N4 "$stream" | tr -d ' ')
+    count=$(od -An -tu4 -j $((section + 4)) -N4 "$stream" | tr -d ' ')
+    for ((i = 0; i < count; i++)); do
+        read -r id offset < <(od -An -tu4 -j $((section + 8 + 8 * i)) -N8 "$stream")
+        if ((id == 1)); then
+            od -An -tu2 -j $((section + offset + 4)) -N2 "$stream" | tr -d ' '
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The installer's File table gives quorvel.exe the program's version and language, and its summary
+# is in code page 936, with the language 2052 and the Chinese subject in that code page.
+check_msi_tables() {
+    local file_row code_page template subject
+    file_row=$(msiinfo export "$msi_package" File | tr -d '\r' | awk -F'\t' '$1 == "quorvel.exe" { print $5 "|" $6 }')
+    if [[ $file_row != "$version.0|2052" ]]; then
+        why="the File table gives quorvel.exe the version|language \"$file_row\", expected $version.0|2052"
+        return 1
+    fi
+    code_page=$(summary_code_page "$msi_package")
+    template=$(msiinfo suminfo "$msi_package" | sed -n 's/^Template: //p')
+    subject=$(msiinfo suminfo "$msi_package" | sed -n 's/^Subject: //p' | iconv -f GBK -t UTF-8 2>/dev/null)
+    seen="file version $version.0, language 2052; summary code page $code_page, template $template, subject $subject"
+    [[ $code_page == 936 && $template == "x64;2052" && $subject == Quorvel休息软件 ]] && return 0
+    why=$seen
+    return 1
+}
+
+# The winget manifests, one line of "key=value" for each value the checks look at, from each file
+# as a YAML reader reads it (a file that does not parse fails).
+winget_values() {
+    /usr/bin/python3 - "$@" <<'PYTHON'
+import sys, yaml
+for path in sys.argv[1:]:
+    with open(path, encoding="utf-8") as f:
+        manifest = yaml.safe_load(f)
+    kind = manifest["ManifestType"]
+    for key in ("PackageIdentifier", "PackageVersion", "ManifestVersion", "DefaultLocale", "PackageLocale", "Publisher"):
+        if key in manifest:
+            print(f"{kind}.{key}={manifest[key]}")
+    for installer in manifest.get("Installers", []):
+        entry = {**manifest, **installer}  # the values at the top are every installer's defaults
+        for key in ("Architecture", "InstallerType", "Scope", "InstallerUrl", "InstallerSha256", "ProductCode"):
+            print(f"{kind}.{key}={entry.get(key)}")
+PYTHON
+}
+
+# With QV_DOWNLOAD_URL, package.sh wrote the version, installer and default-locale manifests of the
+# installer: they parse, name the same package and version, and the installer's SHA-256, product
+# code and address. Without it, it wrote none.
+check_winget_manifests() {
+    local folder=$dist/winget package=Quorvel.Quorvel values expected product_code kind line
+    if [[ -z ${QV_DOWNLOAD_URL:-} ]]; then
+        seen="no QV_DOWNLOAD_URL, no manifests"
+        [[ ! -e $folder ]] && return 0
+        why="manifests in $folder without QV_DOWNLOAD_URL"
+        return 1
+    fi
+    values=$(winget_values "$folder/$package.yaml" "$folder/$package.installer.yaml" "$folder/$package.locale.zh-CN.yaml" 2>&1) ||
+        { why="the manifests do not parse: $(tail -n 1 <<<"$values")"; return 1; }
+    product_code=$(msiinfo export "$msi_package" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }')
+    expected=("installer.InstallerSha256=$(sha256 <"$msi_package" | tr a-f A-F)" "installer.ProductCode=$product_code"
+        "installer.InstallerUrl=${QV_DOWNLOAD_URL%/}/$(basename "$msi_package")" installer.InstallerType=msi
+        installer.Architecture=x64 installer.Scope=machine version.DefaultLocale=zh-CN
+        defaultLocale.PackageLocale=zh-CN defaultLocale.Publisher=Quorvel)
+    for kind in version defaultLocale installer; do
+        expected+=("$kind.PackageIdentifier=$package" "$kind.PackageVersion=$version" "$kind.ManifestVersion=1.12.0")
+    done
+    for line in "${expected[@]}"; do
+        if ! grep -qxF -- "$line" <<<"$values"; then
+            why="expected $line, the manifests say: $(grep -F "${line%%=*}=" <<<"$values" | paste -sd ' ' -)"
+            return 1
+        fi
+    done
+    seen="SHA-256 and product code $product_code of the installer"
 }
 
 check_policy_template() {
@@ -107,7 +245,7 @@ check_policy_template() {
 check_msi_install() {
     local icon
     run_msiexec /i "$(windows_path "$msi_package")" /qn || return 1
-    cmp -s "$exe" "$(installed_dir)/quorvel.exe" || { why="no quorvel.exe, or another, in $(installed_dir)"; return 1; }
+    expect_installed_exe || return 1
     [[ -n $(start_menu_shortcut) ]] || { why="no Quorvel.lnk in a Start menu"; return 1; }
     expect_one_entry "$version" || return 1
     icon=$(registry_value "$(product_key)" ProductIcon)
@@ -116,6 +254,24 @@ check_msi_install() {
         return 1
     fi
     seen="installed in $(installed_dir), shortcut $(basename "$(start_menu_shortcut)"), entry of $version with icon $icon"
+}
+
+# msiexec /i /qn (AUTOSTART by default 1) wrote the machine's autostart value, the installed program's
+# path in quotes.
+check_msi_autostart_value() {
+    local value
+    value=$(registry_value "HKLM\\$run_key" Quorvel)
+    seen="HKLM autostart value $value"
+    [[ $value == "$quoted_exe_path" ]] && return 0
+    why="the machine's autostart value is \"$value\", expected $quoted_exe_path"
+    return 1
+}
+
+# The installed quorvel.exe is the one this suite tests (signed or not).
+expect_installed_exe() {
+    [[ $(built_sha256 "$(installed_dir)/quorvel.exe") == "$(sha256 <"$exe")" ]] && return 0
+    why="${1:-no quorvel.exe, or another, in $(installed_dir)}"
+    return 1
 }
 
 # The key of the installed product among the installer's products.
@@ -169,9 +325,9 @@ check_installed_settings_saved() {
     seen="${settings_file_found#"$WINEPREFIX/"}"
 }
 
-# A higher version, built from the same executable, replaces the installed one: one entry remains.
-# The lower version then refuses to go over it. (Wine removes the older version without telling it
-# that it is being upgraded, so its autostart values go too; Windows keeps them.)
+# A higher version, built from the same executable, replaces the installed one: one entry remains,
+# with the machine's autostart value, which the older version's removal took and the newer one wrote
+# again. The lower version then refuses to go over it.
 check_msi_upgrade() {
     local packaging_log=$work/make-msi.log
     if ! "$root/packaging/make-msi.sh" "$exe" "$higher_version" "$higher_msi" >"$packaging_log" 2>&1; then
@@ -180,7 +336,8 @@ check_msi_upgrade() {
     fi
     run_msiexec /i "$(windows_path "$higher_msi")" /qn || return 1
     expect_one_entry "$higher_version" || return 1
-    cmp -s "$exe" "$(installed_dir)/quorvel.exe" || { why="quorvel.exe gone or changed by the upgrade"; return 1; }
+    expect_installed_exe "quorvel.exe gone or changed by the upgrade" || return 1
+    check_msi_autostart_value || return 1
     if run_msiexec /i "$(windows_path "$msi_package")" /qn; then
         why="version $version installed over $higher_version"
         return 1
@@ -190,30 +347,42 @@ check_msi_upgrade() {
     why=""
 }
 
-# msiexec /x /qn removes the program, its shortcut, its entry and the autostart values under both
-# Run keys, and leaves the settings and day files.
+# msiexec /x /qn removes the program, its shortcut, its entry and the machine's autostart value, as
+# the program may have rewritten it, and leaves the settings and day files.
 check_msi_uninstall() {
-    local day_file key
+    local day_file
     [[ -n $settings_file_found ]] || { why="no settings file seen before"; return 1; }
     day_file=$(dirname "$settings_file_found")/qv10hist
     [[ -f $day_file ]] || echo "a day of records" >"$day_file"
-    # The program writes the machine's Run key (again at its next start after Wine's upgrade), or
-    # the user's where the machine's cannot be written.
     timeout 60 wine reg add "HKLM\\$run_key" /v Quorvel /d "$installed_exe_path" /f >>"$QV_LOG" 2>&1
-    timeout 60 wine reg add "HKCU\\$run_key" /v Quorvel /d "$installed_exe_path" /f >>"$QV_LOG" 2>&1
     run_msiexec /x "$(windows_path "$higher_msi")" /qn || return 1
-    [[ ! -e $(installed_dir)/quorvel.exe ]] || { why="quorvel.exe is still there"; return 1; }
-    [[ -z $(start_menu_shortcut) ]] || { why="the shortcut is still there"; return 1; }
-    [[ -z $(installed_entries) ]] || { why="still in the installed programs: $(installed_entries)"; return 1; }
-    for key in HKLM HKCU; do
-        if [[ -n $(registry_value "$key\\$run_key" Quorvel) ]]; then
-            why="the autostart value under $key is still there"
-            return 1
-        fi
-    done
+    expect_removed || return 1
     [[ -f $settings_file_found && -f $day_file ]] && return 0
     why="the settings file or the day file was removed"
     return 1
+}
+
+# The program, its shortcut, its entry and the machine's autostart value are gone.
+expect_removed() {
+    [[ ! -e $(installed_dir)/quorvel.exe ]] || { why="quorvel.exe is still there"; return 1; }
+    [[ -z $(start_menu_shortcut) ]] || { why="the shortcut is still there"; return 1; }
+    [[ -z $(installed_entries) ]] || { why="still in the installed programs: $(installed_entries)"; return 1; }
+    [[ -z $(registry_value "HKLM\\$run_key" Quorvel) ]] && return 0
+    why="the machine's autostart value is still there"
+    return 1
+}
+
+# msiexec /i AUTOSTART=0 /qn installs the program without the machine's autostart value; msiexec /x
+# removes it again.
+check_msi_without_autostart() {
+    run_msiexec /i "$(windows_path "$msi_package")" AUTOSTART=0 /qn || return 1
+    expect_installed_exe || return 1
+    expect_one_entry "$version" || return 1
+    if [[ -n $(registry_value "HKLM\\$run_key" Quorvel) ]]; then
+        why="the machine's autostart value is \"$(registry_value "HKLM\\$run_key" Quorvel)\""
+        return 1
+    fi
+    run_msiexec /x "$(windows_path "$msi_package")" /qn && expect_removed
 }
 
 # set_policy <name=value>...: DWORD values of the policy key.

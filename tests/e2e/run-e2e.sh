@@ -477,8 +477,12 @@ checks=(
     "system directory: log-off ends the program again|running|check_logoff"
     "packages: the zip holds exactly quorvel.exe and 使用说明.txt|any|check_zip_contents"
     "packages: the zip and the installer hold the executable tested|any|check_packaged_executables"
+    "packages: signed exactly when package.sh was given a certificate|any|check_signatures"
+    "packages: the installer's file table has the version, its summary code page 936 and language 2052|any|check_msi_tables"
+    "packages: the winget manifests name the installer's hash and product code|any|check_winget_manifests"
     "packages: the administrative template is well-formed|any|check_policy_template"
     "installer: msiexec /i /qn installs for all users|any|check_msi_install"
+    "installer: msiexec /i /qn writes the machine's autostart value, quoted|any|check_msi_autostart_value"
     'installer: the shortcut starts the installed program, under a policy|any|set_policy BreakPlan=4 BreakMode=3 AutoStart=1 LockSettings=1 && start_installed_program "${own_settings[@]}"'
     "policy: autostart shows the policy's, greyed|running|open_settings && check_policy_autostart_locked"
     "policy: the plan shows the policy's, greyed|running|check_policy_plan_locked"
@@ -488,6 +492,7 @@ checks=(
     'installer: the settings file keeps the user'"'"'s own plan and mode|any|remove_policy; check_installed_settings_saved "${own_settings[@]:0:2}"'
     "installer: a higher version replaces it, one entry remains|any|check_msi_upgrade"
     "installer: msiexec /x /qn removes it and its autostart, keeps the user's files|any|check_msi_uninstall"
+    "installer: AUTOSTART=0 installs it without the autostart value|any|check_msi_without_autostart"
 
     'settings window: program starts without the scene|any|start_session settings desktop 1024x768 "$no_scene"'
     "keyboard: the scene picture and a notice leave it with the user's window|running|check_keyboard_stays"
