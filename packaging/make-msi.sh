@@ -20,13 +20,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # version as two numbers of 32 bits.
 file_version() {
     local offset ms ls
-    for offset in $(LC_ALL=C grep -obUaP '\xBD\x04\xEF\xFE\x00\x00\x01\x00' "$1" | cut -d: -f1); do
-        read -r ms ls < <(od -An -tu4 -j $((offset + 8)) -N8 "$1")
-        echo "$((ms >> 16)).$((ms & 0xFFFF)).$((ls >> 16)).$((ls & 0xFFFF))"
-        return 0
-    done
-    echo "$1 has no version resource" >&2
-    return 1
+    offset=$(LC_ALL=C grep -obUaP '\xBD\x04\xEF\xFE\x00\x00\x01\x00' "$1" | head -n 1 | cut -d: -f1)
+    [[ -n $offset ]] || { echo "$1 has no version resource" >&2; return 1; }
+    read -r ms ls < <(od -An -tu4 -j $((offset + 8)) -N8 "$1")
+    echo "$((ms >> 16)).$((ms & 0xFFFF)).$((ls >> 16)).$((ls & 0xFFFF))"
 }
 
 # The product code of the version: an MD5 digest in the form of a GUID.
@@ -56,10 +53,12 @@ msibuild "$stage/quorvel.msi" \
 # What wixl does not write: the autostart value's condition, AUTOSTART among the properties a managed
 # install passes on, and the executable's version and language, which make it a versioned file (a
 # file hash is for unversioned files only).
+secure=$(msiinfo export "$stage/quorvel.msi" Property | tr -d '\r' | awk -F'\t' '$1 == "SecureCustomProperties" { print $2 }')
+exe_version=$(file_version "$exe")
 msibuild "$stage/quorvel.msi" \
     -q "UPDATE Component SET Condition = 'AUTOSTART = \"1\"' WHERE Component = 'Autostart'" \
-    -q "UPDATE Property SET Value = 'AUTOSTART;WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED' WHERE Property = 'SecureCustomProperties'" \
-    -q "UPDATE File SET Version = '$(file_version "$exe")', Language = '2052' WHERE File = 'quorvel.exe'" \
+    -q "UPDATE Property SET Value = 'AUTOSTART;$secure' WHERE Property = 'SecureCustomProperties'" \
+    -q "UPDATE File SET Version = '$exe_version', Language = '2052' WHERE File = 'quorvel.exe'" \
     -q "DELETE FROM MsiFileHash WHERE File_ = 'quorvel.exe'"
 # The summary in the code page 936 that wixl declares (from the product's Codepage), with the subject
 # in it and the language of the package.

@@ -1,6 +1,7 @@
 # Sourced by run-e2e.sh: checks of the packages that ./package.sh put in out/dist (the zip, the
-# installer's tables and under Wine's msiexec, the signatures, the winget manifests, the administrative
-# template) and of the policy values the program reads. They use the suite's globals (why, seen, exe, work, out, program_pid, start_program, ...).
+# installer's tables and the installer under Wine's msiexec, the signatures, the winget manifests,
+# the administrative template) and of the policy values the program reads. They use the suite's
+# globals (why, seen, exe, work, out, program_pid, start_program, ...).
 
 source "$root/packaging/zip-names.sh"
 version=$(QV_ROOT=$root && source "$root/tests/e2e/build-env.sh" && qv_version)
