@@ -1,7 +1,10 @@
-// The simulated system's monitors, by Windows' rules: one primary at 0,0, the others anywhere
-// around it (left of or above it at negative coordinates), each with its own work area; a
-// window belongs to the monitor that holds most of it; a change is announced to every
-// top-level window.
+// The simulated system's monitors, by Windows' rules ("Multiple Display Monitors", "The Virtual
+// Screen"): one primary at 0,0, the others anywhere around it (left of or above it at negative
+// coordinates), each with its own work area and display scale; a window belongs to the monitor
+// that holds most of it, else to none, the primary or the nearest as the caller asks
+// ("MonitorFromRect function (winuser.h)"). A change is announced as Windows does: WM_DPICHANGED
+// to each window whose monitor has another scale now ("WM_DPICHANGED message"), then
+// WM_DISPLAYCHANGE to every top-level window ("WM_DISPLAYCHANGE message").
 #include <algorithm>
 #include <stdexcept>
 
@@ -26,9 +29,12 @@ int64_t DistanceSquared(const TRect& a, const TRect& b) {
 
 }  // namespace
 
+TRect HeadlessOs::PrimaryWorkArea() const {
+    return workArea ? *workArea : TRect{0, 0, screen.cx, screen.cy - 30};
+}
+
 std::vector<HeadlessOs::Monitor> HeadlessOs::Monitors() const {
-    const Monitor primary{{0, 0, screen.cx, screen.cy}, workArea ? *workArea : TRect{0, 0, screen.cx, screen.cy - 30},
-                          true, dpi};
+    const Monitor primary{{0, 0, screen.cx, screen.cy}, PrimaryWorkArea(), true, dpi};
     if (monitors_.empty()) return {primary};
     std::vector<Monitor> all = monitors_;
     for (Monitor& m : all)
@@ -45,10 +51,7 @@ void HeadlessOs::SetMonitors(const std::vector<Monitor>& monitors) {
     workArea = primary->work;
     dpi = primary->dpi;
     monitors_ = monitors;
-    if (!Application) return;
-    std::vector<WindowHandle> topLevel;
-    for (int i = 0; i < Application->FormCount(); ++i)
-        if (Application->Forms(i)->HandleAllocated()) topLevel.push_back(Application->Forms(i)->Handle());
+    const std::vector<WindowHandle> topLevel = backend_->TopLevelWindows();
     for (WindowHandle window : topLevel) backend_->FollowMonitorScale(window);
     const intptr_t size = (screen.cy & 0xFFFF) << 16 | (screen.cx & 0xFFFF);
     for (WindowHandle window : topLevel)
