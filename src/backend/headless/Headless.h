@@ -13,6 +13,17 @@ struct HeadlessSystem {
     HeadlessOs os;
     HeadlessBackend backend;
 
+    // ---- what a test arranges and looks at, by concern (HeadlessState.h)
+    sim::Time& time = os.time;
+    sim::Display& display = os.display;
+    sim::Windows& windows = os.windows;
+    sim::Input& input = os.input;
+    sim::Shell& shell = os.shell;
+    sim::Power& power = os.power;
+    sim::Processes& processes = os.processes;
+    sim::Registry& registry = os.registry;
+    sim::Files& files = os.files;
+
     // ---- the user's input, delivered as Windows delivers it; the messages it causes are handled
     // before these return.
     // A key pressed and released: to the control with the focus in the foreground window.

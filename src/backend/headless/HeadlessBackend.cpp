@@ -107,8 +107,8 @@ std::vector<std::string> HeadlessOs::CallTexts(const std::string& prefix) const 
 
 HeadlessSystem::HeadlessSystem() : backend(os) {
     os.AttachBackend(&backend);
-    os.startTime = EncodeDateTime({2026, 12, 15, 9, 0, 0, 0});
-    os.lastInput = os.startTick;
+    os.time.startTime = EncodeDateTime({2026, 12, 15, 9, 0, 0, 0});
+    os.input.lastTick = os.time.startTick;
     SetOs(&os);
     SetBackend(&backend);
 }

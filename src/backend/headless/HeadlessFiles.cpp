@@ -24,19 +24,19 @@ uint32_t PathInBuffer(const std::string& value, std::string& path, uint32_t size
 
 uint32_t HeadlessOs::GetWindowsDirectory(std::string& path, uint32_t size) {
     Record("GetWindowsDirectory", {IntToStr(size)});
-    return PathInBuffer(windowsDirectory, path, size);
+    return PathInBuffer(files.windowsDirectory, path, size);
 }
 
 uint32_t HeadlessOs::GetSystemDirectory(std::string& path, uint32_t size) {
     Record("GetSystemDirectory", {IntToStr(size)});
-    return PathInBuffer(systemDirectory, path, size);
+    return PathInBuffer(files.systemDirectory, path, size);
 }
 
 std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, const std::string& pattern) {
     Record("FindFiles", {directory, pattern});
     std::vector<std::string> out;
-    const auto it = directories.find(directory);
-    if (it == directories.end()) return out;
+    const auto it = files.listings.find(directory);
+    if (it == files.listings.end()) return out;
     const std::string ext = UpperCase(pattern.substr(pattern.find('.')));
     for (const std::string& f : it->second) {
         const size_t dot = f.rfind('.');
@@ -63,25 +63,25 @@ bool Among(const std::set<std::string>& paths, const std::string& path) {
 
 std::string HeadlessOs::FolderOf(const std::string& name) const {
     const size_t slash = name.rfind('\\');
-    return slash == std::string::npos ? currentDirectory : name.substr(0, slash);
+    return slash == std::string::npos ? files.currentDirectory : name.substr(0, slash);
 }
 
 FileResult HeadlessOs::RefusedWrite(const std::string& name) const {
     const std::string folder = FolderOf(name);
-    if (!Among(folders, folder)) return {3, "I/O error 3"};
-    if (Among(readOnlyFolders, folder)) return {5, "I/O error 5"};
+    if (!Among(files.folders, folder)) return {3, "I/O error 3"};
+    if (Among(files.readOnlyFolders, folder)) return {5, "I/O error 5"};
     return {};
 }
 
 std::string HeadlessOs::SHGetFolderPath(int csidl) {
     Record("SHGetFolderPath", {IntToStr(csidl)});
-    return csidl == CSIDL_APPDATA ? appDataFolder : std::string();
+    return csidl == CSIDL_APPDATA ? files.appDataFolder : std::string();
 }
 
 bool HeadlessOs::CreateDirectory(const std::string& path) {
     Record("CreateDirectory", {path});
-    if (Among(folders, path) || !RefusedWrite(path).ok()) return false;
-    folders.insert(path);
+    if (Among(files.folders, path) || !RefusedWrite(path).ok()) return false;
+    files.folders.insert(path);
     return true;
 }
 
@@ -89,60 +89,60 @@ std::string HeadlessOs::GetTempFileName(const std::string& directory, const std:
     Record("GetTempFileName", {directory, prefix});
     const std::string name = directory + "\\" + prefix + IntToStr(++tempFiles_) + ".tmp";
     if (!RefusedWrite(name).ok()) return {};
-    files[name] = "";
+    files.contents[name] = "";
     return name;
 }
 
 std::string HeadlessOs::GetFullPathName(const std::string& name) {
     const bool full = name.size() >= 2 && (name[1] == ':' || name.compare(0, 2, "\\\\") == 0);
-    return full ? name : currentDirectory + "\\" + name;
+    return full ? name : files.currentDirectory + "\\" + name;
 }
 
-bool HeadlessOs::FileExists(const std::string& name) { return files.count(name) != 0; }
+bool HeadlessOs::FileExists(const std::string& name) { return files.contents.count(name) != 0; }
 
 FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
     Record("ReadFile", {name});
-    if (unreadableFiles.count(name)) return {5, "I/O error 5"};
-    const auto it = files.find(name);
-    if (it == files.end()) return {2, "I/O error 2"};
+    if (files.unreadable.count(name)) return {5, "I/O error 5"};
+    const auto it = files.contents.find(name);
+    if (it == files.contents.end()) return {2, "I/O error 2"};
     content = it->second.substr(0, maxBytes);
-    bytesRead += content.size();
+    files.bytesRead += content.size();
     return {};
 }
 
 FileResult HeadlessOs::WriteFile(const std::string& name, const std::string& content) {
     Record("WriteFile", {name});
     if (FileResult refused = RefusedWrite(name); !refused.ok()) return refused;
-    if (failWrites) {
-        files[name] = content.substr(0, content.size() / 2);
+    if (files.failWrites) {
+        files.contents[name] = content.substr(0, content.size() / 2);
         return {112, "I/O error 112"};
     }
-    files[name] = content;
+    files.contents[name] = content;
     return {};
 }
 
 FileResult HeadlessOs::MoveFileEx(const std::string& source, const std::string& target) {
     Record("MoveFileEx", {source, target});
-    const auto it = files.find(source);
-    if (failMoves || it == files.end()) return {5, "I/O error 5"};
+    const auto it = files.contents.find(source);
+    if (files.failMoves || it == files.contents.end()) return {5, "I/O error 5"};
     if (FileResult refused = RefusedWrite(target); !refused.ok()) return refused;
-    files[target] = it->second;
-    files.erase(it);
+    files.contents[target] = it->second;
+    files.contents.erase(it);
     return {};
 }
 
 void HeadlessOs::DeleteFile(const std::string& name) {
     Record("DeleteFile", {name});
-    if (RefusedWrite(name).ok()) files.erase(name);
+    if (RefusedWrite(name).ok()) files.contents.erase(name);
 }
 
 FileResult HeadlessOs::CopyFile(const std::string& source, const std::string& target) {
     Record("CopyFile", {source, target});
-    if (unreadableFiles.count(source)) return {5, "I/O error 5"};
-    const auto it = files.find(source);
-    if (it == files.end()) return {2, "I/O error 2"};
+    if (files.unreadable.count(source)) return {5, "I/O error 5"};
+    const auto it = files.contents.find(source);
+    if (it == files.contents.end()) return {2, "I/O error 2"};
     if (FileResult refused = RefusedWrite(target); !refused.ok()) return refused;
-    if (failWrites) return {112, "I/O error 112"};
-    files[target] = it->second;
+    if (files.failWrites) return {112, "I/O error 112"};
+    files.contents[target] = it->second;
     return {};
 }

@@ -93,9 +93,9 @@ void HeadlessBackend::DeliverText(const std::string& text) {
 }
 
 void HeadlessBackend::DeliverMouse(TPoint point, TMouseButton button, int kind) {
-    os_.cursor = point;
-    os_.lastInput = os_.GetTickCount();
-    mouseRestsSince_ = os_.elapsed;
+    os_.input.cursor = point;
+    os_.input.lastTick = os_.GetTickCount();
+    mouseRestsSince_ = os_.time.elapsed;
     // A release goes to the window that got the press: it holds the mouse until then.
     const WindowHandle window = kind == MouseReleased && mouseWindow_ ? mouseWindow_ : WindowAt(point);
     inputToThisProgram = IsOwnWindow(window);
@@ -131,11 +131,11 @@ void HeadlessBackend::DeliverMouse(TPoint point, TMouseButton button, int kind) 
 }
 
 std::string HeadlessBackend::ToolTip() const {
-    if (os_.elapsed < mouseRestsSince_ + ToolTipDelay) return {};
-    const TForm* form = FormOfHandle(WindowAt(os_.cursor));
+    if (os_.time.elapsed < mouseRestsSince_ + ToolTipDelay) return {};
+    const TForm* form = FormOfHandle(WindowAt(os_.input.cursor));
     if (!form) return {};
     const TPoint origin = ClientOrigin(form);
-    int x = os_.cursor.x - origin.x, y = os_.cursor.y - origin.y;
+    int x = os_.input.cursor.x - origin.x, y = os_.input.cursor.y - origin.y;
     if (x < 0 || y < 0 || x >= form->ClientWidth() || y >= form->ClientHeight()) return {};
     const TWinControl* c = ChildAt(const_cast<TForm*>(form), x, y);
     return c->Peer() ? static_cast<const HeadlessPeer*>(c->Peer())->toolTip : std::string();
@@ -186,26 +186,26 @@ void HeadlessBackend::ContextMenu(TWinControl* target, int x, int y, TPoint scre
 
 // ---------------------------------------------------------------- the calls about input
 
-bool HeadlessOs::GetLastInputInfo(uint32_t& time) {
-    time = lastInput;
+bool HeadlessOs::GetLastInputInfo(uint32_t& tick) {
+    tick = input.lastTick;
     return true;
 }
 
 void HeadlessOs::UserInput() {
-    lastInput = GetTickCount();
+    input.lastTick = GetTickCount();
     backend_->inputToThisProgram = backend_->IsOwnWindow(backend_->Foreground());
 }
 
 bool HeadlessOs::BlockInput(bool block) {
     Record("BlockInput", {block ? "1" : "0"});
-    inputBlocked = block;
+    input.blocked = block;
     return true;
 }
 
 int HeadlessOs::ShowCursor(bool show) {
     Record("ShowCursor", {show ? "1" : "0"});
-    cursorCount += show ? 1 : -1;
-    return cursorCount;
+    input.cursorCount += show ? 1 : -1;
+    return input.cursorCount;
 }
 
 void HeadlessOs::keybd_event(int virtualKey, bool keyUp) {
@@ -213,31 +213,31 @@ void HeadlessOs::keybd_event(int virtualKey, bool keyUp) {
 }
 
 uint16_t HeadlessOs::GlobalAddAtom(const std::string& name) {
-    for (const auto& [a, n] : atoms)
+    for (const auto& [a, n] : input.atoms)
         if (n == name) return a;
-    const uint16_t atom = static_cast<uint16_t>(0xC000 + atoms.size() + 1);
-    atoms[atom] = name;
+    const uint16_t atom = static_cast<uint16_t>(0xC000 + input.atoms.size() + 1);
+    input.atoms[atom] = name;
     Record("GlobalAddAtom", {name});
     return atom;
 }
 
 void HeadlessOs::GlobalDeleteAtom(uint16_t atom) {
     Record("GlobalDeleteAtom", {IntToStr(atom)});
-    atoms.erase(atom);
+    input.atoms.erase(atom);
 }
 
 bool HeadlessOs::RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) {
     Record("RegisterHotKey", {IntToStr(id), IntToStr(modifiers), IntToStr(key)});
-    if (takenHotkeys.count(key)) return false;
-    hotkeys[id] = {modifiers, key};
-    hotkeyWindows[id] = window;
+    if (input.takenHotkeys.count(key)) return false;
+    input.hotkeys[id] = {modifiers, key};
+    input.hotkeyWindows[id] = window;
     return true;
 }
 
 bool HeadlessOs::UnregisterHotKey(WindowHandle, int id) {
     Record("UnregisterHotKey", {IntToStr(id)});
-    hotkeyWindows.erase(id);
-    return hotkeys.erase(id) != 0;
+    input.hotkeyWindows.erase(id);
+    return input.hotkeys.erase(id) != 0;
 }
 
 // ---------------------------------------------------------------- the user
@@ -249,12 +249,12 @@ void HeadlessSystem::KeyPress(uint16_t key, TShiftState shift) {
 }
 
 void HeadlessSystem::Hotkey(unsigned modifiers, unsigned key) {
-    os.lastInput = os.GetTickCount();
-    for (const auto& [id, hotkey] : os.hotkeys)
+    os.input.lastTick = os.GetTickCount();
+    for (const auto& [id, hotkey] : os.input.hotkeys)
         if (hotkey == std::make_pair(modifiers, key)) {
             // The program that gets a hotkey has the user's last input.
             backend.inputToThisProgram = true;
-            backend.Post(os.hotkeyWindows[id], wm::Hotkey, static_cast<uintptr_t>(id),
+            backend.Post(os.input.hotkeyWindows[id], wm::Hotkey, static_cast<uintptr_t>(id),
                          static_cast<intptr_t>(key << 16 | modifiers));
             backend.Pump();
             return;

@@ -6,14 +6,14 @@
 
 bool HeadlessOs::AdjustTokenPrivileges(bool enable) {
     Record("AdjustTokenPrivileges", {enable ? "1" : "0"});
-    return privilegeResult;
+    return power.privilegeResult;
 }
 
 bool HeadlessOs::SetSystemPowerState(bool suspend, bool force) {
     Record("SetSystemPowerState", {suspend ? "1" : "0", force ? "1" : "0"});
-    return powerStateResult;
+    return power.suspendResult;
 }
 void HeadlessOs::SetScreenSaveActive(bool active, bool updateProfile) {
     Record("SetScreenSaveActive", {active ? "1" : "0", updateProfile ? "1" : "0"});
-    screenSaveActive = active;
+    power.screenSaveActive = active;
 }

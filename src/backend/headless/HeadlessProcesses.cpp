@@ -17,18 +17,18 @@ uintptr_t HeadlessOs::CreateMutex(const std::string& name) {
 uint32_t HeadlessOs::WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) {
     Record("WaitForSingleObject", {IntToStr(static_cast<int64_t>(handle)), IntToStr(milliseconds)});
     const std::string name = mutexHandles_.at(handle);
-    if (const auto held = mutexesHeldElsewhere.find(name); held != mutexesHeldElsewhere.end()) {
+    if (const auto held = processes.mutexesHeldElsewhere.find(name); held != processes.mutexesHeldElsewhere.end()) {
         const std::function<void()> beforeRelease = held->second;
-        mutexesHeldElsewhere.erase(held);
+        processes.mutexesHeldElsewhere.erase(held);
         if (beforeRelease) beforeRelease();
     }
-    ownedMutexes.insert(name);
+    processes.ownedMutexes.insert(name);
     return WAIT_OBJECT_0;
 }
 
 void HeadlessOs::ReleaseMutex(uintptr_t handle) {
     Record("ReleaseMutex", {mutexHandles_.at(handle)});
-    ownedMutexes.erase(mutexHandles_.at(handle));
+    processes.ownedMutexes.erase(mutexHandles_.at(handle));
 }
 
 void HeadlessOs::CloseHandle(uintptr_t handle) {

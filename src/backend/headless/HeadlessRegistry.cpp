@@ -13,7 +13,7 @@ std::string HeadlessOs::RegKeyName(RegRoot root, const std::string& path) {
 
 bool HeadlessOs::KeyRestricted(const std::string& key) const {
     const std::string k = UpperCase(key);
-    for (const std::string& restricted : restrictedKeys) {
+    for (const std::string& restricted : registry.restrictedKeys) {
         const std::string r = UpperCase(restricted);
         if (k == r || k.rfind(r + "\\", 0) == 0) return true;
     }
@@ -25,14 +25,14 @@ bool HeadlessOs::RegCreateKeyEx(RegRoot root, const std::string& path) {
     const std::string key = RegKeyName(root, path);
     Record("RegCreateKeyEx", {key});
     if (KeyRestricted(key)) return false;
-    registry[key];
+    registry.keys[key];
     return true;
 }
 
 bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
     const std::string key = RegKeyName(root, path);
     Record("RegOpenKeyEx", {key});
-    return !KeyRestricted(key) && registry.count(key) != 0;
+    return !KeyRestricted(key) && registry.keys.count(key) != 0;
 }
 
 RegValue RegValue::Dword(uint32_t value) {
@@ -49,8 +49,8 @@ std::ostream& operator<<(std::ostream& out, const RegValue& value) {
 
 // Reading needs read access only, which every key grants.
 const RegValue* HeadlessOs::FindRegValue(RegRoot root, const std::string& path, const std::string& name) const {
-    const auto k = registry.find(RegKeyName(root, path));
-    if (k == registry.end()) return nullptr;
+    const auto k = registry.keys.find(RegKeyName(root, path));
+    if (k == registry.keys.end()) return nullptr;
     const auto v = k->second.find(name);
     return v == k->second.end() ? nullptr : &v->second;
 }
@@ -74,7 +74,7 @@ bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std:
     const std::string key = RegKeyName(root, path);
     Record("RegSetValueEx", {key, name, value});
     if (KeyRestricted(key)) return false;
-    registry[key][name] = value;
+    registry.keys[key][name] = value;
     return true;
 }
 
@@ -82,5 +82,5 @@ bool HeadlessOs::RegDeleteValue(RegRoot root, const std::string& path, const std
     const std::string key = RegKeyName(root, path);
     Record("RegDeleteValue", {key, name});
     if (KeyRestricted(key)) return false;
-    return registry[key].erase(name) != 0;
+    return registry.keys[key].erase(name) != 0;
 }

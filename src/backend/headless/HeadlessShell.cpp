@@ -14,33 +14,33 @@ bool HeadlessOs::Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) 
     Record("Shell_NotifyIcon", {IntToStr(message), IntToStr(data.uID), data.tip});
     // An icon is known by its window and id: it is added once, and only an existing one is
     // modified or deleted.
-    const auto icon = trayIcons.find(data.uID);
-    const bool exists = icon != trayIcons.end() && icon->second.hWnd == data.hWnd;
+    const auto icon = shell.trayIcons.find(data.uID);
+    const bool exists = icon != shell.trayIcons.end() && icon->second.hWnd == data.hWnd;
     switch (message) {
         case NIM_ADD:
-            if (!shellRunning || exists) return false;
-            trayIcons[data.uID] = data;
+            if (!shell.running || exists) return false;
+            shell.trayIcons[data.uID] = data;
             return true;
         case NIM_MODIFY:
             if (exists) icon->second = data;
             return exists;
         case NIM_DELETE:
-            if (exists) trayIcons.erase(icon);
+            if (exists) shell.trayIcons.erase(icon);
             return exists;
         default: return false;
     }
 }
 
 void HeadlessOs::RestartShell() {
-    trayIcons.clear();
-    shellRunning = true;
+    shell.trayIcons.clear();
+    shell.running = true;
     const unsigned taskbarCreated = MessageNumber("TaskbarCreated");
     for (WindowHandle window : backend_->TopLevelWindows()) backend_->Post(window, taskbarCreated, 0, 0);
 }
 
 WindowHandle HeadlessOs::GetShellWindow() {
-    for (size_t i = 0; i < externalWindows.size(); ++i)
-        if (externalWindows[i].className == "Progman") return ExternalHandle(i);
+    for (size_t i = 0; i < windows.external.size(); ++i)
+        if (windows.external[i].className == "Progman") return ExternalHandle(i);
     return 0;
 }
 

@@ -13,13 +13,13 @@
 
 void HeadlessBackend::TimerChanged(TTimer* timer) {
     if (timer->Running())
-        timers_[timer] = {os_.elapsed + timer->Interval(), ++timerOrder_};
+        timers_[timer] = {os_.time.elapsed + timer->Interval(), ++timerOrder_};
     else
         timers_.erase(timer);
 }
 
 void HeadlessBackend::Advance(uint64_t milliseconds) {
-    const uint64_t target = os_.elapsed + milliseconds;
+    const uint64_t target = os_.time.elapsed + milliseconds;
     Pump();
     for (;;) {
         const TTimer* next = nullptr;
@@ -30,19 +30,19 @@ void HeadlessBackend::Advance(uint64_t milliseconds) {
                 best = s;
             }
         if (!next) break;
-        os_.elapsed = std::max(os_.elapsed, best.due);
+        os_.time.elapsed = std::max(os_.time.elapsed, best.due);
         TTimer* timer = const_cast<TTimer*>(next);
-        timers_[next] = {os_.elapsed + timer->Interval(), ++timerOrder_};
+        timers_[next] = {os_.time.elapsed + timer->Interval(), ++timerOrder_};
         ++timerFires_;
         timer->Fire();
         Pump();
     }
-    os_.elapsed = target;
+    os_.time.elapsed = target;
 }
 
 void HeadlessBackend::Suspend(uint64_t milliseconds) {
-    os_.elapsed += milliseconds;
-    for (auto& [t, s] : timers_) s.due = std::min(s.due, os_.elapsed);
+    os_.time.elapsed += milliseconds;
+    for (auto& [t, s] : timers_) s.due = std::min(s.due, os_.time.elapsed);
 }
 
 void HeadlessBackend::Post(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
@@ -71,9 +71,9 @@ void HeadlessBackend::BroadcastSettingChange(const std::string& area) {
 
 // ---------------------------------------------------------------- the clock of the system
 
-TDateTime HeadlessOs::Now() { return startTime + static_cast<double>(elapsed) / 86400000.0; }
+TDateTime HeadlessOs::Now() { return time.startTime + static_cast<double>(time.elapsed) / 86400000.0; }
 
 void HeadlessOs::Sleep(uint32_t milliseconds) {
     Record("Sleep", {IntToStr(milliseconds)});
-    elapsed += milliseconds;
+    time.elapsed += milliseconds;
 }

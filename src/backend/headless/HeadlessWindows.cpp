@@ -75,7 +75,7 @@ std::vector<WindowHandle> HeadlessBackend::Stack() const {
     std::vector<WindowHandle> all;
     for (const auto& [h, p] : peers_)
         if (p->form_) all.push_back(h);
-    for (size_t i = 0; i < os_.externalWindows.size(); ++i) all.push_back(HeadlessOs::ExternalHandle(i));
+    for (size_t i = 0; i < os_.windows.external.size(); ++i) all.push_back(HeadlessOs::ExternalHandle(i));
     std::stable_sort(all.begin(), all.end(), [&](WindowHandle a, WindowHandle b) {
         if (IsTopMost(a) != IsTopMost(b)) return IsTopMost(a);
         return RaisedOf(a) > RaisedOf(b);
@@ -243,8 +243,8 @@ WindowHandle HeadlessOs::FindWindow(const std::string* className, const std::str
             if (title && f->Caption() != *title) continue;
             return f->Handle();
         }
-    for (size_t i = 0; i < externalWindows.size(); ++i) {
-        const ExternalWindow& w = externalWindows[i];
+    for (size_t i = 0; i < windows.external.size(); ++i) {
+        const ExternalWindow& w = windows.external[i];
         if ((!className || w.className == *className) && (!title || w.title == *title)) return ExternalHandle(i);
     }
     return 0;
@@ -302,7 +302,7 @@ ExternalWindow* HeadlessOs::External(WindowHandle window) {
     const WindowHandle first = ExternalHandle(0);
     if (window < first || (window - first) % 4 != 0) return nullptr;
     const size_t index = (window - first) / 4;
-    return index < externalWindows.size() ? &externalWindows[index] : nullptr;
+    return index < windows.external.size() ? &windows.external[index] : nullptr;
 }
 
 unsigned HeadlessOs::RegisterWindowMessage(const std::string& name) {
@@ -311,10 +311,10 @@ unsigned HeadlessOs::RegisterWindowMessage(const std::string& name) {
 }
 
 unsigned HeadlessOs::MessageNumber(const std::string& name) {
-    for (const auto& [n, number] : registeredMessages)
+    for (const auto& [n, number] : windows.registeredMessages)
         if (UpperCase(n) == UpperCase(name)) return number;
-    const unsigned number = 0xC100u + static_cast<unsigned>(registeredMessages.size());
-    registeredMessages[name] = number;
+    const unsigned number = 0xC100u + static_cast<unsigned>(windows.registeredMessages.size());
+    windows.registeredMessages[name] = number;
     return number;
 }
 
@@ -324,8 +324,8 @@ bool HeadlessOs::ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) 
 }
 
 WindowHandle HeadlessSystem::OpenWindow(const ExternalWindow& window) {
-    os.externalWindows.push_back(window);
-    const WindowHandle handle = HeadlessOs::ExternalHandle(os.externalWindows.size() - 1);
+    os.windows.external.push_back(window);
+    const WindowHandle handle = HeadlessOs::ExternalHandle(os.windows.external.size() - 1);
     backend.UserActivates(handle);
     return handle;
 }
