@@ -7,9 +7,6 @@ bool SelfInitiatedPowerAction = false;
 
 namespace {
 
-constexpr uintptr_t PBT_APMQUERYSUSPEND = 0, PBT_APMQUERYSUSPENDFAILED = 2, PBT_APMRESUMESUSPEND = 7;
-constexpr intptr_t MonitorOff = 2;
-
 struct SuspendTexts {
     const char* question;
     uint8_t manualKind, autoKind, manualFailed, autoFailed;
@@ -28,7 +25,7 @@ bool AskYesNo(const std::string& question) {
 
 void TfrmMain::ShutdownDisplayer() {
     RecordActivity(false, true, true, ActivityKind::DisplayOff, 0);
-    os().SendMessage(Application->Handle(), wm::SysCommand, SC_MONITORPOWER, MonitorOff);
+    os().SendMessage(Application->Handle(), wm::SysCommand, SC_MONITORPOWER, MonitorPowerOff);
 }
 
 void TfrmMain::LetSysStandBy(bool manual) { SuspendSystem(false, manual); }

@@ -27,9 +27,8 @@ FileResult ReplaceFileContent(const std::string& name, const std::string& conten
 }
 
 std::string SystemDirectoryPath(uint32_t (Os::*query)(std::string&, uint32_t)) {
-    constexpr uint32_t MaxPath = 260;
     std::string path;
-    uint32_t size = MaxPath;
+    uint32_t size = MAX_PATH;
     for (int tries = 0; tries < 3; ++tries) {
         const uint32_t result = (os().*query)(path, size);
         if (result < size) break;
@@ -406,7 +405,7 @@ bool TForm::HandleMessage(TMessage& m) {
             m.Result = 0;
             return true;
         case wm::DpiChanged:
-            ChangeDpi(static_cast<int>(m.WParam & 0xFFFF), *reinterpret_cast<const TRect*>(m.LParam));
+            ChangeDpi(static_cast<int>(LowWord(m.WParam)), *reinterpret_cast<const TRect*>(m.LParam));
             m.Result = 0;
             return true;
         default:

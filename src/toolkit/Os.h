@@ -8,42 +8,7 @@
 #include <vector>
 
 #include "Types.h"
-
-// Window messages and constants the program's design names.
-namespace wm {
-constexpr unsigned QueryEndSession = 0x0011;
-constexpr unsigned EndSession = 0x0016;
-constexpr unsigned SysCommand = 0x0112;
-constexpr unsigned VScroll = 0x0115;
-constexpr unsigned PowerBroadcast = 0x0218;
-constexpr unsigned Hotkey = 0x0312;
-constexpr unsigned User = 0x0400;
-constexpr unsigned TrayCallback = 0x0401;
-constexpr unsigned SecondInstance = 0x1400;
-constexpr unsigned DisplayChange = 0x007E;  // wParam bits per pixel, lParam the primary's width and height
-// The window's display scale changed (it moved to a monitor of another scale, or its monitor's scale
-// changed): wParam the new DPI in both halves, lParam points to the rectangle the system suggests
-// for the window at that scale (a TRect on the screen).
-constexpr unsigned DpiChanged = 0x02E0;
-constexpr unsigned LButtonUp = 0x0202;
-constexpr unsigned RButtonUp = 0x0205;
-}  // namespace wm
-
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_SHOW = 5;
-constexpr int SW_RESTORE = 9;
-constexpr uintptr_t SC_MONITORPOWER = 0xF170;
-constexpr unsigned MOD_WIN = 8;
-constexpr uint32_t BROADCAST_QUERY_DENY = 0x424D5144;
-constexpr int VK_TAB = 9;
-constexpr int VK_RETURN = 13;
-constexpr int VK_SHIFT = 0x10;
-constexpr int VK_CONTROL = 0x11;
-constexpr int VK_ESCAPE = 27;
-constexpr int VK_SPACE = 32;
-constexpr int VK_NEXT = 0x22;
+#include "Win32Numbers.h"
 
 // The notification-area icon record, the fields of the first form of NOTIFYICONDATA; the backend
 // makes the system's record (with its size) from it.
@@ -54,30 +19,6 @@ struct NotifyIconData {
     uint32_t uCallbackMessage = 0;
     std::string tip;  // at most 63 bytes of text in the record's 64-byte field
 };
-constexpr uint32_t NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2;
-constexpr uint32_t NIF_MESSAGE = 1, NIF_ICON = 2, NIF_TIP = 4;
-
-// What the shell says about the user's present occupation (SHQueryUserNotificationState, QUNS_...).
-enum class UserNotificationState {
-    NotPresent = 1,
-    Busy = 2,                  // a full-screen program runs
-    RunningD3DFullScreen = 3,  // a full-screen Direct3D program (a game) runs
-    PresentationMode = 4,      // the user turned presentation mode on
-    AcceptsNotifications = 5,
-    QuietTime = 6,
-    App = 7,
-};
-
-// WaitForSingleObject's answers.
-constexpr uint32_t WAIT_OBJECT_0 = 0, WAIT_ABANDONED = 0x80, WAIT_TIMEOUT = 0x102;
-
-// The user's roaming application-data folder (SHGetFolderPath).
-constexpr int CSIDL_APPDATA = 0x1A;
-
-// GetSystemMetrics: the primary monitor's size, the virtual screen (the rectangle around every
-// monitor, its left and top negative when a monitor lies left of or above the primary), the count.
-constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_XVIRTUALSCREEN = 76, SM_YVIRTUALSCREEN = 77,
-              SM_CXVIRTUALSCREEN = 78, SM_CYVIRTUALSCREEN = 79, SM_CMONITORS = 80;
 
 // A monitor in virtual-screen coordinates (the primary's top left is 0,0): its whole rectangle
 // and its work area, the rectangle less the taskbar and the other docked bars.
@@ -86,9 +27,6 @@ struct MonitorInfo {
     TRect rcWork;
     uint32_t dwFlags = 0;
 };
-constexpr uint32_t MONITORINFOF_PRIMARY = 1;
-// What MonitorFromWindow and MonitorFromPoint answer when no monitor holds the window or point.
-constexpr uint32_t MONITOR_DEFAULTTONULL = 0, MONITOR_DEFAULTTOPRIMARY = 1, MONITOR_DEFAULTTONEAREST = 2;
 
 // The registry's two trees the program uses.
 enum class RegRoot { LocalMachine, CurrentUser };

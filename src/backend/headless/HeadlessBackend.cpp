@@ -47,7 +47,7 @@ int HeadlessBackend::MessageBox(TForm* owner, const std::string& text, const std
         call.answer = messageBoxAnswers.front();
         messageBoxAnswers.pop_front();
     } else {
-        call.answer = (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
+        call.answer = (flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
     }
     messageBoxes.push_back(call);
     if (onMessageBox) onMessageBox(call);

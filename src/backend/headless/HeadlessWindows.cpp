@@ -224,11 +224,11 @@ TWinControl* HeadlessBackend::FocusedControl() const {
 
 TColor HeadlessOs::GetSysColor(int index) {
     switch (index) {
-        case 2: return 0xD1B499;   // active caption
-        case 5: return clWhite;    // window
-        case 8: return clBlack;    // window text
-        case 15: return 0xC8D0D4;  // button face
-        case 19: return 0x4D3800;  // inactive caption text
+        case COLOR_ACTIVECAPTION: return 0xD1B499;
+        case COLOR_WINDOW: return clWhite;
+        case COLOR_WINDOWTEXT: return clBlack;
+        case COLOR_BTNFACE: return 0xC8D0D4;
+        case COLOR_INACTIVECAPTIONTEXT: return 0x4D3800;
         default: return clGray;
     }
 }
