@@ -26,7 +26,7 @@ FileResult ReplaceFileContent(const std::string& name, const std::string& conten
     return result;
 }
 
-std::string SystemDirectoryPath(uint32_t (Os::*query)(std::string&, uint32_t)) {
+std::string SystemDirectoryPath(uint32_t (OsFiles::*query)(std::string&, uint32_t)) {
     std::string path;
     uint32_t size = MAX_PATH;
     for (int tries = 0; tries < 3; ++tries) {
