@@ -408,6 +408,20 @@ bool TForm::HandleMessage(TMessage& m) {
             ChangeDpi(static_cast<int>(LowWord(m.WParam)), *reinterpret_cast<const TRect*>(m.LParam));
             m.Result = 0;
             return true;
+        case wm::Hotkey: {
+            if (!OnHotkey) return false;
+            const auto keys = static_cast<uintptr_t>(m.LParam);
+            OnHotkey(this, {static_cast<int>(m.WParam), LowWord(keys), HighWord(keys)});
+            m.Result = 0;
+            return true;
+        }
+        case wm::PowerBroadcast: {
+            if (!OnPowerBroadcast) return false;
+            bool allow = true;
+            OnPowerBroadcast(this, static_cast<TPowerEvent>(m.WParam), allow);
+            m.Result = allow ? 1 : BROADCAST_QUERY_DENY;
+            return true;
+        }
         default:
             return false;
     }

@@ -137,7 +137,7 @@ private:
         // until the user is back, and resumes with the broadcasts of Windows.
         if (sys_.os.CountCalls("SetSystemPowerState") > 0) {
             sys_.os.calls.clear();
-            frmMain->Perform(wm::PowerBroadcast, 0);
+            sys_.PowerBroadcast(PBT_APMQUERYSUSPEND);
             ResumeAfter(wakeAt_ > sys_.time.elapsed ? wakeAt_ - sys_.time.elapsed : 0);
             pause_ = 0;
             if (!app_) return;
@@ -261,7 +261,7 @@ private:
 
     // The user sends the machine to sleep from the start menu; Windows asks, sleeps, resumes.
     bool Suspend(uint64_t ms) {
-        if (!app_ || frmMain->Perform(wm::PowerBroadcast, 0) != 1) return false;  // refused
+        if (!app_ || !sys_.PowerBroadcast(PBT_APMQUERYSUSPEND)) return false;  // refused
         ResumeAfter(ms);
         return true;
     }
@@ -276,7 +276,7 @@ private:
         const uint32_t before = sys_.os.GetTickCount();
         sys_.backend.Suspend(ms);
         if (sys_.os.GetTickCount() < before) figures_.tickCountWrapped = true;
-        frmMain->Perform(wm::PowerBroadcast, 7);
+        sys_.PowerBroadcast(PBT_APMRESUMESUSPEND);
         sys_.os.UserInput();  // the key that woke it
         sys_.backend.Advance(0);
         AfterStep();

@@ -83,16 +83,16 @@ TEST_F(Power, TimeAsleepDuringABreakCountsAsBreakTime) {
     frmMain->BreakNow(0, ActivityKind::ManualBreak);
     Advance(952 + 100000);  // 200 seconds left
     ASSERT_EQ(TWForm->Remaining(), 200);
-    frmMain->Perform(0x0218, QuerySuspend);
+    sys.PowerBroadcast(PBT_APMQUERYSUSPEND);
     sys.backend.Suspend(300000);
-    frmMain->Perform(0x0218, Resumed);
+    sys.PowerBroadcast(PBT_APMRESUMESUSPEND);
     EXPECT_EQ(TWForm->Remaining(), 0);
 }
 
 TEST_F(Power, AResumeDuringTheCountdownRestartsTheProgram) {
     Start();
     frmMain->BreakTimerTimer();
-    frmMain->Perform(0x0218, Resumed);
+    sys.PowerBroadcast(PBT_APMRESUMESUSPEND);
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(frmSetup->cbxActionOnSelectTerminate.ItemIndex(), 1) << "the exit command restarts from now on";
     EndProgram();

@@ -41,5 +41,10 @@ struct HeadlessSystem {
     void Click(const TControl& control, TMouseButton button = mbLeft);
     // The user starts another program's window, which comes to the front and gets the keyboard.
     WindowHandle OpenWindow(const ExternalWindow& window);
+
+    // ---- the system's own doings
+    // A power broadcast (a PBT_ event), sent to every top-level window; false when a window
+    // refused the suspension asked for.
+    bool PowerBroadcast(uintptr_t event);
 };
 
