@@ -2,8 +2,8 @@
 // round after 2^32 ms as "GetTickCount function (sysinfoapi.h)" describes; local time runs with it.
 // Timers follow "SetTimer function (winuser.h)" and "WM_TIMER message": due timers fire in order,
 // a timer's period starts again when it fires, and a timer that came due several times while the
-// machine slept fires once on waking (WM_TIMER is made when the queue is empty, never queued twice).
-// Posted messages are handled before the next timer, as the queue hands them out first.
+// machine slept fires once on waking. WM_TIMER is a low-priority message, made only when no other
+// message waits: posted messages are handled before the next timer.
 #include "Headless.h"
 #include "HeadlessPeer.h"
 
