@@ -35,6 +35,8 @@ TfrmMain::TfrmMain() : TForm("frmMain") {
     OnShow = Bind(this, &TfrmMain::FormShow);
     OnClose = Bind(this, &TfrmMain::FormClose);
     OnDestroy = Bind(this, &TfrmMain::FormDestroy);
+    OnHotkey = Bind(this, &TfrmMain::Hotkey);
+    OnPowerBroadcast = Bind(this, &TfrmMain::PowerBroadcast);
     CloseAnimateTimer.SetOnTimer(Bind(this, &TfrmMain::CloseAnimateTimerTimer));
     DetectPauseTimer.SetOnTimer(Bind(this, &TfrmMain::DetectPauseTimerTimer));
     tmrTrayIcon.SetOnTimer([this](TObject*) { AddTrayIcon(); });
@@ -135,12 +137,6 @@ bool TfrmMain::HandleMessage(TMessage& m) {
             if (Peer()) Peer()->DefaultMessage(m.Msg, m.WParam, m.LParam);
             TrayCallback(m.LParam);
             m.Result = 0;
-            return true;
-        case wm::Hotkey:
-            Hotkey(static_cast<uintptr_t>(m.LParam));
-            return true;
-        case wm::PowerBroadcast:
-            PowerBroadcast(m);
             return true;
         case wm::SecondInstance:
             ShowWindow(SW_SHOW);

@@ -232,8 +232,8 @@ private:
     void TrayCallback(intptr_t event);
     void OpenCornerNotice();
     void OpenCentreReminder();
-    void PowerBroadcast(TMessage& message);
-    void Hotkey(uintptr_t lParam);
+    void PowerBroadcast(TObject* sender, TPowerEvent event, bool& allow);
+    void Hotkey(TObject* sender, const THotkey& hotkey);
     void SuspendSystem(bool hibernate, bool manual);
 };
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-// The keys of hotkeys 1 to 6, in the order they are looked up: S, Z, C, 6, K, X.
-constexpr unsigned HotkeyKeys[6] = {0x53, 0x5A, 0x43, 0x36, 0x4B, 0x58};
+// The keys of hotkeys 1 to 6, in the order they are looked up (a letter's or digit's key is its character).
+constexpr unsigned HotkeyKeys[6] = {'S', 'Z', 'C', '6', 'K', 'X'};
 
 const char* const HelpPageFile = "quorvel-help.html";
 const std::string SettingsFileMark = "{{settings-file}}";
@@ -45,16 +45,15 @@ void TfrmMain::UnregisterHotkeys() {
     }
 }
 
-void TfrmMain::Hotkey(uintptr_t lParam) {
-    if ((lParam & 0xFFFF) != MOD_WIN) return;
-    const unsigned key = static_cast<unsigned>(lParam >> 16 & 0xFFFF);
-    switch (key) {
-        case 0x53: NLaunchSelfSCRClick(&NLaunchSelfSCR); break;
-        case 0x5A: OpenNotepad(); break;
-        case 0x43: OpenCalculator(); break;
-        case 0x36: OpenControlPanel(); break;
-        case 0x4B: NDisableSelfSCRClick(nullptr); break;
-        case 0x58: NShowSOTClick(nullptr); break;
+void TfrmMain::Hotkey(TObject*, const THotkey& hotkey) {
+    if (hotkey.Modifiers != MOD_WIN) return;
+    switch (hotkey.Key) {
+        case 'S': NLaunchSelfSCRClick(&NLaunchSelfSCR); break;
+        case 'Z': OpenNotepad(); break;
+        case 'C': OpenCalculator(); break;
+        case '6': OpenControlPanel(); break;
+        case 'K': NDisableSelfSCRClick(nullptr); break;
+        case 'X': NShowSOTClick(nullptr); break;
         default: break;
     }
 }

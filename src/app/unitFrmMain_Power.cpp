@@ -7,9 +7,6 @@ bool SelfInitiatedPowerAction = false;
 
 namespace {
 
-constexpr uintptr_t PBT_APMQUERYSUSPEND = 0, PBT_APMQUERYSUSPENDFAILED = 2, PBT_APMRESUMESUSPEND = 7;
-constexpr intptr_t MonitorOff = 2;
-
 struct SuspendTexts {
     const char* question;
     uint8_t manualKind, autoKind, manualFailed, autoFailed;
@@ -28,7 +25,7 @@ bool AskYesNo(const std::string& question) {
 
 void TfrmMain::ShutdownDisplayer() {
     RecordActivity(false, true, true, ActivityKind::DisplayOff, 0);
-    os().SendMessage(Application->Handle(), wm::SysCommand, SC_MONITORPOWER, MonitorOff);
+    os().SendMessage(Application->Handle(), wm::SysCommand, SC_MONITORPOWER, MonitorPowerOff);
 }
 
 void TfrmMain::LetSysStandBy(bool manual) { SuspendSystem(false, manual); }
@@ -60,21 +57,20 @@ uint16_t TfrmMain::LastSuspendSeconds() const {
 
 void TfrmMain::NSysShutdownInterfaceClick(TObject*) { os().InvokeShellApplication("ShutDownWindows"); }
 
-void TfrmMain::PowerBroadcast(TMessage& m) {
-    m.Result = 1;
-    switch (m.WParam) {
-        case PBT_APMQUERYSUSPEND:
+void TfrmMain::PowerBroadcast(TObject*, TPowerEvent event, bool& allow) {
+    switch (event) {
+        case TPowerEvent::QuerySuspend:
             if (SelfInitiatedPowerAction) return;
             if (BreakStage == 0 && !frmSetup->cbxHarwareIsLaptop.Checked() && !AskYesNo("系统正准备挂机,要继续吗?")) {
-                m.Result = BROADCAST_QUERY_DENY;
+                allow = false;
                 return;
             }
             RecordActivity(false, true, true, ActivityKind::OutsideSuspend, 0);
             return;
-        case PBT_APMQUERYSUSPENDFAILED:
+        case TPowerEvent::QuerySuspendFailed:
             if (!SelfInitiatedPowerAction) RecordActivity(false, true, true, ActivityKind::OutsideSuspendFailed, 0);
             return;
-        case PBT_APMRESUMESUSPEND:
+        case TPowerEvent::ResumeSuspend:
             SelfInitiatedPowerAction = false;
             RecordActivity(false, false, true, ActivityKind::AnyPowerEvent, 0);
             if (BreakStage == 1) {

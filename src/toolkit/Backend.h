@@ -7,6 +7,7 @@
 
 #include "Graphics.h"
 #include "Types.h"
+#include "Win32Numbers.h"
 
 class TWinControl;
 class TForm;
@@ -57,10 +58,6 @@ public:
     virtual intptr_t DefaultMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
 };
 
-constexpr uint32_t AW_HOR_POSITIVE = 0x1, AW_HOR_NEGATIVE = 0x2, AW_VER_POSITIVE = 0x4, AW_VER_NEGATIVE = 0x8,
-                   AW_CENTER = 0x10, AW_HIDE = 0x10000, AW_ACTIVATE = 0x20000, AW_SLIDE = 0x40000,
-                   AW_BLEND = 0x80000;
-
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -92,12 +89,3 @@ public:
 
 Backend& backend();
 void SetBackend(Backend* instance);
-
-// MessageBox flags and results.
-constexpr unsigned MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4, MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20,
-                   MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40, MB_SYSTEMMODAL = 0x1000;
-constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
-
-// Extended window styles the forms name.
-constexpr uint32_t WS_EX_TOPMOST = 0x8, WS_EX_TRANSPARENT = 0x20, WS_EX_TOOLWINDOW = 0x80, WS_EX_APPWINDOW = 0x40000,
-                   WS_EX_LAYERED = 0x80000, WS_EX_NOACTIVATE = 0x8000000;

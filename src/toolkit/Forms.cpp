@@ -26,10 +26,9 @@ FileResult ReplaceFileContent(const std::string& name, const std::string& conten
     return result;
 }
 
-std::string SystemDirectoryPath(uint32_t (Os::*query)(std::string&, uint32_t)) {
-    constexpr uint32_t MaxPath = 260;
+std::string SystemDirectoryPath(uint32_t (OsFiles::*query)(std::string&, uint32_t)) {
     std::string path;
-    uint32_t size = MaxPath;
+    uint32_t size = MAX_PATH;
     for (int tries = 0; tries < 3; ++tries) {
         const uint32_t result = (os().*query)(path, size);
         if (result < size) break;
@@ -406,9 +405,23 @@ bool TForm::HandleMessage(TMessage& m) {
             m.Result = 0;
             return true;
         case wm::DpiChanged:
-            ChangeDpi(static_cast<int>(m.WParam & 0xFFFF), *reinterpret_cast<const TRect*>(m.LParam));
+            ChangeDpi(static_cast<int>(LowWord(m.WParam)), *reinterpret_cast<const TRect*>(m.LParam));
             m.Result = 0;
             return true;
+        case wm::Hotkey: {
+            if (!OnHotkey) return false;
+            const auto keys = static_cast<uintptr_t>(m.LParam);
+            OnHotkey(this, {static_cast<int>(m.WParam), LowWord(keys), HighWord(keys)});
+            m.Result = 0;
+            return true;
+        }
+        case wm::PowerBroadcast: {
+            if (!OnPowerBroadcast) return false;
+            bool allow = true;
+            OnPowerBroadcast(this, static_cast<TPowerEvent>(m.WParam), allow);
+            m.Result = allow ? 1 : BROADCAST_QUERY_DENY;
+            return true;
+        }
         default:
             return false;
     }

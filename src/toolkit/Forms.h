@@ -93,6 +93,24 @@ using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 using TCanResizeEvent = std::function<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
 using TSettingChangeEvent = std::function<void(TObject* sender, const std::string& area)>;
 
+// A global hotkey the window registered was pressed (WM_HOTKEY): the id it was registered with, its
+// modifiers (MOD_WIN and the like) and its key.
+struct THotkey {
+    int Id = 0;
+    unsigned Modifiers = 0;
+    unsigned Key = 0;
+};
+using THotkeyEvent = std::function<void(TObject* sender, const THotkey& hotkey)>;
+
+// A power broadcast of the system (WM_POWERBROADCAST) and its event; others than these three come
+// with their own PBT_ number. A handler refuses a suspension asked for by clearing allow.
+enum class TPowerEvent : uintptr_t {
+    QuerySuspend = PBT_APMQUERYSUSPEND,
+    QuerySuspendFailed = PBT_APMQUERYSUSPENDFAILED,
+    ResumeSuspend = PBT_APMRESUMESUSPEND,
+};
+using TPowerBroadcastEvent = std::function<void(TObject* sender, TPowerEvent event, bool& allow)>;
+
 // The parameters a form's window is made with.
 struct TCreateParams {
     std::string WinClassName;
@@ -175,7 +193,8 @@ public:
     // border, every control's bounds and font, the canvas's font.
     void ScaleForPPI(int ppi);
 
-    // Window messages of the program's own (tray, hotkey, power, second instance, log-off).
+    // A window message: the program's own (tray, second instance) or the system's (log-off, scale,
+    // hotkey, power broadcast), which the form turns into its events.
     intptr_t Perform(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
     // Raw show command on the window, without the show and hide handlers; like the
     // animation below it leaves the Visible property as it is.
@@ -233,6 +252,9 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TCanResizeEvent OnCanResize;
     TSettingChangeEvent OnSettingChange;
+    // The system's messages to the window, as events: a hotkey it registered, a power broadcast.
+    THotkeyEvent OnHotkey;
+    TPowerBroadcastEvent OnPowerBroadcast;
 
     // Clears the form's global instance pointer; run when the form is destroyed.
     void SetForgetInstance(std::function<void()> forget) { forgetInstance_ = std::move(forget); }

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "Types.h"
+#include "Win32Numbers.h"
 
 constexpr int ScreenPixelsPerInch = 96;
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-constexpr int DEFAULT_CHARSET = 1;
-constexpr int GB2312_CHARSET = 134;
 
 // A font. Height is in pixels (negative: character height without internal leading,
 // as the system takes it) of the font's display scale, PixelsPerInch: 96 for the design's fonts and

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Win32Numbers.h"
+
 using TColor = int32_t;
 
 // Colour values in the system's 0x00BBGGRR form.
@@ -28,11 +30,11 @@ constexpr TColor clNone = 0x1FFFFFFF;
 
 // System colours: the high bit marks an index into the system colour table.
 constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
-constexpr TColor clActiveCaption = clSystemColor | 2;
-constexpr TColor clWindow = clSystemColor | 5;
-constexpr TColor clWindowText = clSystemColor | 8;
-constexpr TColor clBtnFace = clSystemColor | 15;
-constexpr TColor clInactiveCaptionText = clSystemColor | 19;
+constexpr TColor clActiveCaption = clSystemColor | COLOR_ACTIVECAPTION;
+constexpr TColor clWindow = clSystemColor | COLOR_WINDOW;
+constexpr TColor clWindowText = clSystemColor | COLOR_WINDOWTEXT;
+constexpr TColor clBtnFace = clSystemColor | COLOR_BTNFACE;
+constexpr TColor clInactiveCaptionText = clSystemColor | COLOR_INACTIVECAPTIONTEXT;
 
 constexpr bool IsSystemColor(TColor c) { return (static_cast<uint32_t>(c) & 0x80000000u) != 0; }
 constexpr TColor RGB(int r, int g, int b) {

@@ -24,13 +24,13 @@ namespace {
 std::string StartAndEnd(const std::string& file) {
     HeadlessSystem sys;
     TApplication app;
-    sys.os.files["qv10hist"] = file;
+    sys.files.contents["qv10hist"] = file;
     if (!CreateProgramWindows()) Fail("the program did not start");
     app.Run();
     sys.backend.Pump();
     app.DestroyForms();
-    const auto saved = sys.os.files.find("qv10hist");
-    if (saved == sys.os.files.end()) Fail("no day file saved");
+    const auto saved = sys.files.contents.find("qv10hist");
+    if (saved == sys.files.contents.end()) Fail("no day file saved");
     return saved->second;
 }
 

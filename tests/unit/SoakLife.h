@@ -37,8 +37,8 @@ class SoakLife {
 public:
     // startTick: the tick count when the machine starts (the wrap lies ahead by 2^32 − startTick ms).
     SoakLife(uint32_t seed, uint32_t startTick) : random_(seed) {
-        sys_.os.startTick = startTick;
-        sys_.os.lastInput = startTick;
+        sys_.time.startTick = startTick;
+        sys_.input.lastTick = startTick;
         StartProgram();
     }
     ~SoakLife() {
@@ -88,7 +88,7 @@ private:
         if (pause_ == 0 && Chance(0.03)) pause_ = Uniform(1, 4);
         if (pause_ == 0 && Chance(0.004)) pause_ = Uniform(8, 40);  // a meeting, a talk
         const bool atDesk = pause_ == 0;
-        wakeAt_ = sys_.os.elapsed + static_cast<uint64_t>(pause_ + 1) * 60000;
+        wakeAt_ = sys_.time.elapsed + static_cast<uint64_t>(pause_ + 1) * 60000;
         if (pause_ > 0) --pause_;
         // At the desk the user types and moves the mouse a few times a minute; once a minute
         // may do something more.
@@ -111,10 +111,10 @@ private:
 
     // The user is away: no input, the program's idle actions run, the machine may go to sleep.
     void Away(int minutes) {
-        const uint64_t back = sys_.os.elapsed + static_cast<uint64_t>(minutes) * 60000;
+        const uint64_t back = sys_.time.elapsed + static_cast<uint64_t>(minutes) * 60000;
         wakeAt_ = back;
-        while (sys_.os.elapsed < back) {
-            Step(std::min<uint64_t>(60000, back - sys_.os.elapsed));
+        while (sys_.time.elapsed < back) {
+            Step(std::min<uint64_t>(60000, back - sys_.time.elapsed));
             ComeBackFromBreakIfOver();
         }
     }
@@ -137,8 +137,8 @@ private:
         // until the user is back, and resumes with the broadcasts of Windows.
         if (sys_.os.CountCalls("SetSystemPowerState") > 0) {
             sys_.os.calls.clear();
-            frmMain->Perform(wm::PowerBroadcast, 0);
-            ResumeAfter(wakeAt_ > sys_.os.elapsed ? wakeAt_ - sys_.os.elapsed : 0);
+            sys_.PowerBroadcast(PBT_APMQUERYSUSPEND);
+            ResumeAfter(wakeAt_ > sys_.time.elapsed ? wakeAt_ - sys_.time.elapsed : 0);
             pause_ = 0;
             if (!app_) return;
         }
@@ -220,7 +220,7 @@ private:
         ExternalWindow show;
         show.className = "screenClass";
         show.title = "季度报告";
-        show.rect = {0, 0, sys_.os.screen.cx, sys_.os.screen.cy};
+        show.rect = {0, 0, sys_.display.screen.cx, sys_.display.screen.cy};
         show.topMost = true;
         presentation_ = sys_.OpenWindow(show);
         presentationLeft_ = Uniform(20, 60);
@@ -254,14 +254,14 @@ private:
         if (frmMain->Perform(wm::QueryEndSession) != 1) Fault("the program held up a log-off");
         frmMain->Perform(wm::EndSession, 1);
         if (Application->FormCount() != 0) Fault("forms left after the log-off");
-        if (sys_.os.inputBlocked || sys_.os.cursorCount < 0) Fault("a lock outlived the log-off");
-        if (sys_.os.files.count("qv10cfg") == 0) Fault("no settings file saved at the log-off");
+        if (sys_.input.blocked || sys_.input.cursorCount < 0) Fault("a lock outlived the log-off");
+        if (sys_.files.contents.count("qv10cfg") == 0) Fault("no settings file saved at the log-off");
         app_.reset();
     }
 
     // The user sends the machine to sleep from the start menu; Windows asks, sleeps, resumes.
     bool Suspend(uint64_t ms) {
-        if (!app_ || frmMain->Perform(wm::PowerBroadcast, 0) != 1) return false;  // refused
+        if (!app_ || !sys_.PowerBroadcast(PBT_APMQUERYSUSPEND)) return false;  // refused
         ResumeAfter(ms);
         return true;
     }
@@ -276,7 +276,7 @@ private:
         const uint32_t before = sys_.os.GetTickCount();
         sys_.backend.Suspend(ms);
         if (sys_.os.GetTickCount() < before) figures_.tickCountWrapped = true;
-        frmMain->Perform(wm::PowerBroadcast, 7);
+        sys_.PowerBroadcast(PBT_APMRESUMESUSPEND);
         sys_.os.UserInput();  // the key that woke it
         sys_.backend.Advance(0);
         AfterStep();
@@ -292,8 +292,8 @@ private:
         }
         if (countdowns > 1 || breakWindows > 1) Fault("more than one countdown or break window");
         if (TWForm) CheckBreakWindow(*TWForm);
-        else if (sys_.os.inputBlocked || sys_.os.cursorCount < 0) Fault("a lock held without a break window");
-        if (!sys_.os.inputBlocked && sys_.os.cursorCount >= 0) lockedSince_ = 0;
+        else if (sys_.input.blocked || sys_.input.cursorCount < 0) Fault("a lock held without a break window");
+        if (!sys_.input.blocked && sys_.input.cursorCount >= 0) lockedSince_ = 0;
         CheckCycles();
         CheckBreakIsDue();
         figures_.mostForms = std::max(figures_.mostForms, static_cast<size_t>(Application->FormCount()));
@@ -306,7 +306,7 @@ private:
         const bool postponed = !w.IsWindowVisible() && w.InterfereControlTimer.Enabled();
         const bool over = w.IsWindowVisible() && w.Remaining() == 0;
         if (!counting && !postponed && !over) Fault("a break window without its countdown or a way out");
-        if (sys_.os.inputBlocked || sys_.os.cursorCount < 0) {
+        if (sys_.input.blocked || sys_.input.cursorCount < 0) {
             if (w.Remaining() == 0) Fault("a lock held after the break ended");
             const uint32_t now = sys_.os.GetTickCount();
             if (lockedSince_ == 0) lockedSince_ = now;

@@ -250,14 +250,14 @@ TEST_F(BreakWindow, ForceModeOffersNoWayOutAndReleasesItsLocks) {
     frmSetup->cbxDisableKeyboard.SetChecked(true);
     frmSetup->cbxHideCursor.SetChecked(true);
     OpenBreak();
-    EXPECT_TRUE(sys.os.inputBlocked);
-    EXPECT_EQ(sys.os.cursorCount, -1);
+    EXPECT_TRUE(sys.input.blocked);
+    EXPECT_EQ(sys.input.cursorCount, -1);
     for (int s = 0; s < 300; ++s) {
         Seconds(1);
         ASSERT_FALSE(WayOutShown()) << s;
     }
-    EXPECT_FALSE(sys.os.inputBlocked);
-    EXPECT_EQ(sys.os.cursorCount, 0);
+    EXPECT_FALSE(sys.input.blocked);
+    EXPECT_EQ(sys.input.cursorCount, 0);
     EXPECT_EQ(sys.os.CountCalls("ShowCursor(1)"), 1u);
 }
 
@@ -265,13 +265,13 @@ TEST_F(BreakWindow, LocksAreReleasedByAnyEndEvenAfterTheModeChanged) {
     SetMode(3);
     frmSetup->cbxDisableKeyboard.SetChecked(true);
     OpenBreak();
-    EXPECT_TRUE(sys.os.inputBlocked);
+    EXPECT_TRUE(sys.input.blocked);
     SetMode(0);
     frmSetup->cbxDisableKeyboard.SetChecked(false);
     EXPECT_EQ(TWForm->Perform(0x0011), 1) << "a log-off is let through";
     TWForm->Perform(0x0016, 1);
-    EXPECT_FALSE(sys.os.inputBlocked);
-    EXPECT_EQ(sys.os.cursorCount, 0) << "the cursor was never hidden, so it is not shown twice";
+    EXPECT_FALSE(sys.input.blocked);
+    EXPECT_EQ(sys.input.cursorCount, 0) << "the cursor was never hidden, so it is not shown twice";
     EXPECT_EQ(Application->FormCount(), 0);
 }
 

@@ -184,7 +184,7 @@ TEST_F(Countdown, ZoomOnTheScreenAndResizing) {
     for (const Case& c : cases) {
         HeadlessSystem local;
         TApplication localApp;
-        local.os.screen = c.screen;
+        local.display.screen = c.screen;
         ASSERT_TRUE(CreateProgramWindows());
         frmSetup->cbbZoomRate1.SetItemIndex(c.zoomChoice);
         frmMain->BreakTimerTimer();

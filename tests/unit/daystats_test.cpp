@@ -184,8 +184,8 @@ protected:
         return day;
     }
     std::vector<DayRecord> Saved() const {
-        const auto it = sys.os.files.find("qv10hist");
-        return it == sys.os.files.end() ? std::vector<DayRecord>{} : ParseDayFile(it->second);
+        const auto it = sys.files.contents.find("qv10hist");
+        return it == sys.files.contents.end() ? std::vector<DayRecord>{} : ParseDayFile(it->second);
     }
     DayTotals SavedOn(const char* date) const {
         for (const DayRecord& r : Saved())
@@ -228,29 +228,29 @@ TEST_F(DayFile, AFileThatCannotBeWrittenOrReadIsLeftAsItWasAndReportedOnce) {
         SCOPED_TRACE(unreadable ? "the file cannot be read" : "the write stops half-way, as in a crash");
         HeadlessSystem local;
         TApplication localApp;
-        local.os.files["qv10hist"] = old;
+        local.files.contents["qv10hist"] = old;
         KeepAsSeed("a day", old);
         ASSERT_TRUE(CreateProgramWindows());
         if (unreadable)
-            local.os.unreadableFiles.insert("qv10hist");
+            local.files.unreadable.insert("qv10hist");
         else
-            local.os.failWrites = true;
+            local.files.failWrites = true;
         for (int i = 0; i < 2; ++i) {
             frmMain->BreakNow(0, ActivityKind::ManualBreak);
             local.backend.Advance(310000);
             local.MouseMove(400, 400);
             local.Click(500, 500);
         }
-        EXPECT_EQ(local.os.files.at("qv10hist"), old) << "not replaced by this run's days alone";
-        EXPECT_EQ(local.os.files.count("qv10hist.tmp"), 0u);
+        EXPECT_EQ(local.files.contents.at("qv10hist"), old) << "not replaced by this run's days alone";
+        EXPECT_EQ(local.files.contents.count("qv10hist.tmp"), 0u);
         size_t boxes = 0;
         for (const MessageBoxCall& b : local.backend.messageBoxes) boxes += b.text.find("qv10hist") != std::string::npos;
         EXPECT_EQ(boxes, 1u);
 
-        local.os.failWrites = false;
-        local.os.unreadableFiles.clear();
+        local.files.failWrites = false;
+        local.files.unreadable.clear();
         localApp.DestroyForms();
-        const std::vector<DayRecord> days = ParseDayFile(local.os.files.at("qv10hist"));
+        const std::vector<DayRecord> days = ParseDayFile(local.files.contents.at("qv10hist"));
         ASSERT_EQ(days.size(), 2u);
         EXPECT_EQ(days[0].Totals.ManualBreaks, 2u) << "nothing of the run is lost";
         EXPECT_EQ(days[1].Totals.WorkedMinutes, 300u);
@@ -271,7 +271,7 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     file.resize(cutAt - 2, '#');
     file += "\r\n" + cut + std::string(1 << 20, 'x');
     ASSERT_EQ(file.substr(DayFileReadLimit - 4, 5), "10 90") << "the limit falls between the 9 and the 0";
-    sys.os.files["qv10hist"] = file;
+    sys.files.contents["qv10hist"] = file;
     KeepAsSeed("450 days and a cut line", file.substr(0, DayFileReadLimit));
     Start();
     TakeBreak();
@@ -280,8 +280,8 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     EXPECT_EQ(days.front().Day, today);
     EXPECT_EQ(days.back().Day, today - 399);
     for (const DayRecord& d : days) EXPECT_NE(d.Day, today - 5) << "the cut line was taken";
-    EXPECT_LT(sys.os.files.at("qv10hist").size(), 20000u);
-    EXPECT_LT(sys.os.bytesRead, file.size()) << "the megabyte past the limit was never read";
+    EXPECT_LT(sys.files.contents.at("qv10hist").size(), 20000u);
+    EXPECT_LT(sys.files.bytesRead, file.size()) << "the megabyte past the limit was never read";
 }
 
 // ---------------------------------------------------------------- the window
@@ -312,7 +312,7 @@ TEST_F(Statistics, TheStripShowsTheDayAndTellsWhatEachPartWas) {
     EXPECT_EQ(s.Memo1.BoundsRect(), (TRect{64, 216, 561, 473})) << "the list keeps its place";
     EXPECT_EQ(s.pbxDayStrip.BoundsRect(), (TRect{64, 481, 561, 521})) << "under the list, as wide as it";
 
-    const uint32_t t0 = sys.os.startTick;
+    const uint32_t t0 = sys.time.startTick;
     const std::vector<DaySegment> expected = {{K::Working, 0, t0, t0 + 1200000},
                                               {K::ManualBreak, 12, t0 + 1200000, t0 + 1510000},
                                               {K::Working, 1, t0 + 1510000, sys.os.GetTickCount()}};
@@ -354,7 +354,7 @@ TEST_F(Statistics, TheStripShowsTheDayAndTellsWhatEachPartWas) {
 TEST_F(Statistics, TotalsDoNotWrapAfter255Breaks) {
     Start();
     frmMain->DetectPauseTimer.SetEnabled(false);
-    const uint32_t t0 = sys.os.startTick;
+    const uint32_t t0 = sys.time.startTick;
     for (int i = 0; i < 300; ++i) {
         ActivityCycle& cycle = frmMain->History.back();
         cycle.push_back({ActivityKind::Countdown, TickAt(t0, 2 * i + 0.5), 0, 0});
@@ -376,7 +376,7 @@ TEST_F(Statistics, ThirtyDaysAsABarChartAndAMonthBack) {
         const int weekday = static_cast<int>((day % 7 + 12) % 7);  // Monday 0
         if (weekday < 5) file += Line(day, day == Day("2026-12-01") ? 480 : 240);
     }
-    sys.os.files["qv10hist"] = file;
+    sys.files.contents["qv10hist"] = file;
     KeepAsSeed("the weekdays of two months", file);
     Start();
     Work(30);

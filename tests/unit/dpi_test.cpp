@@ -44,8 +44,8 @@ class AtScale : public ProgramTest, public ::testing::WithParamInterface<Scale> 
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        sys.os.dpi = GetParam().dpi;
-        sys.os.screen = GetParam().screen;
+        sys.display.dpi = GetParam().dpi;
+        sys.display.screen = GetParam().screen;
         Start();
     }
 };
@@ -107,8 +107,8 @@ TEST(ScreenSizeRules, ReadTheScreenIn96DpiPixels) {
     for (const Case& c : cases) {
         HeadlessSystem sys;
         TApplication app;
-        sys.os.screen = c.screen;
-        sys.os.dpi = c.dpi;
+        sys.display.screen = c.screen;
+        sys.display.dpi = c.dpi;
         ASSERT_TRUE(CreateProgramWindows());
         frmSetup->cbbZoomRate1Select(nullptr);
         EXPECT_EQ(frmSetup->ScreenFontIncrement(), c.fontIncrement) << c.screen.cx << " at " << c.dpi;
@@ -122,8 +122,8 @@ class BreakAtDoubleScale : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        sys.os.dpi = 192;
-        sys.os.screen = {2048, 1536};
+        sys.display.dpi = 192;
+        sys.display.screen = {2048, 1536};
         Start();
         frmSetup->cbxUseMoiseEffect.SetChecked(false);
     }

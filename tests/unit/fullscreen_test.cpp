@@ -45,7 +45,7 @@ TEST_F(FullScreen, WhatTheShellReportsDecidesTheHoldBack) {
         HeadlessSystem local;
         TApplication localApp;
         ASSERT_TRUE(CreateProgramWindows());
-        local.os.notificationState = c.state;
+        local.shell.notificationState = c.state;
         WorkOn(local, 49);
         EXPECT_EQ(Application->FindForm("frmBreakHint") == nullptr, c.held);
         localApp.DestroyForms();
@@ -103,7 +103,7 @@ TEST_F(FullScreen, AForegroundWindowOfAnotherProgramOverItsWholeMonitor) {
 TEST_F(FullScreen, APresentationThatEndsMidWayHoldsTheBreakBackUntilItEnds) {
     Start();
     Work(47);
-    sys.os.notificationState = UserNotificationState::PresentationMode;
+    sys.shell.notificationState = UserNotificationState::PresentationMode;
     Work(2);
     EXPECT_FALSE(FormOpen("frmBreakHint")) << "no countdown over the presentation";
     ASSERT_EQ(HoldBacks().size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(FullScreen, APresentationThatEndsMidWayHoldsTheBreakBackUntilItEnds) {
                   .rfind("全屏程序运行,推迟休息: ", 0),
               0u);
 
-    sys.os.notificationState = UserNotificationState::AcceptsNotifications;
+    sys.shell.notificationState = UserNotificationState::AcceptsNotifications;
     Work(1);
     EXPECT_TRUE(FormOpen("frmBreakHint")) << "the break comes as usual once the presentation ends";
     const ActivityEvent held = HoldBacks().at(0);
@@ -133,7 +133,7 @@ TEST_F(FullScreen, APresentationThatEndsMidWayHoldsTheBreakBackUntilItEnds) {
 TEST_F(FullScreen, TheBreakComesAtTheUsersLimit) {
     Start();
     frmSetup->updMaxFullScreenDelay.UserType("5");
-    sys.os.notificationState = UserNotificationState::Busy;
+    sys.shell.notificationState = UserNotificationState::Busy;
     WorkUntilTheBreakIsDue();
     Work(4);
     EXPECT_FALSE(FormOpen("frmBreakHint"));
@@ -147,7 +147,7 @@ TEST_F(FullScreen, SwitchedOffTheBreakDoesNotWait) {
     Start();
     frmSetup->cbxDelayBreakForFullScreen.Click();
     EXPECT_FALSE(frmSetup->updMaxFullScreenDelay.Enabled()) << "the limit goes grey with its switch";
-    sys.os.notificationState = UserNotificationState::RunningD3DFullScreen;
+    sys.shell.notificationState = UserNotificationState::RunningD3DFullScreen;
     WorkUntilTheBreakIsDue();
     EXPECT_TRUE(FormOpen("frmBreakHint"));
     EXPECT_TRUE(HoldBacks().empty());
@@ -156,7 +156,7 @@ TEST_F(FullScreen, SwitchedOffTheBreakDoesNotWait) {
 TEST_F(FullScreen, APauseDuringTheHoldBackEndsItAndTheNextBreakMayWaitAsLong) {
     Start();
     frmSetup->updMaxFullScreenDelay.UserType("5");
-    sys.os.notificationState = UserNotificationState::PresentationMode;
+    sys.shell.notificationState = UserNotificationState::PresentationMode;
     WorkUntilTheBreakIsDue();
     Work(2);
     Idle(7);
@@ -194,13 +194,13 @@ TEST_F(FullScreen, TheSettingsAreStoredAtTheEndOfTheLastLine) {
         SCOPED_TRACE(c.lastLine);
         HeadlessSystem local;
         TApplication localApp;
-        local.os.files["qv10cfg"] = warning + "\r\n" + lines + c.lastLine + "\r\n";
+        local.files.contents["qv10cfg"] = warning + "\r\n" + lines + c.lastLine + "\r\n";
         ASSERT_TRUE(CreateProgramWindows());
         EXPECT_EQ(frmSetup->cbxDelayBreakForFullScreen.Checked(), c.on);
         EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Position(), c.limit);
         EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Enabled(), c.on);
         localApp.DestroyForms();
-        EXPECT_EQ(local.os.files.at("qv10cfg"), warning + "\r\n" + lines + c.written + "\r\n");
+        EXPECT_EQ(local.files.contents.at("qv10cfg"), warning + "\r\n" + lines + c.written + "\r\n");
     }
 }
 

@@ -15,7 +15,7 @@ TEST_F(History, TheFirstCycleStartsWithTheProgram) {
     ASSERT_EQ(frmMain->History.size(), 1u);
     ASSERT_EQ(CurrentCycle().size(), 1u);
     EXPECT_EQ(CurrentCycle()[0].Kind, ActivityKind::ProgramStart);
-    EXPECT_EQ(CurrentCycle()[0].StartTick, sys.os.startTick);
+    EXPECT_EQ(CurrentCycle()[0].StartTick, sys.time.startTick);
     EXPECT_EQ(frmMain->CycleNumber, 1);
 }
 
@@ -23,9 +23,9 @@ TEST_F(History, RecordingAndClosingEvents) {
     Start();
     TfrmMain& m = *frmMain;
     m.DetectPauseTimer.SetEnabled(false);  // only this test's events
-    sys.os.lastInput = sys.os.GetTickCount() - 90000;
+    sys.input.lastTick = sys.os.GetTickCount() - 90000;
     m.RecordActivity(false, true, false, ActivityKind::IdleStretch, 0);
-    EXPECT_EQ(CurrentCycle().back().StartTick, sys.os.lastInput) << "an idle stretch starts at the last input";
+    EXPECT_EQ(CurrentCycle().back().StartTick, sys.input.lastTick) << "an idle stretch starts at the last input";
     Idle(9);
     m.IdleMinutes = 7;
     m.RecordActivity(false, false, true, ActivityKind::IdleStretch, 0);
@@ -107,7 +107,7 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
         local.backend.Advance(60000);  // the statistics a minute later
 
         m.NStat.Click();
-        const TDateTime started = TickToClock(local.os.startTick);
+        const TDateTime started = TickToClock(local.time.startTick);
         EXPECT_EQ(frmStat->lblAppStartTime.Caption(), DropSeconds(DateTimeToStr(started)));
         EXPECT_EQ(frmStat->lblAppTimeUsed.Caption(), "20天 20:01");
         if (m.History.size() > 1) {
@@ -163,7 +163,7 @@ TEST(TimeHelpers, DurationsKeepWholeSecondsAndWholeDays) {
 TEST_F(History, TickToClockAcrossTheWrapOfTheTickCount) {
     FormatSettings.ShortDateFormat = "yyyy-M-d";
     FormatSettings.LongTimeFormat = "H:mm:ss";
-    sys.os.startTick = 0xFFFFFFFFu - 30000;  // 30 seconds before the wrap, at 9:00
+    sys.time.startTick = 0xFFFFFFFFu - 30000;  // 30 seconds before the wrap, at 9:00
     Start();
     Idle(3);  // now past the wrap
     const uint32_t now = sys.os.GetTickCount();

@@ -118,7 +118,7 @@ TEST_F(Keyboard, TheBuiltInScreenSaverTakesTheKeyboardAndGivesItBack) {
 }
 
 TEST_F(Keyboard, AMouseMovementOverTheTitleEndsTheScreenSaver) {
-    sys.os.cursor = {400, 300};
+    sys.input.cursor = {400, 300};
     Start();
     frmSetup->LaunchSCR(1);
     ASSERT_NE(frmScrQVRT, nullptr);

@@ -59,8 +59,8 @@ protected:
 };
 
 TEST_F(MonitorModel, TheSingleScreenArrangementIsOneMonitor) {
-    sys.os.screen = {1280, 1024};
-    sys.os.workArea = TRect{0, 0, 1280, 984};
+    sys.display.screen = {1280, 1024};
+    sys.display.workArea = TRect{0, 0, 1280, 984};
     const auto monitors = sys.os.EnumDisplayMonitors();
     ASSERT_EQ(monitors.size(), 1u);
     const MonitorInfo info = Info(monitors[0]);
@@ -285,7 +285,7 @@ protected:
         std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) { return a.left < b.left; });
         return rects;
     }
-    TRect Primary() const { return {0, 0, sys.os.screen.cx, sys.os.screen.cy}; }
+    TRect Primary() const { return {0, 0, sys.display.screen.cx, sys.display.screen.cy}; }
     // Every shade shows (or not) with the break window's colour and opacity, above other windows.
     void ExpectShadesFollow(bool shown) {
         ASSERT_EQ(ShadeRects(), OtherMonitors());
@@ -364,7 +364,7 @@ TEST_P(BreakOnMonitors, AShadeLocksLikeTheBreakWindowAndEndsItLikeAClick) {
     frmSetup->cbxHideCursor.SetChecked(true);
     frmMain->BreakNow(0, ActivityKind::ManualBreak);
     Advance(FadeMs);
-    EXPECT_EQ(sys.os.cursorCount, -1);
+    EXPECT_EQ(sys.input.cursorCount, -1);
     for (TForm* s : Shades()) {
         s->Close();  // a close message
         ClickOn(s);
@@ -374,7 +374,7 @@ TEST_P(BreakOnMonitors, AShadeLocksLikeTheBreakWindowAndEndsItLikeAClick) {
     ASSERT_NE(TWForm, nullptr) << "nothing on another monitor ends the break early";
     ExpectShadesFollow(true);
     Seconds(300);
-    EXPECT_EQ(sys.os.cursorCount, 0);
+    EXPECT_EQ(sys.input.cursorCount, 0);
     ASSERT_FALSE(Shades().empty());
     ClickOn(Shades().back());
     EXPECT_EQ(TWForm, nullptr) << "after the end a click on any monitor closes the break";

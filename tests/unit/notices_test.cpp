@@ -12,7 +12,7 @@ namespace {
 using Notices = ProgramTest;
 
 TEST_F(Notices, TheCornerNoticeByReason) {
-    sys.os.startTime = EncodeDateTime({2026, 12, 15, 14, 0, 0, 0});
+    sys.time.startTime = EncodeDateTime({2026, 12, 15, 14, 0, 0, 0});
     Start();
     frmMain->DetectPauseTimer.SetEnabled(false);
     struct Case {
@@ -116,7 +116,7 @@ TEST_F(Notices, TheChimePreview) {
 TEST_F(Notices, TheStatistics) {
     FormatSettings.ShortDateFormat = "yyyy-M-d";
     FormatSettings.LongTimeFormat = "H:mm:ss";
-    sys.os.startTick = (26 * 60 + 5) * 60000u;  // the computer runs for 26 hours and 5 minutes
+    sys.time.startTick = (26 * 60 + 5) * 60000u;  // the computer runs for 26 hours and 5 minutes
     Start();
     frmMain->NStat.Click();
     TfrmStat& s = *frmStat;

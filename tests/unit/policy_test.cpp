@@ -47,11 +47,11 @@ class Policy : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        sys.os.files["qv10cfg"] = UserFile;
+        sys.files.contents["qv10cfg"] = UserFile;
     }
-    void SetPolicy(const Values& values) { sys.os.registry[PolicyKeyName] = {values.begin(), values.end()}; }
+    void SetPolicy(const Values& values) { sys.registry.keys[PolicyKeyName] = {values.begin(), values.end()}; }
     void AnnouncePolicy() { sys.backend.BroadcastSettingChange("Policy"); }
-    bool AutoStartValue() { return sys.os.registry[RunKeyName].count("Quorvel") != 0; }
+    bool AutoStartValue() { return sys.registry.keys[RunKeyName].count("Quorvel") != 0; }
 };
 
 // The program started on a system of its own, with the user's file, an autostart value and a policy.
@@ -59,14 +59,14 @@ struct ProgramWithPolicy {
     HeadlessSystem sys;
     TApplication app;
     explicit ProgramWithPolicy(const Values& policy) {
-        sys.os.files["qv10cfg"] = UserFile;
-        sys.os.registry[RunKeyName]["Quorvel"] = "C:\\Program Files\\Quorvel\\quorvel.exe";
-        sys.os.registry[PolicyKeyName] = {policy.begin(), policy.end()};
+        sys.files.contents["qv10cfg"] = UserFile;
+        sys.registry.keys[RunKeyName]["Quorvel"] = "C:\\Program Files\\Quorvel\\quorvel.exe";
+        sys.registry.keys[PolicyKeyName] = {policy.begin(), policy.end()};
         EXPECT_TRUE(CreateProgramWindows());
         sys.backend.Pump();
     }
     ~ProgramWithPolicy() { app.DestroyForms(); }
-    bool AutoStartValue() { return sys.os.registry[RunKeyName].count("Quorvel") != 0; }
+    bool AutoStartValue() { return sys.registry.keys[RunKeyName].count("Quorvel") != 0; }
     size_t Asked() {
         size_t n = 0;
         for (const MessageBoxCall& b : sys.backend.messageBoxes) n += b.text == "你真要取消开机自动运行吗？";
@@ -190,7 +190,7 @@ TEST_F(Policy, APolicyChangeWhileTheSettingsWindowIsOpen) {
     EXPECT_EQ(s.rbxSelectBreakMode.ItemIndex(), 3);
     EXPECT_TRUE(s.grpForceMode.Visible());
 
-    sys.os.registry.erase(PolicyKeyName);
+    sys.registry.keys.erase(PolicyKeyName);
     AnnouncePolicy();
     EXPECT_EQ(Locked(), (Locks{false, false, false}));
     EXPECT_EQ(s.cbxBreakPlanPreSet.ItemIndex(), 1) << "the user's own values come back";
@@ -243,7 +243,7 @@ TEST_F(Policy, AUserWhoSwitchedAutostartOffGetsItBackOffWhenThePolicyGoes) {
     EXPECT_TRUE(AutoStartValue());
     EXPECT_TRUE(frmSetup->cbxEnableStartUpWithSys.Checked());
 
-    sys.os.registry.erase(PolicyKeyName);
+    sys.registry.keys.erase(PolicyKeyName);
     AnnouncePolicy();
     EXPECT_FALSE(frmSetup->cbxEnableStartUpWithSys.Checked());
     EXPECT_FALSE(AutoStartValue());

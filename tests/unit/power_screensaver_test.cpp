@@ -33,8 +33,8 @@ TEST_F(Power, ManualStandByAndHibernation) {
         SCOPED_TRACE(std::string(c.item) + (c.yes ? " yes" : " no"));
         const size_t before = CurrentCycle().size(), calls = sys.os.CountCalls("SetSystemPowerState");
         sys.backend.messageBoxAnswers = {c.yes ? IDYES : IDNO};
-        sys.os.privilegeResult = c.privilege;
-        sys.os.powerStateResult = c.power;
+        sys.power.privilegeResult = c.privilege;
+        sys.power.suspendResult = c.power;
         frmMain->PopupMenu1.Find(c.item)->Click();
         std::vector<uint8_t> kinds;
         for (size_t i = before; i < CurrentCycle().size(); ++i) kinds.push_back(CurrentCycle()[i].Kind);
@@ -83,16 +83,16 @@ TEST_F(Power, TimeAsleepDuringABreakCountsAsBreakTime) {
     frmMain->BreakNow(0, ActivityKind::ManualBreak);
     Advance(952 + 100000);  // 200 seconds left
     ASSERT_EQ(TWForm->Remaining(), 200);
-    frmMain->Perform(0x0218, QuerySuspend);
+    sys.PowerBroadcast(PBT_APMQUERYSUSPEND);
     sys.backend.Suspend(300000);
-    frmMain->Perform(0x0218, Resumed);
+    sys.PowerBroadcast(PBT_APMRESUMESUSPEND);
     EXPECT_EQ(TWForm->Remaining(), 0);
 }
 
 TEST_F(Power, AResumeDuringTheCountdownRestartsTheProgram) {
     Start();
     frmMain->BreakTimerTimer();
-    frmMain->Perform(0x0218, Resumed);
+    sys.PowerBroadcast(PBT_APMRESUMESUSPEND);
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(frmSetup->cbxActionOnSelectTerminate.ItemIndex(), 1) << "the exit command restarts from now on";
     EndProgram();
@@ -144,7 +144,7 @@ TEST_F(ScreenSaver, StartsByCommandEvenWhenSwitchedOff) {
 }
 
 TEST_F(ScreenSaver, RandomChoiceAndMissingChoices) {
-    sys.os.directories["C:\\WINDOWS"] = {"a.scr", "b.scr"};
+    sys.files.listings["C:\\WINDOWS"] = {"a.scr", "b.scr"};
     Start();
     frmSetup->cbxRandomSCR.SetChecked(true);
     std::set<int> chosen;
@@ -168,15 +168,15 @@ TEST_F(ScreenSaver, RandomChoiceAndMissingChoices) {
 TEST_F(ScreenSaver, ARunningScreenSaverIsRecognised) {
     Start();
     EXPECT_FALSE(frmMain->ScreenSaverRunning());
-    sys.os.processes.push_back("Mystify.ScR");
+    sys.processes.running.push_back("Mystify.ScR");
     EXPECT_TRUE(frmMain->ScreenSaverRunning());
-    sys.os.processes.pop_back();
+    sys.processes.running.pop_back();
     frmSetup->LaunchSCR(1);
     EXPECT_TRUE(frmMain->ScreenSaverRunning());
 }
 
 TEST_F(ScreenSaver, TheBuiltInScreenSaverEndsOnInput) {
-    sys.os.cursor = {400, 300};
+    sys.input.cursor = {400, 300};
     Start();
     frmSetup->LaunchSCR(1);
     ASSERT_NE(frmScrQVRT, nullptr);
@@ -223,17 +223,17 @@ TEST_F(ScreenSaver, TipsWithoutShortcutsAreEquallyLikely) {
 using Shortcuts = ProgramTest;
 
 TEST_F(Shortcuts, RegisteredAtStartAndGoneAtTheEnd) {
-    sys.os.takenHotkeys = {0x43};
+    sys.input.takenHotkeys = {0x43};
     Start();
-    EXPECT_EQ(sys.os.hotkeys.size(), 5u) << "a taken combination is silently missing";
-    for (const auto& [id, hotkey] : sys.os.hotkeys) EXPECT_EQ(hotkey.first, MOD_WIN);
+    EXPECT_EQ(sys.input.hotkeys.size(), 5u) << "a taken combination is silently missing";
+    for (const auto& [id, hotkey] : sys.input.hotkeys) EXPECT_EQ(hotkey.first, MOD_WIN);
     std::set<std::string> names;
-    for (const auto& [atom, name] : sys.os.atoms) names.insert(name);
+    for (const auto& [atom, name] : sys.input.atoms) names.insert(name);
     EXPECT_EQ(names, (std::set<std::string>{"Hotkey_qvrt1", "Hotkey_qvrt2", "Hotkey_qvrt3", "Hotkey_qvrt4",
                                             "Hotkey_qvrt5", "Hotkey_qvrt6"}));
     Application->DestroyForms();
-    EXPECT_TRUE(sys.os.atoms.empty());
-    EXPECT_TRUE(sys.os.hotkeys.empty());
+    EXPECT_TRUE(sys.input.atoms.empty());
+    EXPECT_TRUE(sys.input.hotkeys.empty());
 }
 
 TEST_F(Shortcuts, KeysAndMenuStarts) {
@@ -331,10 +331,10 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
         SCOPED_TRACE(c.name);
         HeadlessSystem local;
         TApplication localApp;
-        local.os.currentDirectory = c.currentDirectory;
-        local.os.folders.insert(c.currentDirectory);
+        local.files.currentDirectory = c.currentDirectory;
+        local.files.folders.insert(c.currentDirectory);
         ASSERT_TRUE(CreateProgramWindows());
-        local.os.failWrites = !c.writable;
+        local.files.failWrites = !c.writable;
         const size_t boxes = local.backend.messageBoxes.size();
         frmMain->NMyWeb.Click();
         frmSetup->lblHelp_PowerSetup.Click();  // the power page's "帮助" opens it too
@@ -347,7 +347,7 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
         }
         EXPECT_EQ(local.os.CountCalls("ShellExecute(," + page + ",,,1)"), 2u) << "opened from where it was written";
         ASSERT_TRUE(local.os.FileExists(page));
-        const std::string& html = local.os.files.at(page);
+        const std::string& html = local.files.contents.at(page);
         for (const std::string& part : {std::string("<meta charset=\"utf-8\">"), std::string("休息演示"),
                                         std::string("立即休息"), std::string("WIN+S"),
                                         std::string("WIN+K"), std::string("WIN+X"), std::string("自由模式"),
@@ -363,7 +363,7 @@ TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
     Start();
     ClickInSettings(frmSetup->btnPowerSetup);
     EXPECT_EQ(sys.os.CountCalls("keybd_event"), 0u) << "no dialog, no keys";
-    sys.os.externalWindows.push_back({"#32770", "电源选项 属性"});
+    sys.windows.external.push_back({"#32770", "电源选项 属性"});
     frmSetup->cbxHarwareIsLaptop.SetChecked(true);
     sys.Click(frmSetup->btnPowerSetup);
     EXPECT_EQ(sys.os.CountCalls("keybd_event(17,down)"), 4u);
@@ -373,9 +373,9 @@ TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
 }
 
 TEST_F(Shortcuts, AutostartValue) {
-    sys.os.registry["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"]["Quorvel"] = "C:\\old\\quorvel.exe";
+    sys.registry.keys["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"]["Quorvel"] = "C:\\old\\quorvel.exe";
     Start();
-    const auto& run = sys.os.registry["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"];
+    const auto& run = sys.registry.keys["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"];
     EXPECT_EQ(run.at("Quorvel"), "C:\\Program Files\\Quorvel\\quorvel.exe");
     sys.backend.messageBoxAnswers = {IDNO};
     ClickInSettings(frmSetup->cbxEnableStartUpWithSys);

@@ -13,8 +13,8 @@ class Rights : public ProgramTest {
 protected:
     // The Run value under a key, "" when there is none.
     std::string RunValue(const std::string& key) {
-        const auto k = sys.os.registry.find(key);
-        if (k == sys.os.registry.end() || !k->second.count("Quorvel")) return "";
+        const auto k = sys.registry.keys.find(key);
+        if (k == sys.registry.keys.end() || !k->second.count("Quorvel")) return "";
         return k->second.at("Quorvel").text;
     }
     void SwitchAutoStart(int answer) {
@@ -44,12 +44,12 @@ TEST_F(Rights, AutostartGoesWhereThisAccountMayWrite) {
         SCOPED_TRACE(c.name);
         HeadlessSystem local;
         TApplication localApp;
-        local.os.restrictedKeys = c.restricted;
-        if (!c.machineBefore.empty()) local.os.registry[MachineRun]["Quorvel"] = c.machineBefore;
-        if (!c.userBefore.empty()) local.os.registry[UserRun]["Quorvel"] = c.userBefore;
+        local.registry.restrictedKeys = c.restricted;
+        if (!c.machineBefore.empty()) local.registry.keys[MachineRun]["Quorvel"] = c.machineBefore;
+        if (!c.userBefore.empty()) local.registry.keys[UserRun]["Quorvel"] = c.userBefore;
         ASSERT_TRUE(CreateProgramWindows());
         auto value = [&](const std::string& key) {
-            const auto& values = local.os.registry[key];
+            const auto& values = local.registry.keys[key];
             return values.count("Quorvel") ? values.at("Quorvel").text : std::string();
         };
         EXPECT_EQ(value(MachineRun), c.machineAfter);
@@ -61,7 +61,7 @@ TEST_F(Rights, AutostartGoesWhereThisAccountMayWrite) {
 }
 
 TEST_F(Rights, SwitchingAutostartOffRemovesBothValues) {
-    sys.os.registry[UserRun]["Quorvel"] = Exe;  // left by a run on a standard account
+    sys.registry.keys[UserRun]["Quorvel"] = Exe;  // left by a run on a standard account
     Start();
     ASSERT_EQ(RunValue(MachineRun), Exe);
     SwitchAutoStart(IDYES);
@@ -74,7 +74,7 @@ TEST_F(Rights, SwitchingAutostartOffRemovesBothValues) {
 }
 
 TEST_F(Rights, OnAStandardAccountTheSwitchWorksOnTheUsersValue) {
-    sys.os.restrictedKeys = {"HKLM\\Software"};
+    sys.registry.restrictedKeys = {"HKLM\\Software"};
     Start();
     ASSERT_EQ(RunValue(UserRun), Exe);
     SwitchAutoStart(IDNO);
@@ -88,7 +88,7 @@ TEST_F(Rights, OnAStandardAccountTheSwitchWorksOnTheUsersValue) {
     EXPECT_EQ(RunValue(MachineRun), "");
 
     // A value the machine's key holds cannot be removed from this account: the switch says so.
-    sys.os.registry[MachineRun]["Quorvel"] = Exe;
+    sys.registry.keys[MachineRun]["Quorvel"] = Exe;
     SwitchAutoStart(IDYES);
     EXPECT_EQ(RunValue(UserRun), "");
     EXPECT_EQ(RunValue(MachineRun), Exe);
@@ -107,9 +107,9 @@ TEST_F(Rights, WhenTheRegistryRefusesTheRunKeysNothingIsWrittenOrRemovedAndNothi
         SCOPED_TRACE(c.name);
         HeadlessSystem local;
         TApplication localApp;
-        local.os.restrictedKeys = {"HKLM\\Software", "HKCU\\Software"};
-        if (!c.machineValue.empty()) local.os.registry[MachineRun]["Quorvel"] = c.machineValue;
-        const auto registryBefore = local.os.registry;
+        local.registry.restrictedKeys = {"HKLM\\Software", "HKCU\\Software"};
+        if (!c.machineValue.empty()) local.registry.keys[MachineRun]["Quorvel"] = c.machineValue;
+        const auto registryBefore = local.registry.keys;
         ASSERT_TRUE(CreateProgramWindows());
         TCheckBox& autoStart = frmSetup->cbxEnableStartUpWithSys;
         const bool exists = !c.machineValue.empty();
@@ -121,7 +121,7 @@ TEST_F(Rights, WhenTheRegistryRefusesTheRunKeysNothingIsWrittenOrRemovedAndNothi
             autoStart.Click();
             EXPECT_EQ(autoStart.Checked(), exists) << "click " << click << ": the switch shows what the keys hold";
         }
-        EXPECT_EQ(local.os.registry, registryBefore);
+        EXPECT_EQ(local.registry.keys, registryBefore);
         for (const MessageBoxCall& b : local.backend.messageBoxes) {
             const bool welcome = b.caption == "welcome!", question = b.text == "你真要取消开机自动运行吗？";
             EXPECT_TRUE(welcome || question) << "no other message: " << b.text;
@@ -161,9 +161,9 @@ TEST_F(Rights, TheSettingsFileLivesInTheWorkingDirectoryOnlyWhenItIsOurs) {
         SCOPED_TRACE(c.name);
         HeadlessSystem local;
         TApplication localApp;
-        local.os.currentDirectory = c.workingDirectory;
-        local.os.folders.insert(c.workingDirectory);
-        local.os.readOnlyFolders = c.readOnly;
+        local.files.currentDirectory = c.workingDirectory;
+        local.files.folders.insert(c.workingDirectory);
+        local.files.readOnlyFolders = c.readOnly;
         ASSERT_TRUE(CreateProgramWindows());
         frmMain->NAboutHelp.Click();
         EXPECT_EQ(frmAboutHelp->lblDataFile.Caption(), c.shownPath) << "the about window tells where";
@@ -181,12 +181,12 @@ TEST_F(Rights, TheSettingsFileLivesInTheWorkingDirectoryOnlyWhenItIsOurs) {
         EXPECT_EQ(settingsErrors, c.file.empty() ? 1u : 0u) << "an error only when no place can be written";
         EXPECT_EQ(errors, c.file.empty() ? 2u : 0u) << "no place either for the day file: its own error";
         std::vector<std::string> settingsFiles;
-        for (const auto& [name, content] : local.os.files)
+        for (const auto& [name, content] : local.files.contents)
             if (content.find("[0] 4\r\n") != std::string::npos) settingsFiles.push_back(name);
         EXPECT_EQ(settingsFiles, c.file.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.file});
         if (c.file.empty()) continue;
         const std::string dayFile = c.file.substr(0, c.file.size() - std::string("qv10cfg").size()) + "qv10hist";
-        EXPECT_EQ(local.os.files.count(dayFile), 1u) << "the day file beside the settings";
+        EXPECT_EQ(local.files.contents.count(dayFile), 1u) << "the day file beside the settings";
 
         // The next start reads them from there.
         TApplication nextRun;
@@ -197,10 +197,10 @@ TEST_F(Rights, TheSettingsFileLivesInTheWorkingDirectoryOnlyWhenItIsOurs) {
 }
 
 TEST_F(Rights, AFileInTheSystemDirectoryIsNotTheUsersSettings) {
-    sys.os.currentDirectory = sys.os.systemDirectory;
-    sys.os.files["qv10cfg"] = SettingsFile("[0] 0");  // in the working directory: C:\WINDOWS\system32
-    sys.os.folders.insert("C:\\Users\\user\\AppData\\Roaming\\Quorvel");
-    sys.os.files[PerUserFile] = SettingsFile("[0] 5");
+    sys.files.currentDirectory = sys.files.systemDirectory;
+    sys.files.contents["qv10cfg"] = SettingsFile("[0] 0");  // in the working directory: C:\WINDOWS\system32
+    sys.files.folders.insert("C:\\Users\\user\\AppData\\Roaming\\Quorvel");
+    sys.files.contents[PerUserFile] = SettingsFile("[0] 5");
     Start();
     EXPECT_EQ(frmSetup->cbxBreakPlanPreSet.ItemIndex(), 5);
     EXPECT_FALSE(sys.os.Called("WriteFile(C:\\WINDOWS")) << "nothing is made in the system directory";

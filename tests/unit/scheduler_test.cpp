@@ -96,7 +96,7 @@ TEST_F(Scheduler, ShortIdleStretchesAreCreditedByFrequency) {
             }
         };
         work(30);
-        const uint32_t lastInput = local.os.lastInput;
+        const uint32_t lastInput = local.input.lastTick;
         local.backend.AdvanceMinutes(static_cast<uint64_t>(c.idle));
         EXPECT_EQ(frmMain->IdleMinutes, c.idle);
         work(1);
@@ -245,7 +245,7 @@ TEST_F(Scheduler, TheBreakWaitsWhileTheUserIsAway) {
 }
 
 TEST_F(Scheduler, IdleActionsFireOnceAtTheirMinute) {
-    sys.os.processes = {"explorer.exe", "BLANK.SCR"};  // a screensaver already runs
+    sys.processes.running = {"explorer.exe", "BLANK.SCR"};  // a screensaver already runs
     Start();
     Work(1);
     Idle(35);
@@ -271,7 +271,7 @@ TEST_F(Scheduler, ASuspensionCountsAsIdleTime) {
 }
 
 TEST_F(Scheduler, AChimeAndAPreBreakNoticeOnTheSameTick) {
-    sys.os.startTime = EncodeDateTime({2026, 12, 15, 9, 14, 0, 0});
+    sys.time.startTime = EncodeDateTime({2026, 12, 15, 9, 14, 0, 0});
     Start();
     Work(46);  // 10:00, three minutes left
     EXPECT_TRUE(FormOpen("frmRemindWindowCenter"));
@@ -321,7 +321,7 @@ TEST_P(ClockNotices, OpenAtTheirMinute) {
     const ClockCase& c = GetParam();
     // Two ticks: the first one's next-break notice has closed when the second one comes.
     const int start = c.hour * 60 + c.minute - 2;
-    sys.os.startTime = EncodeDateTime({2026, 12, 15, start / 60, start % 60, 0, 0});
+    sys.time.startTime = EncodeDateTime({2026, 12, 15, start / 60, start % 60, 0, 0});
     Start();
     TfrmSetup& s = *frmSetup;
     s.cbxRemindOnHour.SetChecked(c.onHour);
@@ -370,7 +370,7 @@ TEST_F(Scheduler, OneShotRemindersFireEveryDayWhileChecked) {
 }
 
 TEST_F(Scheduler, TheTickCountMayWrapInTheMiddleOfACycle) {
-    sys.os.startTick = 0xFFFFFFFFu - 5 * 60000;
+    sys.time.startTick = 0xFFFFFFFFu - 5 * 60000;
     Start();
     Work(20);
     Idle(3);

@@ -336,10 +336,10 @@ TEST(ScreenScaling, FontIncrementByScreenSize) {
     const std::pair<TSize, int> cases[] = {
         {{800, 600}, 0}, {{1024, 768}, 2}, {{1280, 1024}, 6}, {{640, 480}, -2}, {{1920, 1080}, 11}};
     for (const auto& [screen, increment] : cases) {
-        sys.os.screen = screen;
+        sys.display.screen = screen;
         EXPECT_EQ(frmSetup->ScreenFontIncrement(), increment) << screen.cx;
     }
-    sys.os.screen = {1024, 768};
+    sys.display.screen = {1024, 768};
     EXPECT_DOUBLE_EQ(frmSetup->ScreenSizeRatio(0, 0), frmSetup->ScreenSizeRatio(800, 600));
     EXPECT_DOUBLE_EQ(frmSetup->ScreenSizeRatio(1024, 768), 0.0);
 }
@@ -350,7 +350,7 @@ TEST_F(Settings, ZoomGroupsFollowTheScreen) {
         int percent, adjust;
     };
     for (const Case c : {Case{{1024, 768}, 28, 2}, Case{{1920, 1080}, 100, 10}}) {
-        sys.os.screen = c.screen;
+        sys.display.screen = c.screen;
         if (!frmSetup) Start();
         TfrmSetup& s = *frmSetup;
         s.PageControl1.SetActivePageIndex(0);

@@ -13,8 +13,8 @@ TEST_F(Shell, StartUpCreatesTheWindowsInOrderWithTheTrayIcon) {
     EXPECT_EQ(Application->Forms(1), frmAboutHelp);
     EXPECT_EQ(Application->Forms(2), frmSetup);
     EXPECT_EQ(sys.backend.CreateParamsOf(frmMain).WinClassName, "VUV080808_1");
-    ASSERT_EQ(sys.os.trayIcons.count(100), 1u);
-    const NotifyIconData& icon = sys.os.trayIcons.at(100);
+    ASSERT_EQ(sys.shell.trayIcons.count(100), 1u);
+    const NotifyIconData& icon = sys.shell.trayIcons.at(100);
     EXPECT_EQ(icon.hWnd, frmMain->Handle());
     EXPECT_EQ(icon.uFlags, 7u);
     EXPECT_EQ(icon.uCallbackMessage, 0x0401u);
@@ -38,8 +38,8 @@ TEST_F(Shell, WelcomeWindowShowsForFourSecondsCentredInTheWorkArea) {
     for (const Case& c : cases) {
         HeadlessSystem local;
         TApplication localApp;
-        local.os.screen = c.screen;
-        local.os.workArea = c.workArea;
+        local.display.screen = c.screen;
+        local.display.workArea = c.workArea;
         ASSERT_TRUE(CreateProgramWindows());
         Application->Run();
         EXPECT_EQ(frmMain->BoundsRect(), c.expected);
@@ -60,7 +60,7 @@ TEST_F(Shell, WelcomeWindowShowsForFourSecondsCentredInTheWorkArea) {
 TEST_F(Shell, TrayClicks) {
     Start();
     Advance(5000);
-    sys.os.cursor = {1010, 755};
+    sys.input.cursor = {1010, 755};
     frmMain->Perform(0x0401, 100, 0x0205);  // right button released
     EXPECT_EQ(sys.backend.popups, (std::vector<std::string>{"PopupMenu1@1010,755"}));
     EXPECT_EQ(sys.backend.Foreground(), Application->Handle());
@@ -158,9 +158,9 @@ TEST_F(Shell, EndingRemovesTheTrayIconAndPutsTheScreenSaverSwitchBack) {
             SCOPED_TRACE(std::string(wasOn ? "switched on" : "switched off") + (logOff ? ", log-off" : ", exit"));
             HeadlessSystem local;
             TApplication localApp;
-            local.os.screenSaveActive = wasOn;
+            local.power.screenSaveActive = wasOn;
             ASSERT_TRUE(CreateProgramWindows());
-            EXPECT_FALSE(local.os.screenSaveActive) << "the program runs the screensaver itself";
+            EXPECT_FALSE(local.power.screenSaveActive) << "the program runs the screensaver itself";
             if (logOff) {
                 frmMain->Perform(0x0016, 1);
             } else {
@@ -169,8 +169,8 @@ TEST_F(Shell, EndingRemovesTheTrayIconAndPutsTheScreenSaverSwitchBack) {
                 EXPECT_TRUE(Application->Terminated());
                 EndProgram();
             }
-            EXPECT_TRUE(local.os.trayIcons.empty());
-            EXPECT_EQ(local.os.screenSaveActive, wasOn) << "the switch as it was before the start";
+            EXPECT_TRUE(local.shell.trayIcons.empty());
+            EXPECT_EQ(local.power.screenSaveActive, wasOn) << "the switch as it was before the start";
             EXPECT_FALSE(local.os.Called("ShellExecute(OPEN"));
         }
 }
@@ -180,7 +180,7 @@ TEST_F(Shell, ALogOffEndsTheProgramLikeATermination) {
     EXPECT_EQ(frmMain->Perform(0x0011), 1) << "the log-off query is allowed";
     frmMain->Perform(0x0016, 1);
     EXPECT_EQ(Application->FormCount(), 0);
-    EXPECT_TRUE(sys.os.trayIcons.empty());
+    EXPECT_TRUE(sys.shell.trayIcons.empty());
     EXPECT_TRUE(sys.os.FileExists("qv10cfg")) << "the settings are saved";
 }
 

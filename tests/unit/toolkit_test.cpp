@@ -147,7 +147,7 @@ TEST_F(ToolkitTest, UserChoicesRunTheirHandlers) {
 TEST_F(ToolkitTest, TimerPeriods) {
     app.CreateForm(f);
     std::vector<uint64_t> fired;
-    f->timer.SetOnTimer([&](TObject*) { fired.push_back(sys.os.elapsed); });
+    f->timer.SetOnTimer([&](TObject*) { fired.push_back(sys.time.elapsed); });
     sys.backend.Advance(5000);
     EXPECT_TRUE(fired.empty()) << "a disabled timer stays silent";
 
@@ -171,7 +171,7 @@ TEST_F(ToolkitTest, TimersFireInOrderOverManyMinutes) {
     std::vector<std::string> order;
     minute.SetOnTimer([&](TObject*) { order.push_back("m"); });
     second.SetOnTimer([&](TObject*) {
-        if (sys.os.elapsed % 60000 == 0) order.push_back("s");
+        if (sys.time.elapsed % 60000 == 0) order.push_back("s");
     });
     sys.backend.AdvanceMinutes(3);
     // Both due at each full minute: the one started first fires first.

@@ -27,6 +27,7 @@ public:
             if (key == VK_ESCAPE) key = 0;
         };
         edit.OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { seen.push_back("edit " + std::to_string(key)); };
+        OnHotkey = [this](TObject*, const THotkey& hotkey) { hotkeys.push_back(hotkey.Id); };
     }
     TEdit edit{this, "edit"};
     TButton button{this, "button"};
@@ -34,14 +35,7 @@ public:
     TButton inner{&group, "inner"};
     TLabel label{this, "label"};
     std::vector<std::string> seen;
-    std::vector<uintptr_t> hotkeys;
-
-protected:
-    bool HandleMessage(TMessage& m) override {
-        if (m.Msg != wm::Hotkey) return TForm::HandleMessage(m);
-        hotkeys.push_back(m.WParam);
-        return true;
-    }
+    std::vector<int> hotkeys;
 };
 
 class OtherForm : public InputForm {
@@ -105,7 +99,7 @@ TEST_F(WindowsTest, AProgramTakesTheForegroundOnlyWhereWindowsLetsIt) {
     sys.Click(900, 500);
     sys.os.RegisterHotKey(a->Handle(), 7, MOD_WIN, 'X');
     sys.Hotkey(MOD_WIN, 'X');
-    EXPECT_EQ(a->hotkeys, (std::vector<uintptr_t>{7}));
+    EXPECT_EQ(a->hotkeys, (std::vector<int>{7}));
     EXPECT_TRUE(sys.os.SetForegroundWindow(b->Handle()));
 }
 

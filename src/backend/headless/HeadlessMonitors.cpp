@@ -1,7 +1,10 @@
-// The simulated system's monitors, by Windows' rules: one primary at 0,0, the others anywhere
-// around it (left of or above it at negative coordinates), each with its own work area; a
-// window belongs to the monitor that holds most of it; a change is announced to every
-// top-level window.
+// The simulated system's monitors, by Windows' rules ("Multiple Display Monitors", "The Virtual
+// Screen"): one primary at 0,0, the others anywhere around it (left of or above it at negative
+// coordinates), each with its own work area and display scale; a window belongs to the monitor
+// that holds most of it, else to none, the primary or the nearest as the caller asks
+// ("MonitorFromRect function (winuser.h)"). A change is announced as Windows does: WM_DPICHANGED
+// to each window whose monitor has another scale now ("WM_DPICHANGED message"), then
+// WM_DISPLAYCHANGE to every top-level window ("WM_DISPLAYCHANGE message").
 #include <algorithm>
 #include <stdexcept>
 
@@ -26,9 +29,12 @@ int64_t DistanceSquared(const TRect& a, const TRect& b) {
 
 }  // namespace
 
+TRect HeadlessOs::PrimaryWorkArea() const {
+    return display.workArea ? *display.workArea : TRect{0, 0, display.screen.cx, display.screen.cy - 30};
+}
+
 std::vector<HeadlessOs::Monitor> HeadlessOs::Monitors() const {
-    const Monitor primary{{0, 0, screen.cx, screen.cy}, workArea ? *workArea : TRect{0, 0, screen.cx, screen.cy - 30},
-                          true, dpi};
+    const Monitor primary{{0, 0, display.screen.cx, display.screen.cy}, PrimaryWorkArea(), true, display.dpi};
     if (monitors_.empty()) return {primary};
     std::vector<Monitor> all = monitors_;
     for (Monitor& m : all)
@@ -41,16 +47,13 @@ void HeadlessOs::SetMonitors(const std::vector<Monitor>& monitors) {
     const auto primary = std::find_if(monitors.begin(), monitors.end(), [](const Monitor& m) { return m.primary; });
     if (primaries != 1 || primary->rect.left != 0 || primary->rect.top != 0)
         throw std::invalid_argument("one primary monitor, at 0,0");
-    screen = {primary->rect.Width(), primary->rect.Height()};
-    workArea = primary->work;
-    dpi = primary->dpi;
+    display.screen = {primary->rect.Width(), primary->rect.Height()};
+    display.workArea = primary->work;
+    display.dpi = primary->dpi;
     monitors_ = monitors;
-    if (!Application) return;
-    std::vector<WindowHandle> topLevel;
-    for (int i = 0; i < Application->FormCount(); ++i)
-        if (Application->Forms(i)->HandleAllocated()) topLevel.push_back(Application->Forms(i)->Handle());
+    const std::vector<WindowHandle> topLevel = backend_->TopLevelWindows();
     for (WindowHandle window : topLevel) backend_->FollowMonitorScale(window);
-    const intptr_t size = (screen.cy & 0xFFFF) << 16 | (screen.cx & 0xFFFF);
+    const intptr_t size = (display.screen.cy & 0xFFFF) << 16 | (display.screen.cx & 0xFFFF);
     for (WindowHandle window : topLevel)
         if (TForm* form = backend_->FormOfHandle(window)) form->Perform(wm::DisplayChange, 32, size);
 }
@@ -61,8 +64,8 @@ int HeadlessOs::GetSystemMetrics(int index) {
         all = {std::min(all.left, m.rect.left), std::min(all.top, m.rect.top), std::max(all.right, m.rect.right),
                std::max(all.bottom, m.rect.bottom)};
     switch (index) {
-        case SM_CXSCREEN: return screen.cx;
-        case SM_CYSCREEN: return screen.cy;
+        case SM_CXSCREEN: return display.screen.cx;
+        case SM_CYSCREEN: return display.screen.cy;
         case SM_XVIRTUALSCREEN: return all.left;
         case SM_YVIRTUALSCREEN: return all.top;
         case SM_CXVIRTUALSCREEN: return all.Width();

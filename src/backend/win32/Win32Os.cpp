@@ -67,10 +67,10 @@ Win32Os::~Win32Os() {
 
 uint32_t Win32Os::GetTickCount() { return ::GetTickCount(); }
 
-bool Win32Os::GetLastInputInfo(uint32_t& time) {
+bool Win32Os::GetLastInputInfo(uint32_t& tick) {
     LASTINPUTINFO info{sizeof(info), 0};
     if (!::GetLastInputInfo(&info)) return false;
-    time = info.dwTime;
+    tick = info.dwTime;
     return true;
 }
 

@@ -1,4 +1,5 @@
-// The system services of the program on Windows: each method makes the Win32 call it is named after.
+// The system services of the program on Windows, by the concerns of Os.h: each method makes the
+// Win32 call it is named after.
 #pragma once
 
 #include "Win32Api.h"
@@ -7,11 +8,23 @@ class Win32Os : public Os {
 public:
     ~Win32Os() override;
 
+    // Time.
     uint32_t GetTickCount() override;
-    bool GetLastInputInfo(uint32_t& time) override;
     TDateTime Now() override;
     void Sleep(uint32_t milliseconds) override;
 
+    // Input.
+    bool GetLastInputInfo(uint32_t& tick) override;
+    TPoint GetCursorPos() override;
+    bool BlockInput(bool block) override;
+    int ShowCursor(bool show) override;
+    void keybd_event(int virtualKey, bool keyUp) override;
+    uint16_t GlobalAddAtom(const std::string& name) override;
+    void GlobalDeleteAtom(uint16_t atom) override;
+    bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
+    bool UnregisterHotKey(WindowHandle window, int id) override;
+
+    // Windows, messages and monitors.
     TSize GetScreenSize() override;
     TRect GetWorkArea() override;
     int GetSystemMetrics(int index) override;
@@ -21,9 +34,7 @@ public:
     bool GetMonitorInfo(MonitorHandle monitor, MonitorInfo& info) override;
     int GetDpiForMonitor(MonitorHandle monitor) override;
     int GetDpiForWindow(WindowHandle window) override;
-    TPoint GetCursorPos() override;
     TColor GetSysColor(int index) override;
-
     WindowHandle FindWindow(const std::string* className, const std::string* title) override;
     bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
@@ -36,33 +47,31 @@ public:
     bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) override;
     bool GetWindowRect(WindowHandle window, TRect& rect) override;
     bool IsZoomed(WindowHandle window) override;
-    WindowHandle GetShellWindow() override;
-
     unsigned RegisterWindowMessage(const std::string& name) override;
     bool ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) override;
 
+    // Shell and tray.
     bool Shell_NotifyIcon(uint32_t message, const NotifyIconData& data) override;
     UserNotificationState SHQueryUserNotificationState() override;
-
-    uintptr_t CreateMutex(const std::string& name) override;
-    uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) override;
-    void ReleaseMutex(uintptr_t handle) override;
-    void CloseHandle(uintptr_t handle) override;
-
-    uint16_t GlobalAddAtom(const std::string& name) override;
-    void GlobalDeleteAtom(uint16_t atom) override;
-    bool RegisterHotKey(WindowHandle window, int id, unsigned modifiers, unsigned key) override;
-    bool UnregisterHotKey(WindowHandle window, int id) override;
-
-    bool AdjustTokenPrivileges(bool enable) override;
-    bool SetSystemPowerState(bool suspend, bool force) override;
-
+    WindowHandle GetShellWindow() override;
     void ShellExecute(WindowHandle owner, const std::string& verb, const std::string& file,
                       const std::string& parameters, const std::string& directory, int show) override;
     void InvokeShellApplication(const std::string& method) override;
 
+    // Power.
+    bool AdjustTokenPrivileges(bool enable) override;
+    bool SetSystemPowerState(bool suspend, bool force) override;
+    bool GetScreenSaveActive() override;
+    void SetScreenSaveActive(bool active, bool updateProfile) override;
+
+    // Processes.
+    uintptr_t CreateMutex(const std::string& name) override;
+    uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) override;
+    void ReleaseMutex(uintptr_t handle) override;
+    void CloseHandle(uintptr_t handle) override;
     std::vector<std::string> ProcessList() override;
 
+    // Registry.
     bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
     bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
@@ -70,13 +79,7 @@ public:
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
 
-    bool GetScreenSaveActive() override;
-    void SetScreenSaveActive(bool active, bool updateProfile) override;
-
-    bool BlockInput(bool block) override;
-    int ShowCursor(bool show) override;
-    void keybd_event(int virtualKey, bool keyUp) override;
-
+    // Files.
     uint32_t GetWindowsDirectory(std::string& path, uint32_t size) override;
     uint32_t GetSystemDirectory(std::string& path, uint32_t size) override;
     std::string GetCurrentDirectory() override;

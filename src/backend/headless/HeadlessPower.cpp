@@ -1,0 +1,29 @@
+// Power and the screen saver switch. "SetSystemPowerState function (winbase.h)" needs the
+// shut-down privilege, which "AdjustTokenPrivileges function (securitybaseapi.h)" enables in the
+// process's token; both answer what a test arranged. The system announces a suspension and a
+// resume to every top-level window ("WM_POWERBROADCAST message"); a window refuses a suspension
+// asked for by answering BROADCAST_QUERY_DENY. The screen saver switch is the one of
+// "SystemParametersInfoW function (winuser.h)" (SPI_GETSCREENSAVEACTIVE, SPI_SETSCREENSAVEACTIVE).
+#include "Headless.h"
+
+bool HeadlessOs::AdjustTokenPrivileges(bool enable) {
+    Record("AdjustTokenPrivileges", {enable ? "1" : "0"});
+    return power.privilegeResult;
+}
+
+bool HeadlessOs::SetSystemPowerState(bool suspend, bool force) {
+    Record("SetSystemPowerState", {suspend ? "1" : "0", force ? "1" : "0"});
+    return power.suspendResult;
+}
+void HeadlessOs::SetScreenSaveActive(bool active, bool updateProfile) {
+    Record("SetScreenSaveActive", {active ? "1" : "0", updateProfile ? "1" : "0"});
+    power.screenSaveActive = active;
+}
+
+bool HeadlessSystem::PowerBroadcast(uintptr_t event) {
+    bool granted = true;
+    for (WindowHandle window : backend.TopLevelWindows())
+        if (TForm* form = backend.FormOfHandle(window))  // a handler may have closed another
+            granted = form->Perform(wm::PowerBroadcast, event) != BROADCAST_QUERY_DENY && granted;
+    return granted;
+}

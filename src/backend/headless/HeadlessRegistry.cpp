@@ -1,0 +1,86 @@
+// The registry and its rights ("Registry Key Security and Access Rights"): every key can be read,
+// but a key this user may not write (a standard account under HKLM\Software) refuses to be opened
+// or created with full access ("RegCreateKeyExW function (winreg.h)", "RegOpenKeyExW function
+// (winreg.h)") and refuses changes of its values, as does every key under it. A value read with
+// the wrong type is not found ("RegQueryValueExW function (winreg.h)").
+#include "Headless.h"
+
+#include "../../toolkit/SysUtils.h"
+
+std::string HeadlessOs::RegKeyName(RegRoot root, const std::string& path) {
+    return (root == RegRoot::LocalMachine ? "HKLM\\" : "HKCU\\") + path;
+}
+
+bool HeadlessOs::KeyRestricted(const std::string& key) const {
+    const std::string k = UpperCase(key);
+    for (const std::string& restricted : registry.restrictedKeys) {
+        const std::string r = UpperCase(restricted);
+        if (k == r || k.rfind(r + "\\", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Full access is refused on a restricted key whether it exists or not.
+bool HeadlessOs::RegCreateKeyEx(RegRoot root, const std::string& path) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegCreateKeyEx", {key});
+    if (KeyRestricted(key)) return false;
+    registry.keys[key];
+    return true;
+}
+
+bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegOpenKeyEx", {key});
+    return !KeyRestricted(key) && registry.keys.count(key) != 0;
+}
+
+RegValue RegValue::Dword(uint32_t value) {
+    RegValue v;
+    v.type = RegDword;
+    v.number = value;
+    return v;
+}
+
+std::ostream& operator<<(std::ostream& out, const RegValue& value) {
+    if (value.type == RegValue::RegDword) return out << "dword:" << value.number;
+    return out << '"' << value.text << '"';
+}
+
+// Reading needs read access only, which every key grants.
+const RegValue* HeadlessOs::FindRegValue(RegRoot root, const std::string& path, const std::string& name) const {
+    const auto k = registry.keys.find(RegKeyName(root, path));
+    if (k == registry.keys.end()) return nullptr;
+    const auto v = k->second.find(name);
+    return v == k->second.end() ? nullptr : &v->second;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::RegSz) return false;
+    value = v->text;
+    return true;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::RegDword) return false;
+    value = v->number;
+    return true;
+}
+
+bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
+                               const std::string& value) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegSetValueEx", {key, name, value});
+    if (KeyRestricted(key)) return false;
+    registry.keys[key][name] = value;
+    return true;
+}
+
+bool HeadlessOs::RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegDeleteValue", {key, name});
+    if (KeyRestricted(key)) return false;
+    return registry.keys[key].erase(name) != 0;
+}
