@@ -84,8 +84,8 @@ void TfrmMain::FormCreate(TObject*) {
     if (TaskbarCreatedMessage) os().ChangeWindowMessageFilterEx(Handle(), TaskbarCreatedMessage);
 
     CycleNumber = 1;
-    BreakStage = 0;
-    NoticeReason = 0;
+    BreakStage = CycleStage::Working;
+    NoticeReason = NoticeKind::NextBreak;
     CompensationJustApplied = false;
     RecordActivity(true, true, true, ActivityKind::ProgramStart, 0);
     DemoBreakMode = false;

@@ -69,6 +69,17 @@ extern bool SelfInitiatedPowerAction;
 // Set by the exit command's restart choice: start the program again once its windows are gone.
 extern bool RestartRequested;
 
+// ---------------------------------------------------------------- scheduler states
+
+// Where the break cycle stands (the main window's BreakStage).
+enum class CycleStage : uint8_t { Working, CountdownOpen, BreakOpen };
+
+// What a notice window opened now shows (the main window's NoticeReason).
+enum class NoticeKind : uint8_t { NextBreak, MinutesLeft, Chime, OneShotReminder1, OneShotReminder2 };
+
+// The window BreakNow opens.
+enum class BreakNowWindow : uint8_t { Break, Countdown };
+
 // ---------------------------------------------------------------- the window
 
 class TfrmMain : public TForm {
@@ -120,8 +131,8 @@ public:
     uint8_t CycleMinutes = 0;
     uint32_t CycleStartTick = 0;
     uint16_t IdleMinutes = 0;
-    uint8_t BreakStage = 0;    // 0 working, 1 countdown open, 2 break open
-    uint8_t NoticeReason = 0;  // 0 next break, 1 minutes left, 2 chime, 3 and 4 one-shot reminders
+    CycleStage BreakStage = CycleStage::Working;
+    NoticeKind NoticeReason = NoticeKind::NextBreak;
     bool DemoBreakMode = false;
     bool DemoHintMode = false;
     uint8_t ExtensionMinutes = 0;
@@ -162,7 +173,7 @@ public:
     // Scheduler.
     void DetectPauseTimerTimer(TObject* sender);
     void BreakTimerTimer();
-    void BreakNow(uint8_t window, uint8_t kind);
+    void BreakNow(BreakNowWindow window, uint8_t kind);
     void DemoBreak();
     void DemoHint();
     void NBreakNowClick(TObject* sender);
@@ -178,7 +189,7 @@ public:
     int IdleCompensation(uint16_t idle) const;
     uint16_t MissedMinutes();
     bool NoInputSinceLastCheck();
-    void ShowOneShotReminder(uint8_t reason);
+    void ShowOneShotReminder(NoticeKind reason);
     void ToggleDesktop();
     // Full-screen programs and presentations.
     bool FullScreenProgramRunning() const;

@@ -65,7 +65,8 @@ void TfrmMain::PowerBroadcast(TMessage& m) {
     switch (m.WParam) {
         case PBT_APMQUERYSUSPEND:
             if (SelfInitiatedPowerAction) return;
-            if (BreakStage == 0 && !frmSetup->cbxHarwareIsLaptop.Checked() && !AskYesNo("系统正准备挂机,要继续吗?")) {
+            if (BreakStage == CycleStage::Working && !frmSetup->cbxHarwareIsLaptop.Checked() &&
+                !AskYesNo("系统正准备挂机,要继续吗?")) {
                 m.Result = BROADCAST_QUERY_DENY;
                 return;
             }
@@ -77,10 +78,10 @@ void TfrmMain::PowerBroadcast(TMessage& m) {
         case PBT_APMRESUMESUSPEND:
             SelfInitiatedPowerAction = false;
             RecordActivity(false, false, true, ActivityKind::AnyPowerEvent, 0);
-            if (BreakStage == 1) {
+            if (BreakStage == CycleStage::CountdownOpen) {
                 frmSetup->cbxActionOnSelectTerminate.SetItemIndex(1);
                 NExitClick(nullptr);
-            } else if (BreakStage == 2 && TWForm &&
+            } else if (BreakStage == CycleStage::BreakOpen && TWForm &&
                        FindLastEvent(History.size() - 1, ActivityKind::AnyPowerEvent) >= 0) {
                 // The time spent asleep counts as break time.
                 TWForm->ProgressBar1.SetPosition(TWForm->ProgressBar1.Position() - LastSuspendSeconds());

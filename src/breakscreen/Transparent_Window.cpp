@@ -386,8 +386,8 @@ void TTWForm::FinishRealBreak() {
     m.RecordActivity(false, false, true, ActivityKind::AnyBreak, 0);
     ++m.CycleNumber;
     frmSetup->MakeSelectedPlanActive();
-    m.BreakStage = 0;
-    m.NoticeReason = 0;
+    m.BreakStage = CycleStage::Working;
+    m.NoticeReason = NoticeKind::NextBreak;
     m.RecordActivity(true, true, true, ActivityKind::NewCycle, 0);
     m.ExtensionMinutes = 0;
     m.StartCycle(static_cast<uint8_t>(frmSetup->PlanInForce().BreakInterval - 1));

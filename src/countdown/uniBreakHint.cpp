@@ -183,7 +183,7 @@ void TfrmBreakHint::btnBreakClick(TObject* sender) {
         frmMain->DemoHintMode = false;
         if (frmMain->DemoBreakMode) frmMain->DemoBreak();
     } else {
-        frmMain->BreakNow(0, sender ? ActivityKind::ManualBreak : ActivityKind::ScheduledBreak);
+        frmMain->BreakNow(BreakNowWindow::Break, sender ? ActivityKind::ManualBreak : ActivityKind::ScheduledBreak);
     }
     HintCanClose = true;
     CloseDetailBalloons();

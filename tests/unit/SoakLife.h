@@ -362,7 +362,7 @@ private:
         }
         // The plan of the cycle's start holds, also when "立即生效" shortens it meanwhile.
         if (cycleCap_ < 0) cycleCap_ = cap;
-        if (m.BreakStage != 0 || m.DemoHintMode || m.DemoBreakMode) return;
+        if (m.BreakStage != CycleStage::Working || m.DemoHintMode || m.DemoBreakMode) return;
         if (m.CycleMinutes == 0 || m.CycleMinutes > cycleCap_)
             Fault("a cycle of " + std::to_string(m.CycleMinutes) + " minutes");
         if (m.WorkedMinutes > m.CycleMinutes) Fault("the cycle ran past its end without a break");
