@@ -52,7 +52,7 @@ bool TfrmMain::HoldBackForFullScreen() {
         return false;
     if (HeldBackMinutes == 0) RecordActivity(false, true, true, ActivityKind::FullScreenHoldBack, 0);
     ++HeldBackMinutes;
-    const int event = FindLastEvent(History.size() - 1, ActivityKind::FullScreenHoldBack);
+    const int event = FindLastEvent(History.back(), ActivityKind::FullScreenHoldBack);
     if (event >= 0) History.back()[static_cast<size_t>(event)].Value = HeldBackMinutes;
     StartCycle(1);
     return true;

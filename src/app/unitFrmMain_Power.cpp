@@ -52,7 +52,7 @@ void TfrmMain::SuspendSystem(bool hibernate, bool manual) {
 bool TfrmMain::EnabledDebugPrivilege(bool enable) { return os().AdjustTokenPrivileges(enable); }
 
 uint16_t TfrmMain::LastSuspendSeconds() const {
-    const int index = FindLastEvent(History.size() - 1, ActivityKind::AnyPowerEvent);
+    const int index = FindLastEvent(History.back(), ActivityKind::AnyPowerEvent);
     if (index < 0) return 0;
     const ActivityEvent& e = History.back()[static_cast<size_t>(index)];
     return static_cast<uint16_t>((e.EndTick - e.StartTick) / 1000);
@@ -82,7 +82,7 @@ void TfrmMain::PowerBroadcast(TMessage& m) {
                 frmSetup->cbxActionOnSelectTerminate.SetItemIndex(1);
                 NExitClick(nullptr);
             } else if (BreakStage == CycleStage::BreakOpen && TWForm &&
-                       FindLastEvent(History.size() - 1, ActivityKind::AnyPowerEvent) >= 0) {
+                       FindLastEvent(History.back(), ActivityKind::AnyPowerEvent) >= 0) {
                 // The time spent asleep counts as break time.
                 TWForm->ProgressBar1.SetPosition(TWForm->ProgressBar1.Position() - LastSuspendSeconds());
             }

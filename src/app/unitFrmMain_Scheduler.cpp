@@ -17,8 +17,6 @@ bool CompensationJustApplied = false;
 
 namespace {
 
-constexpr uint32_t MinuteMs = 60000;
-
 int Hour() { return DecodeDateTime(os().Now()).hour; }
 int Minute() { return DecodeDateTime(os().Now()).minute; }
 

@@ -1,6 +1,7 @@
 // The statistics window's today: the strip of the day under the history list, and the day's totals.
 #include <algorithm>
 
+#include "app/unitFrmMain.h"
 #include "stats/DayBook.h"
 #include "toolkit/Layout.h"
 #include "toolkit/SysUtils.h"

@@ -42,11 +42,11 @@ TEST_F(History, RecordingAndClosingEvents) {
     const size_t before = CurrentCycle().size();
     m.RecordActivity(false, false, true, ActivityKind::AnyPowerEvent, 0);  // none in this cycle
     EXPECT_EQ(CurrentCycle().size(), before);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyPowerEvent), -1);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::AnyPowerEvent), -1);
 
     m.RecordActivity(true, true, true, ActivityKind::NewCycle, 0);
     EXPECT_EQ(m.History.size(), 2u);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyBreak), 2);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::AnyBreak), 2);
 }
 
 TEST_F(History, SelectorsMatchTheirGroups) {
@@ -55,9 +55,9 @@ TEST_F(History, SelectorsMatchTheirGroups) {
     for (uint8_t kind : {ActivityKind::ScheduledBreak, ActivityKind::OutsideSuspend, ActivityKind::ManualHibernateFailed,
                          ActivityKind::DisplayOff})
         m.RecordActivity(false, true, true, kind, 0);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyBreak), 1);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyPowerEvent), 3);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::DisplayOff), 4);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::AnyBreak), 1);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::AnyPowerEvent), 3);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::DisplayOff), 4);
 }
 
 // The program runs for months: the history keeps its recent events within a limit, and what the
