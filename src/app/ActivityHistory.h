@@ -60,6 +60,14 @@ struct ActivityEvent {
 };
 using ActivityCycle = std::vector<ActivityEvent>;
 
+// What the main window's RecordActivity writes into the history.
+enum class Record : uint8_t {
+    NewEvent,             // an event of the current cycle that starts now
+    NewEventAtLastInput,  // an event that starts at the user's last input: an idle stretch
+    NewCycle,             // a new cycle and its first event, which starts now
+    CloseLast,            // the end of the current cycle's last event of the kind (or of a close selector's kinds)
+};
+
 std::string ActivityKindText(uint8_t kind);
 // The index of the cycle's last event of the kind, or of the kinds a close selector picks; −1 for none.
 int FindLastEvent(const ActivityCycle& cycle, uint8_t kind);

@@ -87,7 +87,7 @@ void TfrmMain::FormCreate(TObject*) {
     BreakStage = CycleStage::Working;
     NoticeReason = NoticeKind::NextBreak;
     CompensationJustApplied = false;
-    RecordActivity(true, true, true, ActivityKind::ProgramStart, 0);
+    RecordActivity(Record::NewCycle, ActivityKind::ProgramStart);
     DemoBreakMode = false;
     DemoHintMode = false;
     ExtensionMinutes = 0;

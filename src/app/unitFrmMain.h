@@ -177,7 +177,7 @@ public:
     void ShowPopNotice(TColor labelColor, TColor windowColor, const std::string& text);
 
     // Activity history.
-    void RecordActivity(bool newCycle, bool newEvent, bool useTickCount, uint8_t kind, uint8_t value);
+    void RecordActivity(Record what, uint8_t kind, uint8_t value = 0);
     // Keeps the history within its limit of events in memory.
     void TrimHistory();
     // Formats one event as a line of text, appends it to the statistics window's list when that is open,

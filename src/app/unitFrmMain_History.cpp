@@ -11,15 +11,15 @@ namespace {
 constexpr size_t MaxHistoryEvents = 2000;
 }  // namespace
 
-void TfrmMain::RecordActivity(bool newCycle, bool newEvent, bool useTickCount, uint8_t kind, uint8_t value) {
+void TfrmMain::RecordActivity(Record what, uint8_t kind, uint8_t value) {
     uint32_t time = 0;
-    if (useTickCount)
-        time = os().GetTickCount();
-    else
+    if (what == Record::NewEventAtLastInput)
         os().GetLastInputInfo(time);
-    if (newCycle) History.emplace_back();
+    else
+        time = os().GetTickCount();
+    if (what == Record::NewCycle) History.emplace_back();
     ActivityCycle& cycle = History.back();
-    if (newEvent) {
+    if (what != Record::CloseLast) {
         cycle.push_back({kind, time, 0, value});
         TrimHistory();
         return;

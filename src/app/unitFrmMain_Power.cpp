@@ -27,7 +27,7 @@ bool AskYesNo(const std::string& question) {
 }  // namespace
 
 void TfrmMain::ShutdownDisplayer() {
-    RecordActivity(false, true, true, ActivityKind::DisplayOff, 0);
+    RecordActivity(Record::NewEvent, ActivityKind::DisplayOff);
     os().SendMessage(Application->Handle(), wm::SysCommand, SC_MONITORPOWER, MonitorOff);
 }
 
@@ -37,14 +37,14 @@ void TfrmMain::LetSysSleep(bool manual) { SuspendSystem(true, manual); }
 void TfrmMain::SuspendSystem(bool hibernate, bool manual) {
     const SuspendTexts& t = hibernate ? Hibernate : StandBy;
     if (manual && !AskYesNo(t.question)) return;
-    RecordActivity(false, true, true, manual ? t.manualKind : t.autoKind, 0);
+    RecordActivity(Record::NewEvent, manual ? t.manualKind : t.autoKind);
     bool done = false;
     if (EnabledDebugPrivilege(true)) {
         SelfInitiatedPowerAction = true;
         done = os().SetSystemPowerState(!hibernate, true);
     }
     if (!done) {
-        RecordActivity(false, true, true, manual ? t.manualFailed : t.autoFailed, 0);
+        RecordActivity(Record::NewEvent, manual ? t.manualFailed : t.autoFailed);
         SelfInitiatedPowerAction = false;
     }
 }
@@ -70,14 +70,14 @@ void TfrmMain::PowerBroadcast(TMessage& m) {
                 m.Result = BROADCAST_QUERY_DENY;
                 return;
             }
-            RecordActivity(false, true, true, ActivityKind::OutsideSuspend, 0);
+            RecordActivity(Record::NewEvent, ActivityKind::OutsideSuspend);
             return;
         case PBT_APMQUERYSUSPENDFAILED:
-            if (!SelfInitiatedPowerAction) RecordActivity(false, true, true, ActivityKind::OutsideSuspendFailed, 0);
+            if (!SelfInitiatedPowerAction) RecordActivity(Record::NewEvent, ActivityKind::OutsideSuspendFailed);
             return;
         case PBT_APMRESUMESUSPEND:
             SelfInitiatedPowerAction = false;
-            RecordActivity(false, false, true, ActivityKind::AnyPowerEvent, 0);
+            RecordActivity(Record::CloseLast, ActivityKind::AnyPowerEvent);
             if (BreakStage == CycleStage::CountdownOpen) {
                 frmSetup->cbxActionOnSelectTerminate.SetItemIndex(1);
                 NExitClick(nullptr);

@@ -68,7 +68,7 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
     if (NoInputSinceLastCheck()) {
         ++IdleMinutes;
         if (IdleMinutes == 1 && BreakStage == CycleStage::Working)
-            RecordActivity(false, true, false, ActivityKind::IdleStretch, 0);
+            RecordActivity(Record::NewEventAtLastInput, ActivityKind::IdleStretch);
         if (IdleMinutes == s.updSCR.Position() && !ScreenSaverRunning()) NLaunchSelfSCRClick(nullptr);
         if (IdleMinutes == s.updShutDownDisplayer.Position() && s.cbxEnableShutDownDisplayer.Checked())
             ShutdownDisplayer();
@@ -88,7 +88,7 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
         return;
     }
     if (idleEventOpen && BreakStage == CycleStage::Working)
-        RecordActivity(false, false, true, ActivityKind::IdleStretch, 0);
+        RecordActivity(Record::CloseLast, ActivityKind::IdleStretch);
     if (CycleMinutes != 0) {
         const int credit = IdleCompensation(IdleMinutes);
         LastCompensation = static_cast<uint16_t>(credit);
@@ -147,19 +147,19 @@ uint8_t TfrmMain::CompensateIdle(bool reset, uint8_t minutes) {
     // A cycle that starts again at full length ends a hold-back: the user has had a pause.
     if (reset) {
         EndFullScreenHoldBack();
-        RecordActivity(false, true, true, ActivityKind::IdleReset, 0);
+        RecordActivity(Record::NewEvent, ActivityKind::IdleReset);
         return static_cast<uint8_t>(cap);
     }
     const int32_t elapsed = static_cast<int32_t>(os().GetTickCount() - CycleStartTick) / static_cast<int32_t>(MinuteMs);
     const int32_t next = CycleMinutes - elapsed + minutes;
     if (next <= cap) {
-        RecordActivity(false, true, true, ActivityKind::IdleCredit, minutes);
+        RecordActivity(Record::NewEvent, ActivityKind::IdleCredit, minutes);
         CompensationJustApplied = true;
         // Nothing left of the cycle: the break is due, and the countdown opens at the next active tick.
         return static_cast<uint8_t>(std::max(next, 1));
     }
     EndFullScreenHoldBack();
-    RecordActivity(false, true, true, ActivityKind::CreditReset, 0);
+    RecordActivity(Record::NewEvent, ActivityKind::CreditReset);
     return static_cast<uint8_t>(cap);
 }
 
@@ -205,7 +205,7 @@ void TfrmMain::BreakTimerTimer() {
 void TfrmMain::BreakNow(BreakNowWindow window, uint8_t kind) {
     if (kind != ActivityKind::NoRecord) {
         EndFullScreenHoldBack();
-        RecordActivity(false, true, true, kind, 0);
+        RecordActivity(Record::NewEvent, kind);
     }
     if (window == BreakNowWindow::Break) {
         if (!DemoBreakMode) {

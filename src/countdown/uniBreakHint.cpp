@@ -163,7 +163,7 @@ void TfrmBreakHint::btnApplyMinsClick(TObject*) {
     Timer1.SetEnabled(false);
     lblTimeRemain.SetCaption("离休息还剩:");
     const int m = StrToInt(edtMins.Text());
-    frmMain->RecordActivity(false, true, true, ActivityKind::ExtensionRequest, static_cast<uint8_t>(m));
+    frmMain->RecordActivity(Record::NewEvent, ActivityKind::ExtensionRequest, static_cast<uint8_t>(m));
     HintSecondsLeft = static_cast<uint16_t>(HintSecondsLeft + m * 60);
     GrantedMinutes = static_cast<uint8_t>(GrantedMinutes + m);
     ++GrantedRequests;
