@@ -440,21 +440,40 @@ private:
     int topLine_ = 0;
 };
 
+// A control holding a position in a closed range: the up-down number, the scroll bar, the progress bar.
+class TRangeControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Position() const { return position_; }
+    void SetMin(int v) { SetRange(v, max_); }
+    void SetMax(int v) { SetRange(min_, v); }
+    // A new range; the position is brought into it as SetPosition does.
+    void SetRange(int min, int max);
+    // Brought into the range; each kind of control says what else a new position does.
+    virtual void SetPosition(int v) { MovePosition(v); }
+
+protected:
+    // The nearest value of the range; with a maximum below the minimum, the minimum.
+    int Clamp(int v) const;
+    // Takes the nearest value of the range; true when the position changed.
+    bool MovePosition(int v);
+
+private:
+    int min_ = 0, max_ = 100, position_ = 0;
+};
+
 enum TUDBtnType { btNext, btPrev };
 using TUDClickEvent = std::function<void(TObject* sender, TUDBtnType button)>;
 
 // Up and down arrows joined to an edit box: a number in a closed range.
-class TUpDown : public TWinControl {
+class TUpDown : public TRangeControl {
 public:
     TUpDown(TWinControl* parent, const std::string& name);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
     int Increment() const { return increment_; }
-    void SetMin(int v);
-    void SetMax(int v);
-    // Brought into the range; runs no handler.
-    void SetPosition(int v);
+    // Brought into the range and shown in the joined edit box; runs no handler.
+    void SetPosition(int v) override;
     void SetIncrement(int v) { increment_ = v; }
     // Joins the edit box, placing the arrows at its right edge.
     void SetAssociate(TEdit* edit);
@@ -471,22 +490,18 @@ protected:
 
 private:
     void ShowPosition();
-    int min_ = 0, max_ = 100, position_ = 0, increment_ = 1;
+    int increment_ = 1;
     TEdit* associate_ = nullptr;
 };
 
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
 using TScrollEvent = std::function<void(TObject* sender, TScrollCode code, int& position)>;
 
-class TScrollBar : public TWinControl {
+class TScrollBar : public TRangeControl {
 public:
     TScrollBar(TWinControl* parent, const std::string& name);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
-    void SetRange(int min, int max);
     // Brought into the range; runs the change handler when the position changes.
-    void SetPosition(int v);
+    void SetPosition(int v) override;
     void SetSmallChange(int v) { smallChange_ = v; }
     void SetLargeChange(int v) { largeChange_ = v; }
     int SmallChange() const { return smallChange_; }
@@ -498,22 +513,13 @@ public:
     TScrollEvent OnScroll;
 
 private:
-    int min_ = 0, max_ = 100, position_ = 0, smallChange_ = 1, largeChange_ = 1;
+    int smallChange_ = 1, largeChange_ = 1;
 };
 
-class TProgressBar : public TWinControl {
+// A bar filled up to its position; a position set from code runs nothing.
+class TProgressBar : public TRangeControl {
 public:
-    TProgressBar(TWinControl* parent, const std::string& name);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
-    void SetMin(int v);
-    void SetMax(int v);
-    // Brought into the range.
-    void SetPosition(int v);
-
-private:
-    int min_ = 0, max_ = 100, position_ = 0;
+    using TRangeControl::TRangeControl;
 };
 
 class TPageControl;
