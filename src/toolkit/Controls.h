@@ -86,7 +86,6 @@ public:
 
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
-    bool ParentFont() const { return parentFont_; }
 
     // The display scale (dots per inch) the control's bounds and font are in: its form's. The
     // design's sizes are 96-DPI sizes; ScaleValue gives a design size in the control's pixels.
@@ -231,9 +230,7 @@ class TLabel : public TControl {
 public:
     TLabel(TWinControl* parent, const std::string& name);
     void SetCaption(const std::string& caption) override;
-    bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
-    bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
     void SetAlignment(TAlignment alignment);
     void Paint(TCanvas& canvas) override;
@@ -258,7 +255,6 @@ public:
     void SetStretch(bool stretch);
     void SetCenter(bool center) { center_ = center; }
     void SetAutoSize(bool autoSize);
-    bool Stretch() const { return stretch_; }
     void Paint(TCanvas& canvas) override;
     void ChangeScale(int toPPI, int fromPPI) override;
 
@@ -293,7 +289,6 @@ class TBevel : public TControl {
 public:
     TBevel(TWinControl* parent, const std::string& name);
     void SetShape(TBevelShape shape) { shape_ = shape; }
-    TBevelShape Shape() const { return shape_; }
     void Paint(TCanvas& canvas) override;
 
 private:
@@ -477,7 +472,6 @@ public:
     void SetIncrement(int v) { increment_ = v; }
     // Joins the edit box, placing the arrows at its right edge.
     void SetAssociate(TEdit* edit);
-    TEdit* Associate() const { return associate_; }
     // An arrow pressed by the user: moves by the increment within the range, then the click handler.
     void UserClick(TUDBtnType button);
     // Text typed into the joined edit box: taken only when it is a whole number inside the range.
@@ -504,7 +498,6 @@ public:
     void SetPosition(int v) override;
     void SetSmallChange(int v) { smallChange_ = v; }
     void SetLargeChange(int v) { largeChange_ = v; }
-    int SmallChange() const { return smallChange_; }
     int LargeChange() const { return largeChange_; }
     // A move by the user: the scroll handler, then the new position.
     void UserScroll(TScrollCode code, int trackPosition = 0);
