@@ -86,10 +86,10 @@ void TfrmMain::FormCreate(TObject*) {
     if (TaskbarCreatedMessage) os().ChangeWindowMessageFilterEx(Handle(), TaskbarCreatedMessage);
 
     CycleNumber = 1;
-    BreakStage = 0;
-    NoticeReason = 0;
+    BreakStage = CycleStage::Working;
+    NoticeReason = NoticeKind::NextBreak;
     CompensationJustApplied = false;
-    RecordActivity(true, true, true, ActivityKind::ProgramStart, 0);
+    RecordActivity(Record::NewCycle, ActivityKind::ProgramStart);
     DemoBreakMode = false;
     DemoHintMode = false;
     ExtensionMinutes = 0;

@@ -5,59 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ActivityHistory.h"
 #include "stats/DayRecords.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Os.h"
-
-// ---------------------------------------------------------------- activity history
-
-// Codes of the events in the history.
-namespace ActivityKind {
-constexpr uint8_t ProgramStart = 0;
-constexpr uint8_t NewCycle = 1;
-constexpr uint8_t AnyBreak = 2;       // close selector: the last event of kind 11 or 12
-constexpr uint8_t NoRecord = 3;       // demonstrations record nothing
-constexpr uint8_t ExtensionRequest = 4;
-constexpr uint8_t IdleCredit = 5;
-constexpr uint8_t IdleReset = 6;
-constexpr uint8_t CreditReset = 7;
-constexpr uint8_t IdleStretch = 8;
-constexpr uint8_t PreBreakNotice = 9;
-constexpr uint8_t Countdown = 10;
-constexpr uint8_t ScheduledBreak = 11;
-constexpr uint8_t ManualBreak = 12;
-constexpr uint8_t AutoScreenSaver = 13;
-constexpr uint8_t ManualScreenSaver = 14;
-constexpr uint8_t DisplayOff = 15;
-constexpr uint8_t AnyPowerEvent = 16;  // close selector: the last event of a kind from 17 to 28
-constexpr uint8_t OutsideSuspend = 17;
-constexpr uint8_t OutsideSuspendFailed = 18;
-constexpr uint8_t AutoStandBy = 19;
-constexpr uint8_t AutoStandByFailed = 20;
-constexpr uint8_t ManualStandBy = 21;
-constexpr uint8_t ManualStandByFailed = 22;
-constexpr uint8_t AutoHibernate = 25;
-constexpr uint8_t AutoHibernateFailed = 26;
-constexpr uint8_t ManualHibernate = 27;
-constexpr uint8_t ManualHibernateFailed = 28;
-constexpr uint8_t FullScreenHoldBack = 29;  // a due break waits while a full-screen program runs; closed when it ends
-}  // namespace ActivityKind
-
-struct ActivityEvent {
-    uint8_t Kind = 0;
-    uint32_t StartTick = 0;
-    uint32_t EndTick = 0;  // 0 while open, or for events without an end
-    uint8_t Value = 0;     // minutes that belong to the event
-};
-using ActivityCycle = std::vector<ActivityEvent>;
-
-std::string ActivityKindText(uint8_t kind);
-// A duration in milliseconds as a date-time value, whole seconds only.
-TDateTime TicksToDateTime(uint32_t milliseconds);
-// The wall-clock date and time a tick-count value stands for.
-TDateTime TickToClock(uint32_t tick);
-// A date or time text without its last three characters (the seconds and their separator).
-std::string DropSeconds(const std::string& text);
 
 // ---------------------------------------------------------------- scheduler state of the process
 
@@ -68,6 +19,17 @@ extern bool CompensationJustApplied;  // the next cycle start follows an idle cr
 extern bool SelfInitiatedPowerAction;
 // Set by the exit command's restart choice: start the program again once its windows are gone.
 extern bool RestartRequested;
+
+// ---------------------------------------------------------------- scheduler states
+
+// Where the break cycle stands (the main window's BreakStage).
+enum class CycleStage : uint8_t { Working, CountdownOpen, BreakOpen };
+
+// What a notice window opened now shows (the main window's NoticeReason).
+enum class NoticeKind : uint8_t { NextBreak, MinutesLeft, Chime, OneShotReminder1, OneShotReminder2 };
+
+// The window BreakNow opens.
+enum class BreakNowWindow : uint8_t { Break, Countdown };
 
 // ---------------------------------------------------------------- the window
 
@@ -111,7 +73,7 @@ public:
     TMenuItem N9{&PopupMenu1.Root(), "N9", "-"};
     TMenuItem NExit{&PopupMenu1.Root(), "NExit", "退    出"};
     TTimer CloseAnimateTimer{"CloseAnimateTimer", 4000, false};
-    TTimer DetectPauseTimer{"DetectPauseTimer", 60000, false};
+    TTimer DetectPauseTimer{"DetectPauseTimer", MinuteMs, false};
     // Runs only while the tray icon could not be added: tries again every few seconds.
     TTimer tmrTrayIcon{"tmrTrayIcon", 5000, false};
 
@@ -120,8 +82,8 @@ public:
     uint8_t CycleMinutes = 0;
     uint32_t CycleStartTick = 0;
     uint16_t IdleMinutes = 0;
-    uint8_t BreakStage = 0;    // 0 working, 1 countdown open, 2 break open
-    uint8_t NoticeReason = 0;  // 0 next break, 1 minutes left, 2 chime, 3 and 4 one-shot reminders
+    CycleStage BreakStage = CycleStage::Working;
+    NoticeKind NoticeReason = NoticeKind::NextBreak;
     bool DemoBreakMode = false;
     bool DemoHintMode = false;
     uint8_t ExtensionMinutes = 0;
@@ -162,7 +124,7 @@ public:
     // Scheduler.
     void DetectPauseTimerTimer(TObject* sender);
     void BreakTimerTimer();
-    void BreakNow(uint8_t window, uint8_t kind);
+    void BreakNow(BreakNowWindow window, uint8_t kind);
     void DemoBreak();
     void DemoHint();
     void NBreakNowClick(TObject* sender);
@@ -178,7 +140,7 @@ public:
     int IdleCompensation(uint16_t idle) const;
     uint16_t MissedMinutes();
     bool NoInputSinceLastCheck();
-    void ShowOneShotReminder(uint8_t reason);
+    void ShowOneShotReminder(NoticeKind reason);
     void ToggleDesktop();
     // Full-screen programs and presentations.
     bool FullScreenProgramRunning() const;
@@ -215,8 +177,7 @@ public:
     void ShowPopNotice(TColor labelColor, TColor windowColor, const std::string& text);
 
     // Activity history.
-    void RecordActivity(bool newCycle, bool newEvent, bool useTickCount, uint8_t kind, uint8_t value);
-    int FindLastEvent(size_t cycle, uint8_t kind) const;  // −1 for none
+    void RecordActivity(Record what, uint8_t kind, uint8_t value = 0);
     // Keeps the history within its limit of events in memory.
     void TrimHistory();
     // Formats one event as a line of text, appends it to the statistics window's list when that is open,

@@ -50,9 +50,9 @@ bool TfrmMain::HoldBackForFullScreen() {
     if (!s.cbxDelayBreakForFullScreen.Checked() || HeldBackMinutes >= s.updMaxFullScreenDelay.Position() ||
         !FullScreenProgramRunning())
         return false;
-    if (HeldBackMinutes == 0) RecordActivity(false, true, true, ActivityKind::FullScreenHoldBack, 0);
+    if (HeldBackMinutes == 0) RecordActivity(Record::NewEvent, ActivityKind::FullScreenHoldBack);
     ++HeldBackMinutes;
-    const int event = FindLastEvent(History.size() - 1, ActivityKind::FullScreenHoldBack);
+    const int event = FindLastEvent(History.back(), ActivityKind::FullScreenHoldBack);
     if (event >= 0) History.back()[static_cast<size_t>(event)].Value = HeldBackMinutes;
     StartCycle(1);
     return true;
@@ -60,6 +60,6 @@ bool TfrmMain::HoldBackForFullScreen() {
 
 void TfrmMain::EndFullScreenHoldBack() {
     if (HeldBackMinutes == 0) return;
-    RecordActivity(false, false, true, ActivityKind::FullScreenHoldBack, 0);
+    RecordActivity(Record::CloseLast, ActivityKind::FullScreenHoldBack);
     HeldBackMinutes = 0;
 }

@@ -1,4 +1,4 @@
-// The activity history of the main window and its time helpers.
+// The main window's activity history: recording events, trimming it, and its lines of text.
 #include <algorithm>
 
 #include "stats/DayBook.h"
@@ -11,82 +11,23 @@ namespace {
 constexpr size_t MaxHistoryEvents = 2000;
 }  // namespace
 
-std::string ActivityKindText(uint8_t kind) {
-    static const char* const texts[] = {
-        "程序开始运行", "开始新的休息周期", "", "", "申请延长工作时间", "空闲补时",
-        "空闲超时,休息重新计时", "空闲超时,休息重新计时", "开始空闲时间", "休息前提醒", "休息倒计时",
-        "计划内强制休息", "手动强制休息", "自动启动屏幕保护", "手动启动屏幕保护", "关闭显示器", "",
-        "外部待机", "外部待机,失败", "系统自动待机", "系统自动待机,失败", "手动待机", "手动待机,失败",
-        "外部休眠", "外部休眠,失败", "系统休眠", "系统休眠,失败", "手动休眠", "手动休眠,失败",
-        "全屏程序运行,推迟休息",
-    };
-    return kind < std::size(texts) ? texts[kind] : "";
-}
-
-TDateTime TicksToDateTime(uint32_t milliseconds) {
-    const uint32_t days = milliseconds / 86400000;
-    const uint32_t seconds = milliseconds % 86400000 / 1000;
-    return days + (seconds / 3600) / 24.0 + (seconds / 60 % 60) / 1440.0 + (seconds % 60) / (24.0 * 3600);
-}
-
-TDateTime TickToClock(uint32_t tick) {
-    // The difference is taken modulo 2^32, so that a tick from before the count wrapped (every
-    // 49.7 days) is the past time it was; a tick up to 24.8 days ahead is a future time.
-    const uint32_t past = os().GetTickCount() - tick;
-    if (past < 0x80000000u) return os().Now() - TicksToDateTime(past);
-    return os().Now() + TicksToDateTime(0u - past);
-}
-
-std::string DropSeconds(const std::string& text) {
-    // The seconds and their separator are the last three characters, unless the time format ends
-    // with its AM/PM marker: then they are the three characters before the marker.
-    const std::string& format = FormatSettings.LongTimeFormat;
-    const size_t lastLetter = format.find_last_not_of(" ");
-    std::string marker;
-    if (lastLetter != std::string::npos && format[lastLetter] == 't')
-        for (const std::string& m : {FormatSettings.TimeAMString, FormatSettings.TimePMString})
-            if (!m.empty() && text.size() >= m.size() && text.compare(text.size() - m.size(), m.size(), m) == 0) marker = m;
-    std::string head = text.substr(0, text.size() - marker.size());
-    std::string blanks;
-    while (!marker.empty() && !head.empty() && head.back() == ' ') {
-        blanks += ' ';
-        head.pop_back();
-    }
-    const size_t length = Utf8Length(head);
-    return Utf8Left(head, length >= 3 ? length - 3 : 0) + blanks + marker;
-}
-
-void TfrmMain::RecordActivity(bool newCycle, bool newEvent, bool useTickCount, uint8_t kind, uint8_t value) {
+void TfrmMain::RecordActivity(Record what, uint8_t kind, uint8_t value) {
     uint32_t time = 0;
-    if (useTickCount)
-        time = os().GetTickCount();
-    else
+    if (what == Record::NewEventAtLastInput)
         os().GetLastInputInfo(time);
-    if (newCycle) History.emplace_back();
+    else
+        time = os().GetTickCount();
+    if (what == Record::NewCycle) History.emplace_back();
     ActivityCycle& cycle = History.back();
-    if (newEvent) {
+    if (what != Record::CloseLast) {
         cycle.push_back({kind, time, 0, value});
         TrimHistory();
         return;
     }
-    const int index = FindLastEvent(History.size() - 1, kind);
+    const int index = FindLastEvent(cycle, kind);
     if (index < 0) return;
     ActivityEvent& event = cycle[static_cast<size_t>(index)];
-    event.EndTick = kind == ActivityKind::IdleStretch ? event.StartTick + IdleMinutes * 60000u : time;
-}
-
-int TfrmMain::FindLastEvent(size_t cycle, uint8_t kind) const {
-    const ActivityCycle& events = History.at(cycle);
-    for (size_t i = events.size(); i-- > 0;) {
-        const uint8_t k = events[i].Kind;
-        const bool match = kind == ActivityKind::AnyPowerEvent
-                               ? k >= ActivityKind::OutsideSuspend && k <= ActivityKind::ManualHibernateFailed
-                           : kind == ActivityKind::AnyBreak
-                               ? k == ActivityKind::ScheduledBreak || k == ActivityKind::ManualBreak
-                               : k == kind;
-        if (match) return static_cast<int>(i);
-    }
-    return -1;
+    event.EndTick = kind == ActivityKind::IdleStretch ? event.StartTick + IdleMinutes * MinuteMs : time;
 }
 
 std::string TfrmMain::AppendHistoryLine(uint8_t kind, uint32_t startTick, uint32_t endTick, uint8_t value) {

@@ -24,7 +24,7 @@ bool AskYesNo(const std::string& question) {
 }  // namespace
 
 void TfrmMain::ShutdownDisplayer() {
-    RecordActivity(false, true, true, ActivityKind::DisplayOff, 0);
+    RecordActivity(Record::NewEvent, ActivityKind::DisplayOff);
     os().SendMessage(Application->Handle(), wm::SysCommand, SC_MONITORPOWER, MonitorPowerOff);
 }
 
@@ -34,14 +34,14 @@ void TfrmMain::LetSysSleep(bool manual) { SuspendSystem(true, manual); }
 void TfrmMain::SuspendSystem(bool hibernate, bool manual) {
     const SuspendTexts& t = hibernate ? Hibernate : StandBy;
     if (manual && !AskYesNo(t.question)) return;
-    RecordActivity(false, true, true, manual ? t.manualKind : t.autoKind, 0);
+    RecordActivity(Record::NewEvent, manual ? t.manualKind : t.autoKind);
     bool done = false;
     if (EnabledDebugPrivilege(true)) {
         SelfInitiatedPowerAction = true;
         done = os().SetSystemPowerState(!hibernate, true);
     }
     if (!done) {
-        RecordActivity(false, true, true, manual ? t.manualFailed : t.autoFailed, 0);
+        RecordActivity(Record::NewEvent, manual ? t.manualFailed : t.autoFailed);
         SelfInitiatedPowerAction = false;
     }
 }
@@ -49,7 +49,7 @@ void TfrmMain::SuspendSystem(bool hibernate, bool manual) {
 bool TfrmMain::EnabledDebugPrivilege(bool enable) { return os().AdjustTokenPrivileges(enable); }
 
 uint16_t TfrmMain::LastSuspendSeconds() const {
-    const int index = FindLastEvent(History.size() - 1, ActivityKind::AnyPowerEvent);
+    const int index = FindLastEvent(History.back(), ActivityKind::AnyPowerEvent);
     if (index < 0) return 0;
     const ActivityEvent& e = History.back()[static_cast<size_t>(index)];
     return static_cast<uint16_t>((e.EndTick - e.StartTick) / 1000);
@@ -61,23 +61,24 @@ void TfrmMain::PowerBroadcast(TObject*, TPowerEvent event, bool& allow) {
     switch (event) {
         case TPowerEvent::QuerySuspend:
             if (SelfInitiatedPowerAction) return;
-            if (BreakStage == 0 && !frmSetup->cbxHarwareIsLaptop.Checked() && !AskYesNo("系统正准备挂机,要继续吗?")) {
+            if (BreakStage == CycleStage::Working && !frmSetup->cbxHarwareIsLaptop.Checked() &&
+                !AskYesNo("系统正准备挂机,要继续吗?")) {
                 allow = false;
                 return;
             }
-            RecordActivity(false, true, true, ActivityKind::OutsideSuspend, 0);
+            RecordActivity(Record::NewEvent, ActivityKind::OutsideSuspend);
             return;
         case TPowerEvent::QuerySuspendFailed:
-            if (!SelfInitiatedPowerAction) RecordActivity(false, true, true, ActivityKind::OutsideSuspendFailed, 0);
+            if (!SelfInitiatedPowerAction) RecordActivity(Record::NewEvent, ActivityKind::OutsideSuspendFailed);
             return;
         case TPowerEvent::ResumeSuspend:
             SelfInitiatedPowerAction = false;
-            RecordActivity(false, false, true, ActivityKind::AnyPowerEvent, 0);
-            if (BreakStage == 1) {
+            RecordActivity(Record::CloseLast, ActivityKind::AnyPowerEvent);
+            if (BreakStage == CycleStage::CountdownOpen) {
                 frmSetup->cbxActionOnSelectTerminate.SetItemIndex(1);
                 NExitClick(nullptr);
-            } else if (BreakStage == 2 && TWForm &&
-                       FindLastEvent(History.size() - 1, ActivityKind::AnyPowerEvent) >= 0) {
+            } else if (BreakStage == CycleStage::BreakOpen && TWForm &&
+                       FindLastEvent(History.back(), ActivityKind::AnyPowerEvent) >= 0) {
                 // The time spent asleep counts as break time.
                 TWForm->ProgressBar1.SetPosition(TWForm->ProgressBar1.Position() - LastSuspendSeconds());
             }

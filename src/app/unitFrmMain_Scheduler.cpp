@@ -17,10 +17,6 @@ bool CompensationJustApplied = false;
 
 namespace {
 
-constexpr uint32_t MinuteMs = 60000;
-constexpr uint8_t BreakWindow = 0, CountdownWindow = 1;
-constexpr uint8_t Working = 0, CountdownOpen = 1, BreakOpen = 2;
-
 int Hour() { return DecodeDateTime(os().Now()).hour; }
 int Minute() { return DecodeDateTime(os().Now()).minute; }
 
@@ -47,32 +43,32 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
     TfrmSetup& s = *frmSetup;
     if (s.cbxRemindOnce1.Checked() && Hour() == s.updHourOfRemindOnce1.Position() &&
         Minute() == s.updMinOfRemindOnce1.Position())
-        ShowOneShotReminder(3);
+        ShowOneShotReminder(NoticeKind::OneShotReminder1);
     if (s.cbxRemindOnce2.Checked() && Hour() == s.updHourOfRemindOnce2.Position() &&
         Minute() == s.updMinOfRemindOnce2.Position())
-        ShowOneShotReminder(4);
+        ShowOneShotReminder(NoticeKind::OneShotReminder2);
     if ((s.cbxRemindOnHour.Checked() && Minute() == 0) || (s.cbxRemindOnHalfHour.Checked() && Minute() == 30)) {
-        NoticeReason = 2;
+        NoticeReason = NoticeKind::Chime;
         if (s.cbbSelectRemindHourWindow.ItemIndex() == 0) OpenCornerNotice();
         if (s.cbbSelectRemindHourWindow.ItemIndex() == 1) OpenCentreReminder();
     }
 
     ++WorkedMinutes;
     const uint8_t left = MinutesLeft();
-    if (BreakStage == Working) {
+    if (BreakStage == CycleStage::Working) {
         if (WorkedMinutes == 1 && left >= 10) {
-            NoticeReason = 0;
+            NoticeReason = NoticeKind::NextBreak;
             if (LastCompensation >= 10) OpenCornerNotice();
         } else {
-            NoticeReason = 1;
+            NoticeReason = NoticeKind::MinutesLeft;
             if (left >= 2 && left <= 5) OpenCornerNotice();
         }
     }
 
     if (NoInputSinceLastCheck()) {
         ++IdleMinutes;
-        if (IdleMinutes == 1 && BreakStage == Working)
-            RecordActivity(false, true, false, ActivityKind::IdleStretch, 0);
+        if (IdleMinutes == 1 && BreakStage == CycleStage::Working)
+            RecordActivity(Record::NewEventAtLastInput, ActivityKind::IdleStretch);
         if (IdleMinutes == s.updSCR.Position() && !ScreenSaverRunning()) NLaunchSelfSCRClick(nullptr);
         if (IdleMinutes == s.updShutDownDisplayer.Position() && s.cbxEnableShutDownDisplayer.Checked())
             ShutdownDisplayer();
@@ -81,7 +77,7 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
             if (s.cbbStandByOrSleep.ItemIndex() == 1) LetSysSleep(false);
         }
         // While the user stays away the break is held back one minute at a time.
-        if (BreakStage == Working && WorkedMinutes == CycleMinutes) StartCycle(1);
+        if (BreakStage == CycleStage::Working && WorkedMinutes == CycleMinutes) StartCycle(1);
         return;
     }
 
@@ -91,7 +87,8 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
         if (BreakDue()) BreakTimerTimer();
         return;
     }
-    if (idleEventOpen && BreakStage == Working) RecordActivity(false, false, true, ActivityKind::IdleStretch, 0);
+    if (idleEventOpen && BreakStage == CycleStage::Working)
+        RecordActivity(Record::CloseLast, ActivityKind::IdleStretch);
     if (CycleMinutes != 0) {
         const int credit = IdleCompensation(IdleMinutes);
         LastCompensation = static_cast<uint16_t>(credit);
@@ -108,9 +105,11 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
 
 // The cycle's minutes are used up. While a countdown or break window is open the minutes count
 // on without a cycle, and their wrap at 256 must not start a break over the one that shows.
-bool TfrmMain::BreakDue() const { return BreakStage == Working && WorkedMinutes == CycleMinutes; }
+bool TfrmMain::BreakDue() const { return BreakStage == CycleStage::Working && WorkedMinutes == CycleMinutes; }
 
-bool TfrmMain::CountdownOrBreakShowing() const { return BreakStage != Working || DemoHintMode || DemoBreakMode; }
+bool TfrmMain::CountdownOrBreakShowing() const {
+    return BreakStage != CycleStage::Working || DemoHintMode || DemoBreakMode;
+}
 
 bool TfrmMain::NoInputSinceLastCheck() {
     uint32_t last = 0;
@@ -148,19 +147,19 @@ uint8_t TfrmMain::CompensateIdle(bool reset, uint8_t minutes) {
     // A cycle that starts again at full length ends a hold-back: the user has had a pause.
     if (reset) {
         EndFullScreenHoldBack();
-        RecordActivity(false, true, true, ActivityKind::IdleReset, 0);
+        RecordActivity(Record::NewEvent, ActivityKind::IdleReset);
         return static_cast<uint8_t>(cap);
     }
     const int32_t elapsed = static_cast<int32_t>(os().GetTickCount() - CycleStartTick) / static_cast<int32_t>(MinuteMs);
     const int32_t next = CycleMinutes - elapsed + minutes;
     if (next <= cap) {
-        RecordActivity(false, true, true, ActivityKind::IdleCredit, minutes);
+        RecordActivity(Record::NewEvent, ActivityKind::IdleCredit, minutes);
         CompensationJustApplied = true;
         // Nothing left of the cycle: the break is due, and the countdown opens at the next active tick.
         return static_cast<uint8_t>(std::max(next, 1));
     }
     EndFullScreenHoldBack();
-    RecordActivity(false, true, true, ActivityKind::CreditReset, 0);
+    RecordActivity(Record::NewEvent, ActivityKind::CreditReset);
     return static_cast<uint8_t>(cap);
 }
 
@@ -200,17 +199,17 @@ void TfrmMain::BreakTimerTimer() {
     NBreakDemo.SetEnabled(false);
     frmSetup->btnPreviewHintForm.SetEnabled(false);
     frmSetup->btnPreviewBreakForm.SetEnabled(false);
-    BreakNow(CountdownWindow, ActivityKind::Countdown);
+    BreakNow(BreakNowWindow::Countdown, ActivityKind::Countdown);
 }
 
-void TfrmMain::BreakNow(uint8_t window, uint8_t kind) {
+void TfrmMain::BreakNow(BreakNowWindow window, uint8_t kind) {
     if (kind != ActivityKind::NoRecord) {
         EndFullScreenHoldBack();
-        RecordActivity(false, true, true, kind, 0);
+        RecordActivity(Record::NewEvent, kind);
     }
-    if (window == BreakWindow) {
+    if (window == BreakNowWindow::Break) {
         if (!DemoBreakMode) {
-            BreakStage = BreakOpen;
+            BreakStage = CycleStage::BreakOpen;
             DetectPauseTimer.SetEnabled(false);
         }
         NBreakNow.SetEnabled(false);
@@ -218,9 +217,9 @@ void TfrmMain::BreakNow(uint8_t window, uint8_t kind) {
         frmSetup->btnPreviewBreakForm.SetEnabled(false);
         if (frmSetup->cbxToggleB4Break.Checked()) ToggleDesktop();
         Application->CreateForm(TWForm);
-    } else if (window == CountdownWindow) {
+    } else {
         if (!DemoHintMode) {
-            BreakStage = CountdownOpen;
+            BreakStage = CycleStage::CountdownOpen;
             DetectPauseTimer.SetEnabled(false);
         }
         frmSetup->btnPreviewHintForm.SetEnabled(false);
@@ -231,12 +230,12 @@ void TfrmMain::BreakNow(uint8_t window, uint8_t kind) {
 
 void TfrmMain::DemoBreak() {
     DemoBreakMode = true;
-    BreakNow(BreakWindow, ActivityKind::NoRecord);
+    BreakNow(BreakNowWindow::Break, ActivityKind::NoRecord);
 }
 
 void TfrmMain::DemoHint() {
     DemoHintMode = true;
-    BreakNow(CountdownWindow, ActivityKind::NoRecord);
+    BreakNow(BreakNowWindow::Countdown, ActivityKind::NoRecord);
 }
 
 // One countdown and one break window at most: while one shows, or a demonstration does, the
@@ -248,7 +247,7 @@ void TfrmMain::NBreakNowClick(TObject*) {
         return;
     // The minute tick runs while the question is on the screen: the countdown may have opened meanwhile.
     if (CountdownOrBreakShowing()) return;
-    BreakNow(BreakWindow, ActivityKind::ManualBreak);
+    BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
 }
 
 void TfrmMain::NBreakDemoClick(TObject*) {
@@ -257,7 +256,7 @@ void TfrmMain::NBreakDemoClick(TObject*) {
     DemoBreakMode = true;
 }
 
-void TfrmMain::ShowOneShotReminder(uint8_t reason) {
+void TfrmMain::ShowOneShotReminder(NoticeKind reason) {
     NoticeReason = reason;
     if (frmSetup->cbbSelectRemindOnceWindow.ItemIndex() == 0) OpenCornerNotice();
     if (frmSetup->cbbSelectRemindOnceWindow.ItemIndex() == 1) OpenCentreReminder();
@@ -266,12 +265,12 @@ void TfrmMain::ShowOneShotReminder(uint8_t reason) {
 void TfrmMain::ToggleDesktop() { os().InvokeShellApplication("ToggleDesktop"); }
 
 void TfrmMain::NHintSmallWindowClick(TObject*) {
-    if (BreakStage != Working) return;
+    if (BreakStage != CycleStage::Working) return;
     if (TForm* open = Application->FindForm("frmHintSmallWindow")) {
         open->BringToFront();
         return;
     }
-    NoticeReason = 0;
+    NoticeReason = NoticeKind::NextBreak;
     OpenCornerNotice();
 }
 

@@ -30,7 +30,7 @@ void TfrmMain::NLaunchSelfSCRClick(TObject* sender) {
 }
 
 void TfrmMain::LaunchScreenSaverItem(int index, bool automatic) {
-    RecordActivity(false, true, true, automatic ? ActivityKind::AutoScreenSaver : ActivityKind::ManualScreenSaver, 0);
+    RecordActivity(Record::NewEvent, automatic ? ActivityKind::AutoScreenSaver : ActivityKind::ManualScreenSaver);
     frmSetup->LaunchSCR(static_cast<uint8_t>(index));
 }
 

@@ -383,12 +383,12 @@ void TTWForm::FormClose(TObject*, TCloseAction& action) {
 
 void TTWForm::FinishRealBreak() {
     TfrmMain& m = *frmMain;
-    m.RecordActivity(false, false, true, ActivityKind::AnyBreak, 0);
+    m.RecordActivity(Record::CloseLast, ActivityKind::AnyBreak);
     ++m.CycleNumber;
     frmSetup->MakeSelectedPlanActive();
-    m.BreakStage = 0;
-    m.NoticeReason = 0;
-    m.RecordActivity(true, true, true, ActivityKind::NewCycle, 0);
+    m.BreakStage = CycleStage::Working;
+    m.NoticeReason = NoticeKind::NextBreak;
+    m.RecordActivity(Record::NewCycle, ActivityKind::NewCycle);
     m.ExtensionMinutes = 0;
     m.StartCycle(static_cast<uint8_t>(frmSetup->PlanInForce().BreakInterval - 1));
     m.RestartMinuteTimer();

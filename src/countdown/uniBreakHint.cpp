@@ -163,7 +163,7 @@ void TfrmBreakHint::btnApplyMinsClick(TObject*) {
     Timer1.SetEnabled(false);
     lblTimeRemain.SetCaption("离休息还剩:");
     const int m = StrToInt(edtMins.Text());
-    frmMain->RecordActivity(false, true, true, ActivityKind::ExtensionRequest, static_cast<uint8_t>(m));
+    frmMain->RecordActivity(Record::NewEvent, ActivityKind::ExtensionRequest, static_cast<uint8_t>(m));
     HintSecondsLeft = static_cast<uint16_t>(HintSecondsLeft + m * 60);
     GrantedMinutes = static_cast<uint8_t>(GrantedMinutes + m);
     ++GrantedRequests;
@@ -183,7 +183,7 @@ void TfrmBreakHint::btnBreakClick(TObject* sender) {
         frmMain->DemoHintMode = false;
         if (frmMain->DemoBreakMode) frmMain->DemoBreak();
     } else {
-        frmMain->BreakNow(0, sender ? ActivityKind::ManualBreak : ActivityKind::ScheduledBreak);
+        frmMain->BreakNow(BreakNowWindow::Break, sender ? ActivityKind::ManualBreak : ActivityKind::ScheduledBreak);
     }
     HintCanClose = true;
     CloseDetailBalloons();

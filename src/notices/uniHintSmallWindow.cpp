@@ -26,13 +26,13 @@ void TfrmHintSmallWindow::CreateParams(TCreateParams& params) {
     TForm::CreateParams(params);
     params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     params.WndParent = os().GetDesktopWindow();
-    const uint8_t reason = frmMain->NoticeReason;
-    if (reason <= 1)
-        SetColor(frmSetup->clbHintSmallWindowColorMain.Selected());
-    else if (reason == 2)
-        SetColor(frmSetup->clbRemindHourWindowColorMain.Selected());
-    else
-        SetColor(frmSetup->clbRemindOnceWindowColorMain.Selected());
+    switch (frmMain->NoticeReason) {
+        case NoticeKind::NextBreak:
+        case NoticeKind::MinutesLeft: SetColor(frmSetup->clbHintSmallWindowColorMain.Selected()); break;
+        case NoticeKind::Chime: SetColor(frmSetup->clbRemindHourWindowColorMain.Selected()); break;
+        case NoticeKind::OneShotReminder1:
+        case NoticeKind::OneShotReminder2: SetColor(frmSetup->clbRemindOnceWindowColorMain.Selected()); break;
+    }
 }
 
 void TfrmHintSmallWindow::FormCreate(TObject*) {
@@ -49,16 +49,22 @@ void TfrmHintSmallWindow::FormCreate(TObject*) {
 }
 
 void TfrmHintSmallWindow::FormShow(TObject*) {
-    const uint8_t reason = frmMain->NoticeReason;
-    Title = reason <= 1 ? "Quorvel休息提示" : "Quorvel定时提示";
-    static const char* const captions[] = {"下次休息时间", "离休息还剩下", "现在时间是："};
-    Caption2 = reason <= 2 ? captions[reason] : "提醒时间已到";
-    if (reason == 0)
-        Value = TimeToStr(frmMain->BreakDueTime());
-    else if (reason == 1)
-        Value = IntToStr(frmMain->MinutesLeft()) + " 分钟";
-    else
-        Value = FormatDateTime("hh:mm:00", os().Now());
+    const auto lines = [this](const char* title, const char* caption, const std::string& value) {
+        Title = title;
+        Caption2 = caption;
+        Value = value;
+    };
+    switch (frmMain->NoticeReason) {
+        case NoticeKind::NextBreak: lines("Quorvel休息提示", "下次休息时间", TimeToStr(frmMain->BreakDueTime())); break;
+        case NoticeKind::MinutesLeft:
+            lines("Quorvel休息提示", "离休息还剩下", IntToStr(frmMain->MinutesLeft()) + " 分钟");
+            break;
+        case NoticeKind::Chime: lines("Quorvel定时提示", "现在时间是：", FormatDateTime("hh:mm:00", os().Now())); break;
+        case NoticeKind::OneShotReminder1:
+        case NoticeKind::OneShotReminder2:
+            lines("Quorvel定时提示", "提醒时间已到", FormatDateTime("hh:mm:00", os().Now()));
+            break;
+    }
     DrawLines();
     Timer1.SetEnabled(true);
 }

@@ -7,8 +7,6 @@
 TfrmRemindWindowCenter* frmRemindWindowCenter = nullptr;
 
 namespace {
-constexpr uint8_t Chime = 2;
-
 void DesignLabel(TLabel& label, int left, int top, int height, TColor color, const std::string& caption) {
     label.Font() = TFont("宋体", -height, color);
     label.SetBounds(left, top, 0, 0);
@@ -46,18 +44,19 @@ void TfrmRemindWindowCenter::CreateParams(TCreateParams& params) {
     TForm::CreateParams(params);
     params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     params.WndParent = os().GetDesktopWindow();
-    SetColor(frmMain->NoticeReason == Chime ? frmSetup->clbRemindHourWindowColorMain.Selected()
-                                            : frmSetup->clbRemindOnceWindowColorMain.Selected());
+    SetColor(frmMain->NoticeReason == NoticeKind::Chime ? frmSetup->clbRemindHourWindowColorMain.Selected()
+                                                        : frmSetup->clbRemindOnceWindowColorMain.Selected());
 }
 
 void TfrmRemindWindowCenter::FormCreate(TObject*) {
-    reason_ = frmMain->NoticeReason;
+    const NoticeKind reason = frmMain->NoticeReason;
+    chime_ = reason == NoticeKind::Chime;
     frmSetup->cbbZoomRateRemindCenterWindowSelect(nullptr);
     if (frmSetup->updFontAdjustOfRemindCenterWindow.Position() != 0) ApplyFontAdjust();
     if (frmSetup->cbbZoomRateRemindCenterWindow.ItemIndex() != 0) ApplyZoom();
     KeepWithin(Screen->WorkAreaRect());
     AnimateWindow(500, AW_CENTER);
-    if (reason_ == Chime) {
+    if (chime_) {
         Label2.SetCaption("现在时间是：");
         tmrAutoClose.SetInterval(6000);
         tmrAutoClose.SetEnabled(true);
@@ -65,9 +64,9 @@ void TfrmRemindWindowCenter::FormCreate(TObject*) {
         Label2.SetCaption("提醒时间已到");
     }
     Label3.SetCaption(FormatDateTime("hh:mm:00", os().Now()));
-    if (reason_ == Chime) edtRemindContent.SetText("报时！");
-    if (reason_ == 3) edtRemindContent.SetText(frmSetup->cbxContentOfRemindOnce1.Text());
-    if (reason_ == 4) edtRemindContent.SetText(frmSetup->cbxContentOfRemindOnce2.Text());
+    if (chime_) edtRemindContent.SetText("报时！");
+    if (reason == NoticeKind::OneShotReminder1) edtRemindContent.SetText(frmSetup->cbxContentOfRemindOnce1.Text());
+    if (reason == NoticeKind::OneShotReminder2) edtRemindContent.SetText(frmSetup->cbxContentOfRemindOnce2.Text());
 }
 
 void TfrmRemindWindowCenter::ApplyFontAdjust() {
@@ -86,8 +85,8 @@ void TfrmRemindWindowCenter::ApplyZoom() {
 
 void TfrmRemindWindowCenter::FormPaint(TObject*) {
     TCanvas& c = Canvas();
-    c.Pen.Color = reason_ == Chime ? frmSetup->clbRemindHourWindowColorBorder.Selected()
-                                   : frmSetup->clbRemindOnceWindowColorBorder.Selected();
+    c.Pen.Color = chime_ ? frmSetup->clbRemindHourWindowColorBorder.Selected()
+                         : frmSetup->clbRemindOnceWindowColorBorder.Selected();
     c.Pen.Width = 2;
     c.Pen.Style = TPenStyle::InsideFrame;
     const int w = Width(), h = Height();

@@ -24,7 +24,7 @@ public:
 private:
     void ApplyFontAdjust();
     void ApplyZoom();
-    uint8_t reason_ = 0;  // the notice reason at creation, which also picks the frame colour
+    bool chime_ = false;  // opened for a chime rather than a one-shot reminder, which also picks the frame colour
 };
 
 extern TfrmRemindWindowCenter* frmRemindWindowCenter;

@@ -531,7 +531,7 @@ void TfrmSetup::btnPreviewRemindCenterWindowClick(TObject*) {
         Application->MessageBox("你还没有启用报时功能！", "提示", MB_OK, this);
         return;
     }
-    frmMain->NoticeReason = 2;
+    frmMain->NoticeReason = NoticeKind::Chime;
     frmMain->ShowReminderWindow(cbbSelectRemindHourWindow);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/unitFrmMain.h"
 #include "settings/uniSetup.h"
 
 namespace {

@@ -9,13 +9,12 @@
 
 namespace {
 
-constexpr int64_t MinuteMs = 60000;
-
-bool IsBreak(uint8_t kind) { return kind == ActivityKind::ScheduledBreak || kind == ActivityKind::ManualBreak; }
 // Recorded while the user is away, inside an idle stretch.
-bool HappensWhileIdle(uint8_t kind) { return kind >= ActivityKind::AutoScreenSaver && kind <= 28; }
+bool HappensWhileIdle(uint8_t kind) {
+    return kind >= ActivityKind::AutoScreenSaver && kind <= ActivityKind::ManualHibernateFailed;
+}
 // The power events that put the machine to sleep (the odd codes; the even ones are their failures).
-bool IsSuspension(uint8_t kind) { return kind >= ActivityKind::OutsideSuspend && kind <= 28 && kind % 2 == 1; }
+bool IsSuspension(uint8_t kind) { return IsPowerEventKind(kind) && kind % 2 == 1; }
 
 uint32_t Minutes(int64_t ms) { return static_cast<uint32_t>(Round(static_cast<double>(ms) / MinuteMs)); }
 
@@ -117,7 +116,7 @@ int64_t DayTimeline::IdleEnd(const std::vector<Event>& events, size_t index, boo
 
 int64_t DayTimeline::CountdownEnd(const std::vector<Event>& events, size_t index) const {
     for (size_t j = index + 1; j < events.size(); ++j)
-        if (IsBreak(events[j].event->Kind)) return events[j].at;
+        if (IsBreakKind(events[j].event->Kind)) return events[j].at;
     return now_;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/unitFrmMain.h"
+#include "app/ActivityHistory.h"
 #include "stats/DayRecords.h"
 
 constexpr int64_t DayMilliseconds = 86400000;

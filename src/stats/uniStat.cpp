@@ -66,7 +66,7 @@ void TfrmStat::RefreshFigures() {
     lblAppTimeUsed.SetCaption(DaysAndTime(TicksToDateTime(t - s)));
     lblBreakCount.SetCaption(IntToStr(static_cast<uint8_t>(frmMain->CycleNumber - 1)));
     // The cycle before the current one ended with the last completed break.
-    const int event = history.size() >= 2 ? frmMain->FindLastEvent(history.size() - 2, ActivityKind::AnyBreak) : -1;
+    const int event = history.size() >= 2 ? FindLastEvent(history[history.size() - 2], ActivityKind::AnyBreak) : -1;
     if (frmMain->CycleNumber == 1 || event < 0)
         lblScheduleBreakPrev.SetCaption("无");
     else

@@ -1,6 +1,7 @@
 // The statistics window's today: the strip of the day under the history list, and the day's totals.
 #include <algorithm>
 
+#include "app/unitFrmMain.h"
 #include "stats/DayBook.h"
 #include "toolkit/Layout.h"
 #include "toolkit/SysUtils.h"
@@ -62,7 +63,7 @@ void TfrmStat::RefreshToday() {
     now_ = timeline.Now();
     nowClock_ = os().Now();
     axisFrom_ = TodayStart(timeline);
-    nextBreak_ = frmMain->BreakStage == 0 ? timeline.Offset(frmMain->BreakDueTick()) : -1;
+    nextBreak_ = frmMain->BreakStage == CycleStage::Working ? timeline.Offset(frmMain->BreakDueTick()) : -1;
     // A day of a minute at least, so that the first moments of a run have room.
     axisTo_ = std::max({now_, nextBreak_, axisFrom_ + 60000});
     segments_ = timeline.Segments(axisFrom_, now_);

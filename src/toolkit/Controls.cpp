@@ -683,26 +683,27 @@ void TMemo::ScrollToBottom() {
 
 // ---------------------------------------------------------------- numbers
 
-TUpDown::TUpDown(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
-
-void TUpDown::SetMin(int v) {
-    min_ = v;
+void TRangeControl::SetRange(int min, int max) {
+    min_ = min;
+    max_ = max;
     Changed(Prop::Range);
     SetPosition(position_);
 }
 
-void TUpDown::SetMax(int v) {
-    max_ = v;
-    Changed(Prop::Range);
-    SetPosition(position_);
+int TRangeControl::Clamp(int v) const { return std::clamp(v, min_, std::max(min_, max_)); }
+
+bool TRangeControl::MovePosition(int v) {
+    v = Clamp(v);
+    if (v == position_) return false;
+    position_ = v;
+    Changed(Prop::Position);
+    return true;
 }
+
+TUpDown::TUpDown(TWinControl* parent, const std::string& name) : TRangeControl(parent, name) {}
 
 void TUpDown::SetPosition(int v) {
-    v = std::clamp(v, min_, std::max(min_, max_));
-    if (v != position_) {
-        position_ = v;
-        Changed(Prop::Position);
-    }
+    MovePosition(v);
     ShowPosition();
 }
 
@@ -715,45 +716,34 @@ void TUpDown::SetAssociate(TEdit* edit) {
 }
 
 void TUpDown::ShowPosition() {
-    if (associate_) associate_->SetText(IntToStr(position_));
+    if (associate_) associate_->SetText(IntToStr(Position()));
 }
 
 void TUpDown::UserClick(TUDBtnType button) {
     if (!EnabledWithParents()) return;
-    SetPosition(position_ + (button == btNext ? increment_ : -increment_));
+    SetPosition(Position() + (button == btNext ? increment_ : -increment_));
     if (OnClick) OnClick(this, button);
 }
 
 void TUpDown::UserType(const std::string& text) {
     if (!EnabledWithParents()) return;
     int v = 0;
-    if (TryStrToInt(text, v) && v >= min_ && v <= max_ && text == IntToStr(v)) {
+    if (TryStrToInt(text, v) && v >= Min() && v <= Max() && text == IntToStr(v)) {
         SetPosition(v);
         return;
     }
     ShowPosition();  // not taken: the previous value stands
 }
 
-TScrollBar::TScrollBar(TWinControl* parent, const std::string& name) : TWinControl(parent, name) { tabStop_ = true; }
-
-void TScrollBar::SetRange(int min, int max) {
-    min_ = min;
-    max_ = max;
-    Changed(Prop::Range);
-    SetPosition(position_);
-}
+TScrollBar::TScrollBar(TWinControl* parent, const std::string& name) : TRangeControl(parent, name) { tabStop_ = true; }
 
 void TScrollBar::SetPosition(int v) {
-    v = std::clamp(v, min_, std::max(min_, max_));
-    if (v == position_) return;
-    position_ = v;
-    Changed(Prop::Position);
-    if (OnChange) OnChange(this);
+    if (MovePosition(v) && OnChange) OnChange(this);
 }
 
 void TScrollBar::UserScroll(TScrollCode code, int trackPosition) {
     if (!EnabledWithParents()) return;
-    int p = position_;
+    int p = Position();
     switch (code) {
         case scLineUp: p -= smallChange_; break;
         case scLineDown: p += smallChange_; break;
@@ -761,34 +751,13 @@ void TScrollBar::UserScroll(TScrollCode code, int trackPosition) {
         case scPageDown: p += largeChange_; break;
         case scPosition:
         case scTrack: p = trackPosition; break;
-        case scTop: p = min_; break;
-        case scBottom: p = max_; break;
+        case scTop: p = Min(); break;
+        case scBottom: p = Max(); break;
         case scEndScroll: break;
     }
-    p = std::clamp(p, min_, std::max(min_, max_));
+    p = Clamp(p);
     if (OnScroll) OnScroll(this, code, p);
     SetPosition(p);
-}
-
-TProgressBar::TProgressBar(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {}
-
-void TProgressBar::SetMin(int v) {
-    min_ = v;
-    Changed(Prop::Range);
-    SetPosition(position_);
-}
-
-void TProgressBar::SetMax(int v) {
-    max_ = v;
-    Changed(Prop::Range);
-    SetPosition(position_);
-}
-
-void TProgressBar::SetPosition(int v) {
-    v = std::clamp(v, min_, std::max(min_, max_));
-    if (v == position_) return;
-    position_ = v;
-    Changed(Prop::Position);
 }
 
 // ---------------------------------------------------------------- pages

@@ -86,7 +86,6 @@ public:
 
     TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
-    bool ParentFont() const { return parentFont_; }
 
     // The display scale (dots per inch) the control's bounds and font are in: its form's. The
     // design's sizes are 96-DPI sizes; ScaleValue gives a design size in the control's pixels.
@@ -231,9 +230,7 @@ class TLabel : public TControl {
 public:
     TLabel(TWinControl* parent, const std::string& name);
     void SetCaption(const std::string& caption) override;
-    bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
-    bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
     void SetAlignment(TAlignment alignment);
     void Paint(TCanvas& canvas) override;
@@ -258,7 +255,6 @@ public:
     void SetStretch(bool stretch);
     void SetCenter(bool center) { center_ = center; }
     void SetAutoSize(bool autoSize);
-    bool Stretch() const { return stretch_; }
     void Paint(TCanvas& canvas) override;
     void ChangeScale(int toPPI, int fromPPI) override;
 
@@ -293,7 +289,6 @@ class TBevel : public TControl {
 public:
     TBevel(TWinControl* parent, const std::string& name);
     void SetShape(TBevelShape shape) { shape_ = shape; }
-    TBevelShape Shape() const { return shape_; }
     void Paint(TCanvas& canvas) override;
 
 private:
@@ -440,25 +435,43 @@ private:
     int topLine_ = 0;
 };
 
+// A control holding a position in a closed range: the up-down number, the scroll bar, the progress bar.
+class TRangeControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Position() const { return position_; }
+    void SetMin(int v) { SetRange(v, max_); }
+    void SetMax(int v) { SetRange(min_, v); }
+    // A new range; the position is brought into it as SetPosition does.
+    void SetRange(int min, int max);
+    // Brought into the range; each kind of control says what else a new position does.
+    virtual void SetPosition(int v) { MovePosition(v); }
+
+protected:
+    // The nearest value of the range; with a maximum below the minimum, the minimum.
+    int Clamp(int v) const;
+    // Takes the nearest value of the range; true when the position changed.
+    bool MovePosition(int v);
+
+private:
+    int min_ = 0, max_ = 100, position_ = 0;
+};
+
 enum TUDBtnType { btNext, btPrev };
 using TUDClickEvent = std::function<void(TObject* sender, TUDBtnType button)>;
 
 // Up and down arrows joined to an edit box: a number in a closed range.
-class TUpDown : public TWinControl {
+class TUpDown : public TRangeControl {
 public:
     TUpDown(TWinControl* parent, const std::string& name);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
     int Increment() const { return increment_; }
-    void SetMin(int v);
-    void SetMax(int v);
-    // Brought into the range; runs no handler.
-    void SetPosition(int v);
+    // Brought into the range and shown in the joined edit box; runs no handler.
+    void SetPosition(int v) override;
     void SetIncrement(int v) { increment_ = v; }
     // Joins the edit box, placing the arrows at its right edge.
     void SetAssociate(TEdit* edit);
-    TEdit* Associate() const { return associate_; }
     // An arrow pressed by the user: moves by the increment within the range, then the click handler.
     void UserClick(TUDBtnType button);
     // Text typed into the joined edit box: taken only when it is a whole number inside the range.
@@ -471,25 +484,20 @@ protected:
 
 private:
     void ShowPosition();
-    int min_ = 0, max_ = 100, position_ = 0, increment_ = 1;
+    int increment_ = 1;
     TEdit* associate_ = nullptr;
 };
 
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
 using TScrollEvent = std::function<void(TObject* sender, TScrollCode code, int& position)>;
 
-class TScrollBar : public TWinControl {
+class TScrollBar : public TRangeControl {
 public:
     TScrollBar(TWinControl* parent, const std::string& name);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
-    void SetRange(int min, int max);
     // Brought into the range; runs the change handler when the position changes.
-    void SetPosition(int v);
+    void SetPosition(int v) override;
     void SetSmallChange(int v) { smallChange_ = v; }
     void SetLargeChange(int v) { largeChange_ = v; }
-    int SmallChange() const { return smallChange_; }
     int LargeChange() const { return largeChange_; }
     // A move by the user: the scroll handler, then the new position.
     void UserScroll(TScrollCode code, int trackPosition = 0);
@@ -498,22 +506,13 @@ public:
     TScrollEvent OnScroll;
 
 private:
-    int min_ = 0, max_ = 100, position_ = 0, smallChange_ = 1, largeChange_ = 1;
+    int smallChange_ = 1, largeChange_ = 1;
 };
 
-class TProgressBar : public TWinControl {
+// A bar filled up to its position; a position set from code runs nothing.
+class TProgressBar : public TRangeControl {
 public:
-    TProgressBar(TWinControl* parent, const std::string& name);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
-    void SetMin(int v);
-    void SetMax(int v);
-    // Brought into the range.
-    void SetPosition(int v);
-
-private:
-    int min_ = 0, max_ = 100, position_ = 0;
+    using TRangeControl::TRangeControl;
 };
 
 class TPageControl;

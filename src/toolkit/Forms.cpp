@@ -68,8 +68,8 @@ void TTimer::Fire() {
 // ---------------------------------------------------------------- menus
 
 TMenuItem::TMenuItem(TMenuItem* parentItem, const std::string& name, const std::string& caption)
-    : TComponent(name), parent_(parentItem), caption_(caption) {
-    if (parent_) parent_->items_.push_back(this);
+    : TComponent(name), caption_(caption) {
+    if (parentItem) parentItem->items_.push_back(this);
 }
 
 void TMenuItem::Click() {

@@ -51,14 +51,12 @@ public:
     void SetVisible(bool visible) { visible_ = visible; }
     bool IsSeparator() const { return caption_ == "-"; }
     const std::vector<TMenuItem*>& Items() const { return items_; }
-    TMenuItem* Parent() const { return parent_; }
     // The user chose the item.
     void Click();
 
     TNotifyEvent OnClick;
 
 private:
-    TMenuItem* parent_;
     std::string caption_;
     bool checked_ = false, enabled_ = true, visible_ = true;
     std::vector<TMenuItem*> items_;
@@ -68,7 +66,6 @@ class TPopupMenu : public TComponent {
 public:
     explicit TPopupMenu(const std::string& name) : TComponent(name), root_(nullptr, name, "") {}
     TMenuItem& Root() { return root_; }
-    const std::vector<TMenuItem*>& Items() const { return root_.Items(); }
     // Shows the menu at a screen position and returns when it closes.
     void Popup(int x, int y);
     // The item with that component name, searched through the sub-menus.
@@ -153,9 +150,7 @@ public:
 
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style) { borderStyle_ = style; }
-    TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle style) { formStyle_ = style; }
-    TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
@@ -207,7 +202,6 @@ public:
     void SetShowWithoutActivation(bool on) { noActivate_ = on; }
     // A window that must hear every key: it takes the keyboard whenever it shows, from another
     // program's window too, and gives it back to the window that had it when it hides or closes.
-    bool TakeKeyboardOnShow() const { return takeKeyboard_; }
     void SetTakeKeyboardOnShow(bool on) { takeKeyboard_ = on; }
 
     // The keyboard focus inside the form: the control that has it while the window is active, and

@@ -29,14 +29,14 @@ int main() {
         int pause = 0;
         for (int minute = 0; minute < MinutesPerDay; ++minute) {
             if (pause == 0 && startsPause(random)) pause = 1 + pauseLength(random);
-            const bool working = frmMain->BreakStage == 0;
+            const bool working = frmMain->BreakStage == CycleStage::Working;
             const size_t wakeUpsBefore = sys.backend.TimerFires();
             const int inputAt = second(random);
             sys.backend.Advance(static_cast<uint64_t>(inputAt) * 1000);
             if (pause == 0) sys.os.UserInput();
             sys.backend.Advance(static_cast<uint64_t>(60 - inputAt) * 1000);
             if (pause > 0) --pause;
-            if (working && frmMain->BreakStage == 0) {
+            if (working && frmMain->BreakStage == CycleStage::Working) {
                 workingMs += 60000;
                 workingWakeUps += sys.backend.TimerFires() - wakeUpsBefore;
             }

@@ -321,13 +321,13 @@ private:
     void CheckCycles() {
         const auto& history = frmMain->History;
         for (size_t c = checkedCycles_; c + 1 < history.size(); ++c) {
-            const int breakAt = frmMain->FindLastEvent(c, ActivityKind::AnyBreak);
+            const int breakAt = FindLastEvent(history[c], ActivityKind::AnyBreak);
             if (breakAt < 0) {
                 Fault("a cycle ended without the event of its break");
                 continue;
             }
             const ActivityEvent& b = history[c][static_cast<size_t>(breakAt)];
-            if (b.Kind == ActivityKind::ScheduledBreak && frmMain->FindLastEvent(c, ActivityKind::Countdown) < 0)
+            if (b.Kind == ActivityKind::ScheduledBreak && FindLastEvent(history[c], ActivityKind::Countdown) < 0)
                 Fault("a scheduled break without its countdown");
             if (b.Kind == ActivityKind::ScheduledBreak) ++figures_.scheduledBreaks;
             else ++figures_.manualBreaks;
@@ -362,7 +362,7 @@ private:
         }
         // The plan of the cycle's start holds, also when "立即生效" shortens it meanwhile.
         if (cycleCap_ < 0) cycleCap_ = cap;
-        if (m.BreakStage != 0 || m.DemoHintMode || m.DemoBreakMode) return;
+        if (m.BreakStage != CycleStage::Working || m.DemoHintMode || m.DemoBreakMode) return;
         if (m.CycleMinutes == 0 || m.CycleMinutes > cycleCap_)
             Fault("a cycle of " + std::to_string(m.CycleMinutes) + " minutes");
         if (m.WorkedMinutes > m.CycleMinutes) Fault("the cycle ran past its end without a break");

@@ -19,7 +19,7 @@ protected:
         frmSetup->cbxUseMoiseEffect.SetChecked(false);
     }
     void OpenBreak(uint8_t kind = ActivityKind::ManualBreak) {
-        frmMain->BreakNow(0, kind);
+        frmMain->BreakNow(BreakNowWindow::Break, kind);
         ASSERT_NE(TWForm, nullptr);
         Advance(FadeMs);
         ASSERT_TRUE(TWForm->TrackingTimer.Enabled()) << "the countdown starts when the fade-in ends";
@@ -70,7 +70,7 @@ TEST_F(BreakWindow, AWholeCycleFromStartToTheNextCycle) {
     EXPECT_EQ(first[2].EndTick, sys.os.GetTickCount()) << "the break is closed at its end";
     EXPECT_EQ(KindsOf(CurrentCycle()), (std::vector<uint8_t>{ActivityKind::NewCycle}));
     EXPECT_EQ(frmMain->CycleNumber, 2);
-    EXPECT_EQ(frmMain->BreakStage, 0);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::Working);
     EXPECT_EQ(frmMain->CycleMinutes, 49);
     EXPECT_TRUE(frmMain->NBreakNow.Enabled());
     EXPECT_TRUE(frmSetup->btnPreviewBreakForm.Enabled());
@@ -116,7 +116,7 @@ TEST_F(BreakWindow, ANewPlanTakesForceAtTheEndOfARealBreakOnly) {
 TEST_F(BreakWindow, ADemonstrationCountsThreeSecondsAndClosesItself) {
     const size_t events = CurrentCycle().size();
     frmMain->DemoBreak();
-    EXPECT_EQ(frmMain->BreakStage, 0);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::Working);
     Advance(FadeMs);
     std::vector<std::string> shown{TWForm->lblBreakRemainSec.Caption()};
     for (int i = 0; i < 2; ++i) {

@@ -108,7 +108,7 @@ TEST_F(Countdown, BreakingNowHandsTheGrantedMinutesOver) {
     EXPECT_EQ(frmBreakHint, nullptr);
     EXPECT_EQ(frmMain->ExtensionMinutes, 1);
     EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::ManualBreak);
-    EXPECT_EQ(frmMain->BreakStage, 2);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::BreakOpen);
 }
 
 TEST_F(Countdown, OnlyItsOwnEndClosesIt) {
@@ -135,7 +135,7 @@ TEST_F(Countdown, ADemonstrationFromTheSettings) {
     const size_t events = CurrentCycle().size();
     ClickInSettings(frmSetup->btnPreviewHintForm);
     EXPECT_FALSE(frmSetup->btnPreviewHintForm.Enabled());
-    EXPECT_EQ(frmMain->BreakStage, 0);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::Working);
     EXPECT_TRUE(frmMain->DetectPauseTimer.Enabled());
     std::vector<std::string> texts;
     for (int i = 0; i < 4; ++i) {
@@ -165,7 +165,7 @@ TEST_F(Countdown, TheTrayDemonstrationIsFollowedByADemonstrationBreak) {
     Seconds(3);
     EXPECT_TRUE(FormOpen("TWForm"));
     EXPECT_TRUE(frmMain->DemoBreakMode);
-    EXPECT_EQ(frmMain->BreakStage, 0);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::Working);
     EXPECT_EQ(CurrentCycle().size(), events);
 }
 

@@ -165,7 +165,7 @@ protected:
     // "立即休息", sat out to its end; the user comes back (the screensaver that started meanwhile
     // goes) and clicks the break window away.
     void TakeBreak() {
-        frmMain->BreakNow(0, ActivityKind::ManualBreak);
+        frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
         ASSERT_NE(TWForm, nullptr);
         Advance(310000);
         sys.MouseMove(400, 400);
@@ -236,7 +236,7 @@ TEST_F(DayFile, AFileThatCannotBeWrittenOrReadIsLeftAsItWasAndReportedOnce) {
         else
             local.files.failWrites = true;
         for (int i = 0; i < 2; ++i) {
-            frmMain->BreakNow(0, ActivityKind::ManualBreak);
+            frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
             local.backend.Advance(310000);
             local.MouseMove(400, 400);
             local.Click(500, 500);

@@ -84,7 +84,7 @@ TEST_P(AtScale, WindowsControlsAndFontsGrowWithTheScale) {
     EXPECT_EQ(TWForm->edtExitPsw.BoundsRect(), s.breakPassword);
     EXPECT_EQ(TWForm->cbbRemindAgainAt.Left() - TWForm->edtExitPsw.BoundsRect().right, s.breakGap);
 
-    frmMain->NoticeReason = 0;
+    frmMain->NoticeReason = NoticeKind::NextBreak;
     Application->CreateForm(frmHintSmallWindow);
     EXPECT_EQ(frmHintSmallWindow->BoundsRect(), s.corner);
 }
@@ -133,7 +133,7 @@ TEST_F(BreakAtDoubleScale, PatternsKeepTheirLookWithWiderLines) {
     const std::pair<int, size_t> cases[] = {{2, 128}, {3, 96}, {4, 2 * 65 + 2 * 43}, {5, 4 * 103}, {6, 128 + 96}};
     for (const auto& [background, lines] : cases) {
         frmSetup->cbbBreakInterface.SetItemIndex(background);
-        frmMain->BreakNow(0, ActivityKind::ManualBreak);
+        frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
         ASSERT_NE(TWForm, nullptr);
         Advance(8 * 119);  // the fade-in
         TWForm->Repaint();
@@ -192,7 +192,7 @@ TEST_F(MovedBetweenMonitors, TheWindowTakesTheScaleOfTheMonitorThatHoldsMostOfIt
 }
 
 TEST_F(MovedBetweenMonitors, AChangedScaleIsAnnouncedToTheWindowsOnThatMonitor) {
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     ASSERT_NE(TWForm, nullptr);
     std::vector<HeadlessOs::Monitor> changed = MixedScales;
     changed[0].dpi = 120;

@@ -24,29 +24,29 @@ TEST_F(History, RecordingAndClosingEvents) {
     TfrmMain& m = *frmMain;
     m.DetectPauseTimer.SetEnabled(false);  // only this test's events
     sys.input.lastTick = sys.os.GetTickCount() - 90000;
-    m.RecordActivity(false, true, false, ActivityKind::IdleStretch, 0);
+    m.RecordActivity(Record::NewEventAtLastInput, ActivityKind::IdleStretch);
     EXPECT_EQ(CurrentCycle().back().StartTick, sys.input.lastTick) << "an idle stretch starts at the last input";
     Idle(9);
     m.IdleMinutes = 7;
-    m.RecordActivity(false, false, true, ActivityKind::IdleStretch, 0);
+    m.RecordActivity(Record::CloseLast, ActivityKind::IdleStretch);
     EXPECT_EQ(CurrentCycle().back().EndTick, CurrentCycle().back().StartTick + 7 * 60000u)
         << "its end follows the counted minutes, not the closing tick";
 
-    m.RecordActivity(false, true, true, ActivityKind::ManualBreak, 0);
-    m.RecordActivity(false, true, true, ActivityKind::ExtensionRequest, 2);
+    m.RecordActivity(Record::NewEvent, ActivityKind::ManualBreak);
+    m.RecordActivity(Record::NewEvent, ActivityKind::ExtensionRequest, 2);
     Idle(1);
-    m.RecordActivity(false, false, true, ActivityKind::AnyBreak, 0);
+    m.RecordActivity(Record::CloseLast, ActivityKind::AnyBreak);
     EXPECT_EQ(CurrentCycle()[2].EndTick, sys.os.GetTickCount()) << "selector 2 closes the break";
     EXPECT_EQ(CurrentCycle()[3].EndTick, 0u);
 
     const size_t before = CurrentCycle().size();
-    m.RecordActivity(false, false, true, ActivityKind::AnyPowerEvent, 0);  // none in this cycle
+    m.RecordActivity(Record::CloseLast, ActivityKind::AnyPowerEvent);  // none in this cycle
     EXPECT_EQ(CurrentCycle().size(), before);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyPowerEvent), -1);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::AnyPowerEvent), -1);
 
-    m.RecordActivity(true, true, true, ActivityKind::NewCycle, 0);
+    m.RecordActivity(Record::NewCycle, ActivityKind::NewCycle);
     EXPECT_EQ(m.History.size(), 2u);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyBreak), 2);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::AnyBreak), 2);
 }
 
 TEST_F(History, SelectorsMatchTheirGroups) {
@@ -54,10 +54,10 @@ TEST_F(History, SelectorsMatchTheirGroups) {
     TfrmMain& m = *frmMain;
     for (uint8_t kind : {ActivityKind::ScheduledBreak, ActivityKind::OutsideSuspend, ActivityKind::ManualHibernateFailed,
                          ActivityKind::DisplayOff})
-        m.RecordActivity(false, true, true, kind, 0);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyBreak), 1);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::AnyPowerEvent), 3);
-    EXPECT_EQ(m.FindLastEvent(0, ActivityKind::DisplayOff), 4);
+        m.RecordActivity(Record::NewEvent, kind);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::AnyBreak), 1);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::AnyPowerEvent), 3);
+    EXPECT_EQ(FindLastEvent(m.History[0], ActivityKind::DisplayOff), 4);
 }
 
 // The program runs for months: the history keeps its recent events within a limit, and what the
@@ -72,17 +72,17 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
     const Case cases[] = {
         {"a break every 20 minutes",
          [](TfrmMain& m) {
-             m.RecordActivity(false, true, true, ActivityKind::Countdown, 0);
-             m.RecordActivity(false, true, true, ActivityKind::ScheduledBreak, 0);
-             m.RecordActivity(false, false, true, ActivityKind::AnyBreak, 0);
-             m.RecordActivity(true, true, true, ActivityKind::NewCycle, 0);
+             m.RecordActivity(Record::NewEvent, ActivityKind::Countdown);
+             m.RecordActivity(Record::NewEvent, ActivityKind::ScheduledBreak);
+             m.RecordActivity(Record::CloseLast, ActivityKind::AnyBreak);
+             m.RecordActivity(Record::NewCycle, ActivityKind::NewCycle);
              ++m.CycleNumber;
          },
          1500, 1500},
         {"weeks without a break",
          [](TfrmMain& m) {
-             m.RecordActivity(false, true, true, ActivityKind::IdleStretch, 0);
-             m.RecordActivity(false, true, true, ActivityKind::IdleCredit, 1);
+             m.RecordActivity(Record::NewEvent, ActivityKind::IdleStretch);
+             m.RecordActivity(Record::NewEvent, ActivityKind::IdleCredit, 1);
          },
          1500, 0},
     };

@@ -244,7 +244,7 @@ TEST_F(Keyboard, TabMovesThroughEveryWindowWithControls) {
     EXPECT_EQ(h.WindowState(), wsMinimized);
 
     // The centre window's text box is no stop.
-    frmMain->NoticeReason = 2;
+    frmMain->NoticeReason = NoticeKind::Chime;
     Application->CreateForm(frmRemindWindowCenter);
     EXPECT_FALSE(frmRemindWindowCenter->edtRemindContent.TabStop());
     EXPECT_EQ(frmRemindWindowCenter->FindNextControl(nullptr, true), nullptr);
@@ -254,7 +254,7 @@ TEST_F(Keyboard, TabMovesThroughEveryWindowWithControls) {
 TEST_F(Keyboard, TheBreakWindowsAnswerBoxGetsWhatIsTyped) {
     StartWhileTheUserWorksElsewhere();
     frmSetup->rbxSelectBreakMode.SetItemIndex(1);
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     for (int second = 0; second < 20 && !TWForm->edtExitPsw.Visible(); ++second) Advance(1000);
     sys.KeyPress(VK_TAB);
     ASSERT_EQ(sys.backend.FocusedControl(), &TWForm->cbbRemindAgainAt);

@@ -202,7 +202,7 @@ TEST_P(OnThePrimaryWorkArea, WindowsArePlacedOnTheWorkAreaWhereverTheTaskbarIs) 
     }
 
     // The centre reminder at its design place, and zoomed, centred in the work area.
-    frmMain->NoticeReason = 2;
+    frmMain->NoticeReason = NoticeKind::Chime;
     frmSetup->cbbZoomRateRemindCenterWindow.SetItemIndex(0);
     Application->CreateForm(frmRemindWindowCenter);
     ExpectInside(frmRemindWindowCenter);
@@ -320,7 +320,7 @@ TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
     const TRect left = OtherMonitors().front();
     const TPoint inEditor{left.left + 100, left.top + 100};
     const WindowHandle editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", left});
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     ASSERT_NE(TWForm, nullptr);
     EXPECT_EQ(TWForm->BoundsRect(), Primary()) << "the countdown and the ways out stay on the primary";
     const TRect work = sys.os.GetWorkArea();
@@ -362,7 +362,7 @@ TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
 TEST_P(BreakOnMonitors, AShadeLocksLikeTheBreakWindowAndEndsItLikeAClick) {
     frmSetup->rbxSelectBreakMode.SetItemIndex(3);  // force mode, the cursor hidden
     frmSetup->cbxHideCursor.SetChecked(true);
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     Advance(FadeMs);
     EXPECT_EQ(sys.input.cursorCount, -1);
     for (TForm* s : Shades()) {
@@ -379,9 +379,9 @@ TEST_P(BreakOnMonitors, AShadeLocksLikeTheBreakWindowAndEndsItLikeAClick) {
     ClickOn(Shades().back());
     EXPECT_EQ(TWForm, nullptr) << "after the end a click on any monitor closes the break";
     EXPECT_TRUE(Shades().empty());
-    EXPECT_EQ(frmMain->BreakStage, 0);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::Working);
 
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     Advance(FadeMs);
     ASSERT_FALSE(Shades().empty());
     ClickOn(Shades().front());
@@ -394,7 +394,7 @@ TEST_P(BreakOnMonitors, AShadeLocksLikeTheBreakWindowAndEndsItLikeAClick) {
 
 TEST_P(BreakOnMonitors, AMonitorPluggedInOrOutDuringABreakReLaysTheShade) {
     frmSetup->rbxSelectBreakMode.SetItemIndex(0);
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     Advance(FadeMs);
 
     // Another monitor below the primary is plugged in.

@@ -16,15 +16,16 @@ TEST_F(Notices, TheCornerNoticeByReason) {
     Start();
     frmMain->DetectPauseTimer.SetEnabled(false);
     struct Case {
-        uint8_t reason;
+        NoticeKind reason;
         const char *title, *caption, *value;
         TColor colour;
     };
     const Case cases[] = {
-        {1, "Quorvel休息提示", "离休息还剩下", "49 分钟", frmSetup->clbHintSmallWindowColorMain.Selected()},
-        {2, "Quorvel定时提示", "现在时间是：", "14:00:00", clGray},
-        {3, "Quorvel定时提示", "提醒时间已到", "14:00:00", clGray},
-        {9, "Quorvel定时提示", "提醒时间已到", "14:00:00", clGray},
+        {NoticeKind::MinutesLeft, "Quorvel休息提示", "离休息还剩下", "49 分钟",
+         frmSetup->clbHintSmallWindowColorMain.Selected()},
+        {NoticeKind::Chime, "Quorvel定时提示", "现在时间是：", "14:00:00", clGray},
+        {NoticeKind::OneShotReminder1, "Quorvel定时提示", "提醒时间已到", "14:00:00", clGray},
+        {NoticeKind::OneShotReminder2, "Quorvel定时提示", "提醒时间已到", "14:00:00", clGray},
     };
     for (const Case& c : cases) {
         frmMain->NoticeReason = c.reason;
@@ -51,7 +52,7 @@ TEST_F(Notices, TheCornerNoticeSitsInTheCornerAtEveryZoom) {
     Start();
     for (int choice : {0, 1}) {
         frmSetup->cbbZoomRate2.SetItemIndex(choice);
-        frmMain->NoticeReason = 0;
+        frmMain->NoticeReason = NoticeKind::NextBreak;
         Application->CreateForm(frmHintSmallWindow);
         frmHintSmallWindow->Show();
         const TRect r = frmHintSmallWindow->BoundsRect();
@@ -70,7 +71,7 @@ TEST_F(Notices, TheCornerNoticeSitsInTheCornerAtEveryZoom) {
 TEST_F(Notices, TheCentreWindowAtDesignSizeAndZoomed) {
     Start();
     frmSetup->cbbZoomRateRemindCenterWindow.SetItemIndex(0);
-    frmMain->NoticeReason = 3;
+    frmMain->NoticeReason = NoticeKind::OneShotReminder1;
     frmSetup->cbxContentOfRemindOnce1.UserType("喝水");
     Application->CreateForm(frmRemindWindowCenter);
     EXPECT_EQ(frmRemindWindowCenter->BoundsRect(), (TRect{326, 229, 326 + 319, 229 + 197}));
@@ -129,7 +130,7 @@ TEST_F(Notices, TheStatistics) {
     EXPECT_EQ(s.Memo1.Lines(), (std::vector<std::string>{"程序开始运行: 2026-12-15 9:00"}));
 
     frmMain->DetectPauseTimer.SetEnabled(false);
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     Advance(360000);
     sys.Click(10, 500);  // the user is back: the screensaver of the idle break ends,
     sys.Click(10, 500);  // then the break

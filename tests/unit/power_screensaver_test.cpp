@@ -80,7 +80,7 @@ TEST_F(Power, OutsideSuspensionsAreAskedAboutAndRecorded) {
 TEST_F(Power, TimeAsleepDuringABreakCountsAsBreakTime) {
     Start();
     frmSetup->cbxUseMoiseEffect.SetChecked(false);  // a fade-in of 8 × 119 ms
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     Advance(952 + 100000);  // 200 seconds left
     ASSERT_EQ(TWForm->Remaining(), 200);
     sys.PowerBroadcast(PBT_APMQUERYSUSPEND);

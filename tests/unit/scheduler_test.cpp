@@ -50,7 +50,7 @@ TEST_F(Scheduler, AStandardCycleFromStartToTheBreak) {
 
     Work(1);  // the 49th active tick
     EXPECT_TRUE(FormOpen("frmBreakHint"));
-    EXPECT_EQ(frmMain->BreakStage, 1);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::CountdownOpen);
     EXPECT_FALSE(frmMain->DetectPauseTimer.Enabled());
     EXPECT_FALSE(frmMain->NBreakNow.Enabled());
     EXPECT_FALSE(frmMain->NBreakDemo.Enabled());
@@ -63,7 +63,7 @@ TEST_F(Scheduler, AStandardCycleFromStartToTheBreak) {
     Advance(61000);
     EXPECT_FALSE(FormOpen("frmBreakHint"));
     EXPECT_TRUE(FormOpen("TWForm"));
-    EXPECT_EQ(frmMain->BreakStage, 2);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::BreakOpen);
     EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::ScheduledBreak);
     EXPECT_TRUE(frmMain->DetectPauseTimer.Enabled()) << "the minute tick goes on during the break";
     EXPECT_EQ(frmMain->CycleMinutes, 0);
@@ -222,7 +222,7 @@ TEST_F(Scheduler, AnIdleStretchInABreakLeavesTheEarlierIdleEventAlone) {
     Work(1);
     const std::vector<ActivityEvent> before = EventsOf(ActivityKind::IdleStretch);
     ASSERT_EQ(before.size(), 1u);
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     Idle(1);
     Work(1);
     const std::vector<ActivityEvent> after = EventsOf(ActivityKind::IdleStretch);
@@ -281,7 +281,7 @@ TEST_F(Scheduler, AChimeAndAPreBreakNoticeOnTheSameTick) {
     EXPECT_EQ(frmRemindWindowCenter->Color(), clGray);
     ASSERT_TRUE(FormOpen("frmHintSmallWindow"));
     EXPECT_EQ(frmHintSmallWindow->Value, "3 分钟");
-    EXPECT_EQ(frmMain->NoticeReason, 1);
+    EXPECT_EQ(frmMain->NoticeReason, NoticeKind::MinutesLeft);
     Advance(6000);
     EXPECT_FALSE(FormOpen("frmRemindWindowCenter")) << "a chime closes itself after six seconds";
 }
@@ -390,7 +390,7 @@ TEST_F(Scheduler, BreakingNowAsksFirst) {
     EXPECT_EQ(sys.backend.messageBoxes.back().text, "您确定要马上休息吗？");
     EXPECT_TRUE(FormOpen("TWForm"));
     EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::ManualBreak);
-    EXPECT_EQ(frmMain->BreakStage, 2);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::BreakOpen);
 }
 
 TEST_F(Scheduler, ADemonstrationNeverTakesOverARealBreak) {
@@ -400,7 +400,7 @@ TEST_F(Scheduler, ADemonstrationNeverTakesOverARealBreak) {
     sys.os.UserInput();
     frmMain->NBreakDemo.Click();  // a demonstration is on the screen when the cycle runs out
     Advance(3000);
-    EXPECT_EQ(frmMain->BreakStage, 0);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::Working);
     EXPECT_EQ(frmMain->CycleMinutes, 1) << "the scheduled break waits a minute";
     frmMain->NBreakNow.Click();
     EXPECT_EQ(MessageBoxesWith("您确定要马上休息吗？"), 0u);
@@ -409,7 +409,7 @@ TEST_F(Scheduler, ADemonstrationNeverTakesOverARealBreak) {
     sys.os.UserInput();
     Advance(50000);
     EXPECT_TRUE(FormOpen("frmBreakHint"));
-    EXPECT_EQ(frmMain->BreakStage, 1);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::CountdownOpen);
     EXPECT_EQ(HintSecondsLeft, 60) << "a real countdown";
 }
 
@@ -438,7 +438,7 @@ TEST_F(Scheduler, NoCountdownOverABreakWindowLeftOpen) {
         TApplication localApp;
         ASSERT_TRUE(CreateProgramWindows());
         frmSetup->updSCR.SetPosition(20);
-        frmMain->BreakNow(0, ActivityKind::ManualBreak);
+        frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
         for (int minute = 0; minute < 257; ++minute) {
             local.backend.Advance(30000);
             if (!away) local.os.UserInput();
@@ -447,7 +447,7 @@ TEST_F(Scheduler, NoCountdownOverABreakWindowLeftOpen) {
         local.os.UserInput();
         local.backend.AdvanceMinutes(1);
         EXPECT_EQ(Application->FindForm("frmBreakHint"), nullptr);
-        EXPECT_EQ(frmMain->BreakStage, 2);
+        EXPECT_EQ(frmMain->BreakStage, CycleStage::BreakOpen);
         for (const ActivityEvent& e : frmMain->History.back()) {
             EXPECT_NE(e.Kind, ActivityKind::Countdown);
             EXPECT_NE(e.Kind, ActivityKind::IdleReset);
@@ -546,7 +546,7 @@ TEST_P(AtMostOne, CountdownAndBreakWindowWhateverOpensThem) {
     EXPECT_EQ(Open("frmBreakHint") + Open("TWForm"), 0u);
     EXPECT_FALSE(frmMain->DemoHintMode);
     EXPECT_FALSE(frmMain->DemoBreakMode);
-    EXPECT_EQ(frmMain->BreakStage, 0);
+    EXPECT_EQ(frmMain->BreakStage, CycleStage::Working);
     size_t breaks = 0;
     for (const ActivityCycle& cycle : frmMain->History)
         for (const ActivityEvent& e : cycle)
@@ -583,7 +583,7 @@ TEST_F(Scheduler, BreakingNowAnsweredAfterTheCountdownOpenedDoesNothing) {
 TEST_F(Scheduler, MinimisingAllWindowsBeforeABreak) {
     Start();
     frmSetup->cbxToggleB4Break.SetChecked(true);
-    frmMain->BreakNow(0, ActivityKind::ManualBreak);
+    frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     EXPECT_TRUE(sys.os.Called("InvokeShellApplication(ToggleDesktop)"));
 }
 

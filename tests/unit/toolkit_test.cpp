@@ -66,6 +66,10 @@ TEST_F(ToolkitTest, HandlersRunOnlyWhenTheStateChanges) {
     f->bar.SetPosition(5);
     f->bar.SetPosition(5);
     EXPECT_EQ(barChanges, 1);
+    f->bar.SetRange(0, 3);
+    EXPECT_EQ(barChanges, 2) << "a narrower range moves the position, and the handler runs";
+    f->bar.SetRange(0, 20);
+    EXPECT_EQ(barChanges, 2);
 
     f->combo.SetItemIndex(1);
     f->radio.SetItemIndex(1);
@@ -93,6 +97,7 @@ TEST_F(ToolkitTest, ValuesStayInTheirRanges) {
 
     f->upDown.SetMax(40);
     EXPECT_EQ(f->upDown.Position(), 40) << "a lower maximum brings the value down";
+    EXPECT_EQ(f->edit.Text(), "40") << "and the box shows it";
 
     f->combo.SetItems({"a", "b", "c"});
     f->combo.SetItemIndex(2);

@@ -154,7 +154,7 @@ const std::vector<std::pair<const char*, std::function<void()>>>& Windows() {
              RunOut(frmHintSmallWindow, &TfrmHintSmallWindow::Timer1);
          }},
         {"centre reminder", [] {
-             frmMain->NoticeReason = 2;
+             frmMain->NoticeReason = NoticeKind::Chime;
              frmSetup->cbbSelectRemindHourWindow.SetItemIndex(1);
              frmMain->ShowReminderWindow(frmSetup->cbbSelectRemindHourWindow);
              Settle();
