@@ -25,7 +25,7 @@ protected:
         frmSetup->cbxActionOnSelectTerminate.SetItemIndex(2);
         frmMain->NExit.Click();
         EndProgram();
-        return sys.files.contents.count("qv10cfg") ? sys.files.contents.at("qv10cfg") : std::string("(none)");
+        return sys.files.contents.count(ProgramFolder + "qv10cfg") ? sys.files.contents.at(ProgramFolder + "qv10cfg") : std::string("(none)");
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(Config, WithoutAFileTheDefaultsAreWrittenByteForByte) {
     const std::string saved = Saved();
     KeepAsSeed("defaults", saved);
     EXPECT_EQ(saved, File(DefaultLines));
-    EXPECT_EQ(sys.files.contents.count("qv10cfg.tmp"), 0u);
+    EXPECT_EQ(sys.files.contents.count(ProgramFolder + "qv10cfg.tmp"), 0u);
 }
 
 // What a read file gives, as the settings it leaves.
@@ -197,8 +197,8 @@ TEST_F(Config, ReadingAFile) {
         SCOPED_TRACE(c.name);
         HeadlessSystem local;
         TApplication localApp;
-        local.files.contents["qv10cfg"] = File(c.lines, c.ending);
-        KeepAsSeed(c.name, local.files.contents["qv10cfg"]);
+        local.files.contents[ProgramFolder + "qv10cfg"] = File(c.lines, c.ending);
+        KeepAsSeed(c.name, local.files.contents[ProgramFolder + "qv10cfg"]);
         ASSERT_TRUE(CreateProgramWindows());
         c.check(*frmSetup);
         std::vector<std::string> errors;
@@ -212,7 +212,7 @@ TEST_F(Config, ReadingAFile) {
 }
 
 TEST_F(Config, SavedSwitchesRunTheirHandlersOnceAtStartUp) {
-    sys.files.contents["qv10cfg"] = File({"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+    sys.files.contents[ProgramFolder + "qv10cfg"] = File({"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
                                     "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] 0", "[7] FALSE TRUE"});
     Start();
     EXPECT_EQ(MessageBoxesWith("请您确保正确选择！台式机请不要勾选。"), 1u);
@@ -248,13 +248,13 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
         SCOPED_TRACE(failMove ? "the replace fails" : "the write stops half-way");
         HeadlessSystem local;
         TApplication localApp;
-        local.files.contents["qv10cfg"] = old;
+        local.files.contents[ProgramFolder + "qv10cfg"] = old;
         ASSERT_TRUE(CreateProgramWindows());
         frmSetup->updSCR.SetPosition(9);
         (failMove ? local.files.failMoves : local.files.failWrites) = true;
         localApp.DestroyForms();
-        EXPECT_EQ(local.files.contents.at("qv10cfg"), old);
-        EXPECT_EQ(local.files.contents.count("qv10cfg.tmp"), 0u);
+        EXPECT_EQ(local.files.contents.at(ProgramFolder + "qv10cfg"), old);
+        EXPECT_EQ(local.files.contents.count(ProgramFolder + "qv10cfg.tmp"), 0u);
         // The settings file's error box (the day file, which fails too, has its own).
         const auto& boxes = local.backend.messageBoxes;
         const auto box = std::find_if(boxes.begin(), boxes.end(),
@@ -265,7 +265,7 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
-    sys.files.contents["qv10cfg"] = File({"[0] 4", "[1] 2 45"}) + std::string(1 << 20, 'x');
+    sys.files.contents[ProgramFolder + "qv10cfg"] = File({"[0] 4", "[1] 2 45"}) + std::string(1 << 20, 'x');
     Start();
     EXPECT_EQ(frmSetup->rbxSelectBreakMode.ItemIndex(), 2);
     EXPECT_LE(sys.files.bytesRead, 16384u) << "a few kilobytes at most";
@@ -292,19 +292,19 @@ TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
         SCOPED_TRACE(c.name);
         HeadlessSystem local;
         TApplication localApp;
-        local.files.contents["qv10cfg"] = c.content;
+        local.files.contents[ProgramFolder + "qv10cfg"] = c.content;
         KeepAsSeed(c.name, c.content);
-        if (c.unreadableAtStart) local.files.unreadable.insert("qv10cfg");
+        if (c.unreadableAtStart) local.files.unreadable.insert(ProgramFolder + "qv10cfg");
         ASSERT_TRUE(CreateProgramWindows());
         frmSetup->updSCR.SetPosition(9);
         if (!c.unreadableAtEnd) local.files.unreadable.clear();
         const size_t boxes = local.backend.messageBoxes.size();
         localApp.DestroyForms();
-        EXPECT_EQ(local.files.contents.count("qv10cfg.bak"), c.kept ? 1u : 0u);
+        EXPECT_EQ(local.files.contents.count(ProgramFolder + "qv10cfg.bak"), c.kept ? 1u : 0u);
         if (c.kept) {
-            EXPECT_EQ(local.files.contents.at("qv10cfg.bak"), c.content) << "the file as it was";
+            EXPECT_EQ(local.files.contents.at(ProgramFolder + "qv10cfg.bak"), c.content) << "the file as it was";
         }
-        const std::string& now = local.files.contents.at("qv10cfg");
+        const std::string& now = local.files.contents.at(ProgramFolder + "qv10cfg");
         if (c.savedSecondLine.empty()) {
             EXPECT_EQ(now, c.content) << "never overwritten without the copy";
             ASSERT_EQ(local.backend.messageBoxes.size(), boxes + 1);
@@ -317,8 +317,8 @@ TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
 }
 
 TEST_F(Config, AnUnreadableFileIsReportedAndTheDefaultsStand) {
-    sys.files.contents["qv10cfg"] = File({"[0] 4"});
-    sys.files.unreadable.insert("qv10cfg");
+    sys.files.contents[ProgramFolder + "qv10cfg"] = File({"[0] 4"});
+    sys.files.unreadable.insert(ProgramFolder + "qv10cfg");
     Start();
     ASSERT_GE(sys.backend.messageBoxes.size(), 1u);
     EXPECT_NE(sys.backend.messageBoxes.front().flags & MB_ICONERROR, 0u);

@@ -194,13 +194,13 @@ TEST_F(FullScreen, TheSettingsAreStoredAtTheEndOfTheLastLine) {
         SCOPED_TRACE(c.lastLine);
         HeadlessSystem local;
         TApplication localApp;
-        local.files.contents["qv10cfg"] = warning + "\r\n" + lines + c.lastLine + "\r\n";
+        local.files.contents[ProgramFolder + "qv10cfg"] = warning + "\r\n" + lines + c.lastLine + "\r\n";
         ASSERT_TRUE(CreateProgramWindows());
         EXPECT_EQ(frmSetup->cbxDelayBreakForFullScreen.Checked(), c.on);
         EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Position(), c.limit);
         EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Enabled(), c.on);
         localApp.DestroyForms();
-        EXPECT_EQ(local.files.contents.at("qv10cfg"), warning + "\r\n" + lines + c.written + "\r\n");
+        EXPECT_EQ(local.files.contents.at(ProgramFolder + "qv10cfg"), warning + "\r\n" + lines + c.written + "\r\n");
     }
 }
 

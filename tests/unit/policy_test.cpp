@@ -47,7 +47,7 @@ class Policy : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        sys.files.contents["qv10cfg"] = UserFile;
+        sys.files.contents[ProgramFolder + "qv10cfg"] = UserFile;
     }
     void SetPolicy(const Values& values) { sys.registry.keys[PolicyKeyName] = {values.begin(), values.end()}; }
     void AnnouncePolicy() { sys.backend.BroadcastSettingChange("Policy"); }
@@ -59,7 +59,7 @@ struct ProgramWithPolicy {
     HeadlessSystem sys;
     TApplication app;
     explicit ProgramWithPolicy(const Values& policy) {
-        sys.files.contents["qv10cfg"] = UserFile;
+        sys.files.contents[ProgramFolder + "qv10cfg"] = UserFile;
         sys.registry.keys[RunKeyName]["Quorvel"] = "C:\\Program Files\\Quorvel\\quorvel.exe";
         sys.registry.keys[PolicyKeyName] = {policy.begin(), policy.end()};
         EXPECT_TRUE(CreateProgramWindows());

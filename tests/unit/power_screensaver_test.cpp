@@ -236,24 +236,40 @@ TEST_F(Shortcuts, RegisteredAtStartAndGoneAtTheEnd) {
     EXPECT_TRUE(sys.input.hotkeys.empty());
 }
 
-TEST_F(Shortcuts, KeysAndMenuStarts) {
+// The system's programs are started from the system directory by their full path: look-alikes of
+// the same names in the working directory (a portable copy started from Downloads) never run.
+TEST_F(Shortcuts, KeysAndMenuStartTheSystemsProgramsByFullPath) {
+    const std::string downloads = "C:\\Users\\user\\Downloads", system = "C:\\WINDOWS\\system32\\";
+    sys.files.folders.insert(downloads);
+    sys.files.moduleFileName = downloads + "\\quorvel.exe";
+    sys.files.currentDirectory = downloads;
+    for (const char* planted : {"notepad.exe", "calc.exe", "rundll32.exe"}) {
+        sys.files.contents[downloads + "\\" + planted] = "MZ planted";
+        sys.files.contents[system + planted] = "MZ";
+    }
     Start();
-    const std::pair<intptr_t, const char*> keys[] = {
-        {0x005A0008, "ShellExecute(open,notepad,,,5)"},
-        {0x00430008, "ShellExecute(open,calc,,,1)"},
-        {0x00360008, "ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL Main.cpl,,1)"},
+    const std::pair<intptr_t, std::string> keys[] = {
+        {0x005A0008, "ShellExecute(open," + system + "notepad.exe,,,5)"},
+        {0x00430008, "ShellExecute(open," + system + "calc.exe,,,1)"},
+        {0x00360008, "ShellExecute(open," + system + "rundll32.exe,Shell32.dll,Control_RunDLL Main.cpl,,1)"},
     };
     for (const auto& [lParam, call] : keys) {
-        frmMain->Perform(0x0312, 0, lParam);
+        sys.Hotkey(MOD_WIN, HighWord(static_cast<uintptr_t>(lParam)));
         EXPECT_TRUE(sys.os.Called(call)) << call;
     }
-    frmMain->Perform(0x0312, 0, 0x00580008);  // WIN+X
+    frmMain->NOpenNotePad.Click();
+    frmMain->NOpenCalculator.Click();
+    ClickInSettings(frmSetup->btnPowerSetup);
+    EXPECT_EQ(sys.shell.started,
+              (std::vector<std::string>{system + "notepad.exe", system + "calc.exe", system + "rundll32.exe",
+                                        system + "notepad.exe", system + "calc.exe", system + "rundll32.exe"}))
+        << "none of the files planted in the working directory";
+
+    sys.Hotkey(MOD_WIN, 'X');
     EXPECT_FALSE(frmSetup->cbxShowSOT.Checked());
     frmMain->NCalendar.Click();
     EXPECT_TRUE(sys.os.Called("ShellExecute(," + frmSetup->CalendarPageAddress));
     EXPECT_NE(frmSetup->CalendarPageAddress.find("wd=%C8%D5%C0%FA"), std::string::npos);
-    frmMain->NOpenNotePad.Click();
-    EXPECT_EQ(sys.os.CountCalls("ShellExecute(open,notepad"), 2u);
 }
 
 // An address taken apart: its host, its path and the keys of its query with their values.
@@ -319,20 +335,20 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
     const std::string page = "C:\\Users\\user\\AppData\\Local\\Temp\\quorvel-help.html";
     struct Case {
         const char* name;
-        std::string currentDirectory, shownPath;
+        std::string programFolder, shownPath;
         bool writable;
     };
     const Case cases[] = {
         {"from the menu", "D:\\rest", "D:\\rest\\qv10cfg", true},
-        {"a directory with marks of HTML", "D:\\R&D <1>", "D:\\R&amp;D &lt;1&gt;\\qv10cfg", true},
+        {"a folder with marks of HTML", "D:\\R&D <1>", "D:\\R&amp;D &lt;1&gt;\\qv10cfg", true},
         {"a temporary folder that refuses it", "D:\\rest", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessSystem local;
         TApplication localApp;
-        local.files.currentDirectory = c.currentDirectory;
-        local.files.folders.insert(c.currentDirectory);
+        local.files.moduleFileName = c.programFolder + "\\quorvel.exe";
+        local.files.folders.insert(c.programFolder);
         ASSERT_TRUE(CreateProgramWindows());
         local.files.failWrites = !c.writable;
         const size_t boxes = local.backend.messageBoxes.size();
@@ -368,7 +384,7 @@ TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
     sys.Click(frmSetup->btnPowerSetup);
     EXPECT_EQ(sys.os.CountCalls("keybd_event(17,down)"), 4u);
     EXPECT_EQ(sys.os.CountCalls("keybd_event(34,up)"), 4u);
-    EXPECT_TRUE(sys.os.Called("ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL powercfg.cpl"));
+    EXPECT_TRUE(sys.os.Called("ShellExecute(open,C:\\WINDOWS\\system32\\rundll32.exe,Shell32.dll,Control_RunDLL powercfg.cpl"));
     EXPECT_TRUE(sys.os.Called("Sleep(1000)"));
 }
 
@@ -376,7 +392,7 @@ TEST_F(Shortcuts, AutostartValue) {
     sys.registry.keys["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"]["Quorvel"] = "C:\\old\\quorvel.exe";
     Start();
     const auto& run = sys.registry.keys["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"];
-    EXPECT_EQ(run.at("Quorvel"), "C:\\Program Files\\Quorvel\\quorvel.exe");
+    EXPECT_EQ(run.at("Quorvel"), "\"" + ProgramFolder + "quorvel.exe\"");
     sys.backend.messageBoxAnswers = {IDNO};
     ClickInSettings(frmSetup->cbxEnableStartUpWithSys);
     EXPECT_TRUE(frmSetup->cbxEnableStartUpWithSys.Checked());

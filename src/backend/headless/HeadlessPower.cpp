@@ -27,3 +27,16 @@ bool HeadlessSystem::PowerBroadcast(uintptr_t event) {
             granted = form->Perform(wm::PowerBroadcast, event) != BROADCAST_QUERY_DENY && granted;
     return granted;
 }
+
+// "WM_QUERYENDSESSION message", "WM_ENDSESSION message": every top-level window is asked; when none
+// refused, each hears that the session ends, and the process ends after its handler returns.
+bool HeadlessSystem::EndSession(intptr_t lParam) {
+    bool allowed = true;
+    for (WindowHandle window : backend.TopLevelWindows())
+        if (TForm* form = backend.FormOfHandle(window))
+            allowed = form->Perform(wm::QueryEndSession, 0, lParam) != 0 && allowed;
+    for (WindowHandle window : backend.TopLevelWindows())
+        if (TForm* form = backend.FormOfHandle(window))  // the first that ends the program closes the others
+            form->Perform(wm::EndSession, allowed ? 1 : 0, lParam);
+    return allowed;
+}

@@ -4,8 +4,11 @@
 // existing one is modified or deleted; while the shell is not running no icon can be added. A shell
 // that starts again has lost every icon and sends the registered message "TaskbarCreated" to every
 // top-level window (Taskbar Creation Notification). "SHQueryUserNotificationState function
-// (shellapi.h)" answers what a test arranged; ShellExecute and the shell's automation object only
-// record what they were asked to start.
+// (shellapi.h)" answers what a test arranged. ShellExecute runs a program named without its folder
+// from the working directory when one of that name lies there, else from the system directory or
+// the Windows directory ("ShellExecuteW function (shellapi.h)": "If the path is not included with
+// the name, the current directory is assumed"); the shell's automation object only records what it
+// was asked to do.
 #include "Headless.h"
 
 #include "../../toolkit/SysUtils.h"
@@ -44,9 +47,18 @@ WindowHandle HeadlessOs::GetShellWindow() {
     return 0;
 }
 
+std::string HeadlessOs::ShellFindFile(const std::string& file) {
+    if (file.find('\\') != std::string::npos || file.find("://") != std::string::npos) return file;
+    const std::string name = file.find('.') == std::string::npos ? file + ".exe" : file;
+    for (const std::string& folder : {files.currentDirectory, files.systemDirectory, files.windowsDirectory})
+        if (FileExists(folder + "\\" + name)) return folder + "\\" + name;
+    return file;
+}
+
 void HeadlessOs::ShellExecute(WindowHandle, const std::string& verb, const std::string& file,
                               const std::string& parameters, const std::string& directory, int show) {
     Record("ShellExecute", {verb, file, parameters, directory, IntToStr(show)});
+    shell.started.push_back(ShellFindFile(file));
 }
 
 void HeadlessOs::InvokeShellApplication(const std::string& method) { Record("InvokeShellApplication", {method}); }
