@@ -16,7 +16,10 @@ const char* const StartupApprovedKey = "Software\\Microsoft\\Windows\\CurrentVer
 const char* const RunValue = "Quorvel";
 constexpr uint8_t ApprovedOn = 0x02, ApprovedOff = 0x03;
 
-std::string QuotedPath() { return "\"" + os().GetModuleFileName() + "\""; }
+std::string QuotedPath() {
+    std::string quoted(1, '"');
+    return quoted.append(os().GetModuleFileName()).append(1, '"');
+}
 
 // A Run value starts this program: its quoted path, or the same path without quotes as older
 // versions wrote it (names compare without case, as Windows compares them).

@@ -29,6 +29,26 @@ private:
     HKEY key_ = nullptr;
 };
 
+// The bytes of a value of the type wanted; false when the key or the value is missing, or the value
+// is of another type.
+bool QueryValueBytes(RegRoot root, const std::string& path, const std::string& name, DWORD wanted,
+                     std::vector<uint8_t>& bytes) {
+    const RegKey key(root, path, false, KEY_QUERY_VALUE);
+    if (!key) return false;
+    const std::wstring valueName = Widen(name);
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        type != wanted)
+        return false;
+    std::vector<uint8_t> read(size);
+    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, read.data(), &size) != ERROR_SUCCESS ||
+        type != wanted)
+        return false;
+    read.resize(size);
+    bytes = std::move(read);
+    return true;
+}
+
 struct HandleCloser {
     void operator()(HANDLE h) const { ::CloseHandle(h); }
 };
@@ -347,19 +367,12 @@ bool Win32Os::RegCreateKeyEx(RegRoot root, const std::string& path) {
 bool Win32Os::RegOpenKeyEx(RegRoot root, const std::string& path) { return static_cast<bool>(RegKey(root, path, false)); }
 
 bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
-    const RegKey key(root, path, false, KEY_QUERY_VALUE);
-    if (!key) return false;
-    const std::wstring valueName = Widen(name);
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
-        return false;
-    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
-    size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
-        ERROR_SUCCESS)
-        return false;
-    value = Narrow(text.c_str());
+    std::vector<uint8_t> bytes;
+    if (!QueryValueBytes(root, path, name, REG_SZ, bytes)) return false;
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(text.size() * sizeof(wchar_t)),
+              reinterpret_cast<uint8_t*>(text.data()));
+    value = Narrow(text.c_str());  // up to the terminator, which a value may lack
     return true;
 }
 
@@ -377,20 +390,7 @@ bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::
 
 bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name,
                               std::vector<uint8_t>& value) {
-    const RegKey key(root, path, false, KEY_QUERY_VALUE);
-    if (!key) return false;
-    const std::wstring valueName = Widen(name);
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_BINARY)
-        return false;
-    std::vector<uint8_t> bytes(size);
-    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS ||
-        type != REG_BINARY)
-        return false;
-    bytes.resize(size);
-    value = std::move(bytes);
-    return true;
+    return QueryValueBytes(root, path, name, REG_BINARY, value);
 }
 
 bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
