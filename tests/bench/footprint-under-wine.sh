@@ -26,8 +26,8 @@ set -euo pipefail
 QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 export QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 cd "$QV_ROOT"
-source tests/e2e/build-env.sh
-source tests/e2e/wine-env.sh
+source scripts/lib/build.sh
+source scripts/lib/wine.sh
 work=${QV_FOOTPRINT_WORK:-$QV_BUILD/bench-footprint}
 export QV_LOG=$work/wine.log
 export QV_DRIVER=$QV_BUILD/win/qvdriver.exe
@@ -179,11 +179,10 @@ layered_bytes() {
 # The welcome message box of Quorvel is answered as a user would; with "off", the desktop picture
 # is then switched off in the settings window, as its check box does.
 answer_start() {
-    if ! qv_driver wait '#32770' 'welcome!' 60000 >/dev/null; then
-        echo "  (no welcome message box)"
+    if ! qv_answer_welcome 60; then
+        echo "  ($why)"
         return
     fi
-    qv_driver click 'welcome!' OK >/dev/null || true
     [[ $1 == off ]] || return 0
     local box
     box=$(qv_driver children "class:TfrmSetup" | grep $'\ttitle=显示桌面状态$' | sed 's/^hwnd=\([^\t]*\).*/\1/' | head -n 1)

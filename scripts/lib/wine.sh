@@ -1,7 +1,8 @@
-# Sourced by run.sh and tests/e2e/run-e2e.sh: a private X display (Xvfb) and Wine prefix for
-# quorvel.exe. The caller sets QV_LOG (where the output of wine goes) and QV_DRIVER (the path of
-# qvdriver.exe). Each stop function ends only what the matching start function started: Xvfb by
-# its pid, the wineserver of our own prefix with `wineserver -k`.
+# Sourced by the scripts that run quorvel.exe under Wine (run.sh, the end-to-end suite, the
+# benchmarks under Wine): a private X display (Xvfb) and Wine prefix for it. The caller sets QV_LOG
+# (where the output of wine goes) and QV_DRIVER (the path of qvdriver.exe). Each stop function ends
+# only what the matching start function started: Xvfb by its pid, the wineserver of our own prefix
+# with `wineserver -k`.
 
 QV_XVFB_PID=""
 QV_SERVER_STARTED=""
@@ -100,6 +101,16 @@ qv_stop_wine() {
 # Asks the driver; its answer goes to stdout, wine's own messages to the log.
 qv_driver() {
     timeout 60 wine "$QV_DRIVER" "$@" 2>>"$QV_LOG"
+}
+
+# qv_answer_welcome <seconds>: quorvel.exe (and every program built on its forms) greets with the
+# "welcome!" message box before anything else; once it shows, within the seconds given, it is
+# answered with OK as a user would. On failure why says what was missing.
+qv_answer_welcome() {
+    qv_wait_for "$1" 'the "welcome!" message box' qv_driver wait '#32770' 'welcome!' 1000 || return 1
+    qv_driver click 'welcome!' OK >/dev/null && return 0
+    why='could not click OK in the "welcome!" message box'
+    return 1
 }
 
 qv_screenshot() {
