@@ -595,16 +595,16 @@ run_check() {
 # The groups, the longest first: name (its checks are checks_<name>) | the display it starts on, as
 # use_display takes it.
 groups=(
-    "settings_window|desktop 1024x768"
-    "first|desktop 1024x768"
     "scale150|desktop 1920x1080@144"
-    "installer|desktop 1024x768"
+    "settings_window|desktop 1024x768"
     "break_backgrounds|plain 1024x768"
+    "first|desktop 1024x768"
+    "installer|desktop 1024x768"
     "statistics|desktop 1024x768"
-    "system_directory|desktop 1024x768"
     "changed_settings|plain 1024x768"
     "two_monitors|plain 1024x768,800x600"
     "zoom|desktop 1920x1080"
+    "system_directory|desktop 1024x768"
 )
 
 # Whether the group $1 has a check whose name matches QV_E2E_ONLY (every group has without it).
