@@ -711,12 +711,15 @@ stop_everything() {
     fi
 }
 
-# Counts the PASS and FAIL lines of the groups; a group that a lane took but did not finish fails.
+# Counts the PASS and FAIL lines of the groups; a group that a lane took but did not finish fails,
+# after the lines it had.
 count_results() {
-    local index
+    local index name
     for index in "${!selected[@]}"; do
         [[ ! -f $results/$index || -f $results/$index.done ]] && continue
-        echo "FAIL ${selected[index]%%|*}: its lane stopped during the group (see $work/lane*/wine.log)" | tee -a "$results/$index"
+        name=${selected[index]%%|*}
+        echo "FAIL ${name//_/ }: its lane stopped during the group (see $work/lane*/wine.log)" >>"$results/$index"
+        cat "$results/$index"
     done
     passed=$(cat "$results"/* | grep -c '^PASS ') || true
     failed=$(cat "$results"/* | grep -c '^FAIL ') || true
