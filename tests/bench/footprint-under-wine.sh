@@ -251,7 +251,7 @@ measure_at() {
 }
 
 qv_install_missing "${QV_RUN_PACKAGES[@]}"
-qv_build_windows
+qv_build_windows quorvel floor_tray qvdriver
 mkdir -p "$work"
 : >"$QV_LOG"
 trap stop_everything EXIT

@@ -16,11 +16,12 @@ stop_everything() {
     qv_stop_xvfb
 }
 
-# qv_bench_setup <work directory>: builds what is missing and prepares the stop at the end.
+# qv_bench_setup <work directory> <benchmark program>: builds what is missing (the program and the
+# driver) and prepares the stop at the end.
 qv_bench_setup() {
     export QV_LOG=$1/wine.log
     qv_install_missing "${QV_RUN_PACKAGES[@]}"
-    qv_build_windows
+    qv_build_windows "$2" qvdriver
     mkdir -p "$1"
     trap stop_everything EXIT
     trap 'exit 130' INT TERM
