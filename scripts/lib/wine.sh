@@ -98,9 +98,14 @@ qv_stop_wine() {
     QV_SERVER_STARTED=""
 }
 
-# Asks the driver; its answer goes to stdout, wine's own messages to the log.
+# Asks the driver; its answer goes to stdout, wine's own messages to the log, and so does the answer
+# of a request that failed, with its exit code (124: no answer within a minute).
 qv_driver() {
-    timeout 60 wine "$QV_DRIVER" "$@" 2>>"$QV_LOG"
+    local answer status=0
+    answer=$(timeout 60 wine "$QV_DRIVER" "$@" 2>>"$QV_LOG") || status=$?
+    ((status == 0)) || printf 'qvdriver %s: exit code %d: %s\n' "$*" "$status" "$answer" >>"$QV_LOG"
+    [[ -z $answer ]] || printf '%s\n' "$answer"
+    return "$status"
 }
 
 # qv_answer_welcome <seconds>: quorvel.exe (and every program built on its forms) greets with the
@@ -130,12 +135,12 @@ qv_screenshot_settled() {
 
 # Takes the screen to $1 after moving the last shot there to $2; whether the two hardly differ.
 screen_still() {
-    local pixels differing
+    local size differing
     [[ -f $1 ]] && mv "$1" "$2"
     qv_screenshot "$1" || return 1
-    pixels=$(identify -format '%[fx:w*h]' "$1")
+    size=$(identify -format '%w %h' "$1")
     differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
-    [[ $differing =~ ^[0-9]+$ ]] && ((differing * 200 < pixels))
+    [[ $differing =~ ^[0-9]+$ ]] && ((differing * 200 < ${size% *} * ${size#* }))
 }
 
 # A REG_MULTI_SZ value of the strings given, in the hex(7) notation of .reg files.
