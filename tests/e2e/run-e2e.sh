@@ -120,13 +120,20 @@ wait_visible() {
 }
 
 # watch_window <class>: from now on the driver watches for a window of that class to show and go
-# again (see watch_shown, watch_ends); waits until it listens. Ends an earlier watch.
+# again (see watch_shown, watch_ends); waits until it listens. Ends an earlier watch. A driver that
+# does not listen within 30 s (a wine process can stall at its start on a busy machine) is started
+# once more.
 watch_window() {
-    stop_watching
-    rm -f "$watch_file"
-    timeout 330 wine "$QV_DRIVER" watch "$1" 300000 >"$watch_file" 2>>"$QV_LOG" &
-    watch_pid=$!
-    qv_wait_for 60 "the driver to watch windows of class $1" grep -qx ready "$watch_file"
+    local try
+    for try in 1 2; do
+        stop_watching
+        rm -f "$watch_file"
+        timeout 330 wine "$QV_DRIVER" watch "$1" 300000 >"$watch_file" 2>>"$QV_LOG" &
+        watch_pid=$!
+        qv_wait_for 30 "the driver to watch windows of class $1" grep -qx ready "$watch_file" && return 0
+        echo "the driver did not watch windows of class $1 within 30 s (try $try)" >>"$QV_LOG"
+    done
+    return 1
 }
 
 watcher_ended() { ! kill -0 "$watch_pid" 2>/dev/null; }
