@@ -90,7 +90,7 @@ fuzz_smoke() {
     local log=$QV_BUILD/logs/fuzz-smoke.log status=0
     echo "fuzz smoke:"
     QV_FUZZ_BUILD=$QV_BUILD/sanitized QV_FUZZ_SECONDS=$fuzz_seconds tests/fuzz/run.sh 2>&1 | tee "$log" || status=$?
-    fuzz="fuzz smoke $(awk '/^fuzz_/ { target = $1 } /^  inputs run:/ { sub(";", "", $3); printf "%s%s %s inputs", sep, target, $3; sep = ", " }' "$log")"
+    fuzz="fuzz smoke $(awk '/^fuzz_/ { target = $1; sub(":", "", target) } /^  inputs run:/ { sub(";", "", $3); printf "%s%s %s inputs", sep, target, $3; sep = ", " }' "$log")"
     ((status == 0)) || problems+=("the fuzz smoke found a fault (see $log)")
 }
 
