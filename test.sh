@@ -21,10 +21,18 @@ fuzz="fuzz smoke not run"
 fuzz_seconds=20    # each fuzz target's smoke
 stages=()
 
-# Runs the command given and adds its duration to the stage times under the name $1.
+# Runs the command given and adds its duration to the stage times under the name $1. While the
+# end-to-end suite runs, the stages yield the processors to its programs (their checks wait for
+# windows, whose timers a busy machine makes late); once it has ended, they take their share again
+# (where the account may raise a priority).
 timed() {
     local name=$1 started=$SECONDS status=0
     shift
+    if [[ -n $e2e_pid ]] && kill -0 "$e2e_pid" 2>/dev/null; then
+        renice 10 -p $$ >/dev/null
+    else
+        renice 0 -p $$ >/dev/null 2>&1 || true
+    fi
     "$@" || status=$?
     stages+=("$name $((SECONDS - started)) s")
     return $status
@@ -112,8 +120,6 @@ timed install qv_install_missing "${QV_TEST_PACKAGES[@]}"
 if timed "Windows build" qv_build_windows; then
     timed packages make_packages
     e2e_start
-    # The builds and unit tests below yield the processors to the end-to-end suite's programs.
-    renice -n 10 -p $$ >/dev/null
 else
     problems+=("Windows build failed")
 fi
