@@ -56,10 +56,18 @@ qv_start_xvfb() {
     export DISPLAY=:$number
 }
 
+# qv_end <pid>...: ends the processes of ours given by their ids and waits for them.
+qv_end() {
+    local pid
+    for pid in "$@"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+
 qv_stop_xvfb() {
     [[ -n $QV_XVFB_PID ]] || return 0
-    kill "$QV_XVFB_PID" 2>/dev/null || true
-    wait "$QV_XVFB_PID" 2>/dev/null || true
+    qv_end "$QV_XVFB_PID"
     QV_XVFB_PID=""
 }
 
@@ -71,8 +79,7 @@ qv_start_compositor() {
 
 qv_stop_compositor() {
     [[ -n $QV_COMPOSITOR_PID ]] || return 0
-    kill "$QV_COMPOSITOR_PID" 2>/dev/null || true
-    wait "$QV_COMPOSITOR_PID" 2>/dev/null || true
+    qv_end "$QV_COMPOSITOR_PID"
     QV_COMPOSITOR_PID=""
 }
 

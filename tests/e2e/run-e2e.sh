@@ -140,8 +140,7 @@ watcher_ended() { ! kill -0 "$watch_pid" 2>/dev/null; }
 
 stop_watching() {
     [[ -n $watch_pid ]] || return 0
-    kill "$watch_pid" 2>/dev/null || true
-    wait "$watch_pid" 2>/dev/null || true
+    qv_end "$watch_pid"
     watch_pid=""
 }
 
@@ -706,11 +705,7 @@ report() {
 
 # Ends the lanes that still run (the suite was interrupted), and fails when the count was not made.
 stop_everything() {
-    local pid
-    for pid in "${lane_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    qv_end "${lane_pids[@]}"
     if [[ -z $reported ]]; then
         echo "FAIL environment: the suite stopped early"
         failed=$((failed + 1))
