@@ -4,6 +4,7 @@
 // resume to every top-level window ("WM_POWERBROADCAST message"); a window refuses a suspension
 // asked for by answering BROADCAST_QUERY_DENY. The screen saver switch is the one of
 // "SystemParametersInfoW function (winuser.h)" (SPI_GETSCREENSAVEACTIVE, SPI_SETSCREENSAVEACTIVE).
+// The end of a session asks every top-level window first and then tells each that it ends.
 #include "Headless.h"
 
 bool HeadlessOs::AdjustTokenPrivileges(bool enable) {
