@@ -327,11 +327,12 @@ check_installed_settings_saved() {
 }
 
 # At log-on the machine's Run value starts the installed program, and a C:\Program.exe planted beside
-# Program Files does not run (as it would for the path without quotes). The session ends again.
+# Program Files does not run (as it would for the path without quotes). wineboot without an option
+# is the log-on: it starts the Run values (-r does not). The session ends again.
 check_logon_start() {
     local planted=$WINEPREFIX/drive_c/Program.exe
     plant_lookalike "$planted"
-    timeout 120 wine wineboot -r >>"$QV_LOG" 2>&1 || { why="wineboot -r failed"; return 1; }
+    timeout 120 wine wineboot >>"$QV_LOG" 2>&1 || { why="wineboot failed"; return 1; }
     if ! expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 120; then
         [[ ! -e $planted.ran ]] || why+="; C:\Program.exe ran: $(cat "$planted.ran")"
         return 1
