@@ -612,11 +612,11 @@ groups=(
     "break_backgrounds|plain 1024x768"
     "first|desktop 1024x768"
     "installer|desktop 1024x768"
+    "portable|desktop 1024x768"
     "statistics|desktop 1024x768"
     "changed_settings|plain 1024x768"
     "two_monitors|plain 1024x768,800x600"
     "zoom|desktop 1920x1080"
-    "portable|desktop 1024x768"
 )
 
 # Whether the group $1 has a check whose name matches QV_E2E_ONLY (every group has without it).
