@@ -1,9 +1,7 @@
-# Sourced by run-e2e.sh: checks of a portable copy started in several working directories (its
-# folder by double-click, the system directory as the Run key starts it at log-on, a downloads folder
-# with a look-alike of a system program): one settings file, beside the executable, and the system's
-# own programs started by their full path. They use the suite's globals and helpers.
-
-downloads=$work/downloads    # a working directory where a look-alike notepad.exe lies
+# Sourced by run-e2e.sh: checks of a portable copy started in its folder by double-click and in the
+# system directory as the Run key starts it at log-on: one settings file, beside the executable; and
+# the system's own programs started by their full path, also when the copy lies in a folder such as
+# Downloads beside a look-alike of one. They use the suite's globals and helpers.
 
 # plant_lookalike <path>: a copy of the driver under the name of another program; started, it only
 # notes that it ran, in <path>.ran.
@@ -14,11 +12,11 @@ plant_lookalike() {
 }
 
 # The qv10cfg files written since the session's copy of the program was placed, in the prefix (the
-# system directory, the user's application data) and in the session's working directories: exactly
-# the one beside the copy, with the scene switched off.
+# system directory, the user's application data) and in the copy's folder: exactly the one beside
+# the copy, with the scene switched off.
 check_one_settings_file() {
     local written
-    written=$(find "$WINEPREFIX/drive_c" "$scratch" "$downloads" -name qv10cfg -newer "$scratch/quorvel.exe" 2>/dev/null)
+    written=$(find "$WINEPREFIX/drive_c" "$scratch" -name qv10cfg -newer "$scratch/quorvel.exe" 2>/dev/null)
     if [[ $written != "$scratch/qv10cfg" ]]; then
         why="qv10cfg written: ${written:-none} (expected $scratch/qv10cfg only)"
         return 1
@@ -29,17 +27,19 @@ check_one_settings_file() {
     return 1
 }
 
-# WIN+Z, as a key press, starts the system's Notepad; the look-alike notepad.exe in the working
-# directory does not run. The Notepad window is closed again.
+# WIN+Z, as a key press, starts the system's Notepad; the look-alike notepad.exe beside the copy, in
+# its working directory, does not run (a program named without its folder is looked for there
+# first). The Notepad window is closed again.
 check_notepad_hotkey() {
+    local planted=$scratch/notepad.exe
     timeout 10 xdotool key super+z || { why="xdotool could not press WIN+Z"; return 1; }
     if ! qv_wait_for 30 "a Notepad window after WIN+Z" qv_driver wait Notepad - 1000; then
-        [[ ! -e $downloads/notepad.exe.ran ]] || why+="; the look-alike ran: $(cat "$downloads/notepad.exe.ran")"
+        [[ ! -e $planted.ran ]] || why+="; the look-alike ran: $(cat "$planted.ran")"
         return 1
     fi
     qv_driver post class:Notepad 0x0010 0 0 >/dev/null    # WM_CLOSE
-    if [[ -e $downloads/notepad.exe.ran ]]; then
-        why="the look-alike in the working directory ran too: $(cat "$downloads/notepad.exe.ran")"
+    if [[ -e $planted.ran ]]; then
+        why="the look-alike in the working directory ran too: $(cat "$planted.ran")"
         return 1
     fi
     seen="the system's Notepad"

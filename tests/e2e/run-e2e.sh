@@ -470,7 +470,7 @@ checks_first=(
 
 checks_portable=(
     # A portable copy: by double-click in its folder, then as the Run key starts it at log-on (in the
-    # system directory), then in a downloads folder that holds a look-alike of Notepad.
+    # system directory), then by double-click again with a look-alike of Notepad beside it.
     "portable copy: starts by double-click in its folder|any|start_session portable desktop 1024x768"
     "portable copy: WIN+X switches the scene off|running|check_scene_switched_off"
     "portable copy: log-off ends the program|running|check_logoff"
@@ -478,7 +478,7 @@ checks_portable=(
     "portable copy: the change is read|running|check_no_scene"
     "portable copy: log-off ends the program again|running|check_logoff"
     "portable copy: one qv10cfg, beside the executable|any|check_one_settings_file"
-    'portable copy: starts in a folder with a look-alike notepad.exe|any|plant_lookalike "$downloads/notepad.exe" && start_in=$downloads start_session portable desktop 1024x768'
+    'portable copy: starts by double-click beside a look-alike notepad.exe|any|plant_lookalike "$scratch/notepad.exe" && start_session portable desktop 1024x768'
     "portable copy: WIN+Z starts the system's Notepad, not the look-alike|running|check_notepad_hotkey"
     "portable copy: log-off ends the program at last|running|check_logoff"
     "portable copy: still one qv10cfg, beside the executable|any|check_one_settings_file"
