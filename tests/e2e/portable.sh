@@ -27,9 +27,10 @@ check_one_settings_file() {
     return 1
 }
 
-# WIN+Z, as a key press, starts the system's Notepad; the look-alike notepad.exe beside the copy, in
-# its working directory, does not run (a program named without its folder is looked for there
-# first). The Notepad window is closed again.
+# WIN+Z, as a key press, starts the system's Notepad by its full path; the look-alike notepad.exe
+# beside the copy, in its working directory, does not run. (This Wine's shell finds its own Notepad
+# before the look-alike even for the bare name, as Windows does not: the unit tests hold the search
+# order.) The Notepad window is closed again.
 check_notepad_hotkey() {
     local planted=$scratch/notepad.exe
     timeout 10 xdotool key super+z || { why="xdotool could not press WIN+Z"; return 1; }
