@@ -329,25 +329,23 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessSystem local;
-        TApplication localApp;
-        local.files.currentDirectory = c.currentDirectory;
-        local.files.folders.insert(c.currentDirectory);
-        ASSERT_TRUE(CreateProgramWindows());
-        local.files.failWrites = !c.writable;
-        const size_t boxes = local.backend.messageBoxes.size();
+        ProgramOnItsOwnSystem program;
+        program.SetWorkingDirectory(c.currentDirectory);
+        ASSERT_NO_FATAL_FAILURE(program.Start());
+        program.sys.files.failWrites = !c.writable;
+        const size_t boxes = program.sys.backend.messageBoxes.size();
         frmMain->NMyWeb.Click();
         frmSetup->lblHelp_PowerSetup.Click();  // the power page's "帮助" opens it too
         if (!c.writable) {
-            EXPECT_FALSE(local.os.Called("ShellExecute"));
-            ASSERT_EQ(local.backend.messageBoxes.size(), boxes + 2);
-            EXPECT_NE(local.backend.messageBoxes.back().text.find(page), std::string::npos);
-            localApp.DestroyForms();
+            EXPECT_FALSE(program.sys.os.Called("ShellExecute"));
+            ASSERT_EQ(program.sys.backend.messageBoxes.size(), boxes + 2);
+            EXPECT_NE(program.sys.backend.messageBoxes.back().text.find(page), std::string::npos);
             continue;
         }
-        EXPECT_EQ(local.os.CountCalls("ShellExecute(," + page + ",,,1)"), 2u) << "opened from where it was written";
-        ASSERT_TRUE(local.os.FileExists(page));
-        const std::string& html = local.files.contents.at(page);
+        EXPECT_EQ(program.sys.os.CountCalls("ShellExecute(," + page + ",,,1)"), 2u)
+            << "opened from where it was written";
+        ASSERT_TRUE(program.sys.os.FileExists(page));
+        const std::string& html = program.sys.files.contents.at(page);
         for (const std::string& part : {std::string("<meta charset=\"utf-8\">"), std::string("休息演示"),
                                         std::string("立即休息"), std::string("WIN+S"),
                                         std::string("WIN+K"), std::string("WIN+X"), std::string("自由模式"),
@@ -355,7 +353,6 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
                                         c.shownPath})
             EXPECT_NE(html.find(part), std::string::npos) << part;
         EXPECT_EQ(html.find("{{"), std::string::npos) << "no mark left to fill in";
-        localApp.DestroyForms();
     }
 }
 

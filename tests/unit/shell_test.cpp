@@ -36,24 +36,21 @@ TEST_F(Shell, WelcomeWindowShowsForFourSecondsCentredInTheWorkArea) {
         {{1920, 1080}, {0, 0, 1920, 1080}, {428, 289, 428 + 1063, 289 + 502}},
     };
     for (const Case& c : cases) {
-        HeadlessSystem local;
-        TApplication localApp;
-        local.display.screen = c.screen;
-        local.display.workArea = c.workArea;
-        ASSERT_TRUE(CreateProgramWindows());
-        Application->Run();
+        ProgramOnItsOwnSystem program;
+        program.sys.display.screen = c.screen;
+        program.sys.display.workArea = c.workArea;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         EXPECT_EQ(frmMain->BoundsRect(), c.expected);
         EXPECT_TRUE(frmMain->IsWindowVisible());
-        local.backend.Advance(3999);
+        program.Advance(3999);
         EXPECT_TRUE(frmMain->IsWindowVisible());
-        local.backend.Advance(1);
+        program.Advance(1);
         EXPECT_FALSE(frmMain->IsWindowVisible()) << "hidden four seconds after start-up";
-        EXPECT_NE(std::find(local.backend.windowCalls.begin(), local.backend.windowCalls.end(),
+        EXPECT_NE(std::find(program.sys.backend.windowCalls.begin(), program.sys.backend.windowCalls.end(),
                             "frmMain.AnimateWindow(400," + std::to_string(AW_BLEND | AW_HIDE) + ")"),
-                  local.backend.windowCalls.end());
+                  program.sys.backend.windowCalls.end());
         EXPECT_FALSE(frmMain->CloseAnimateTimer.Enabled());
         EXPECT_NE(frmMain, nullptr) << "closing only hides the main window";
-        localApp.DestroyForms();
     }
 }
 
@@ -156,11 +153,10 @@ TEST_F(Shell, EndingRemovesTheTrayIconAndPutsTheScreenSaverSwitchBack) {
     for (const bool wasOn : {true, false})
         for (const bool logOff : {false, true}) {
             SCOPED_TRACE(std::string(wasOn ? "switched on" : "switched off") + (logOff ? ", log-off" : ", exit"));
-            HeadlessSystem local;
-            TApplication localApp;
-            local.power.screenSaveActive = wasOn;
-            ASSERT_TRUE(CreateProgramWindows());
-            EXPECT_FALSE(local.power.screenSaveActive) << "the program runs the screensaver itself";
+            ProgramOnItsOwnSystem program;
+            program.sys.power.screenSaveActive = wasOn;
+            ASSERT_NO_FATAL_FAILURE(program.Start());
+            EXPECT_FALSE(program.sys.power.screenSaveActive) << "the program runs the screensaver itself";
             if (logOff) {
                 frmMain->Perform(0x0016, 1);
             } else {
@@ -169,9 +165,9 @@ TEST_F(Shell, EndingRemovesTheTrayIconAndPutsTheScreenSaverSwitchBack) {
                 EXPECT_TRUE(Application->Terminated());
                 EndProgram();
             }
-            EXPECT_TRUE(local.shell.trayIcons.empty());
-            EXPECT_EQ(local.power.screenSaveActive, wasOn) << "the switch as it was before the start";
-            EXPECT_FALSE(local.os.Called("ShellExecute(OPEN"));
+            EXPECT_TRUE(program.sys.shell.trayIcons.empty());
+            EXPECT_EQ(program.sys.power.screenSaveActive, wasOn) << "the switch as it was before the start";
+            EXPECT_FALSE(program.sys.os.Called("ShellExecute(OPEN"));
         }
 }
 
