@@ -46,6 +46,9 @@ struct ReadCase {
     const char* ending = "\r\n";
 };
 
+// The longest line the file may hold, in characters.
+constexpr size_t MaxLineLength = 255;
+
 // A line of 256 characters: the 256th, a 5, lies beyond the line's 255 characters.
 const std::string LongLine = "[5] 3 " + std::string(248, '0') + "45";
 
@@ -261,11 +264,25 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
     }
 }
 
+// Nine lines of the longest length a line may have, then a megabyte more: every line is read, and
+// the reader takes no more than 8 KiB of the file, room enough for the nine lines (2,313 bytes).
 TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
-    sys.files.contents["qv10cfg"] = File({"[0] 4", "[1] 2 45"}) + std::string(1 << 20, 'x');
+    std::string file;
+    for (const std::string& line : {std::string(Warning), std::string("[0] 4"), std::string("[1] 2 45"),
+                                   std::string("[2] 5 1 TRUE 10 TRUE 30 FALSE 0"), std::string("[3] FALSE"),
+                                   std::string("[4] 0 FALSE TRUE 24 3 32 12 200 112"), std::string("[5] 0 0"),
+                                   std::string("[6] 0"), std::string("[7] FALSE FALSE TRUE 90")})
+        file += line + " " + std::string(MaxLineLength - line.size() - 1, '9') + "\r\n";  // extra values, ignored
+    ASSERT_EQ(file.size(), 9 * (MaxLineLength + 2));
+    sys.files.contents["qv10cfg"] = file + std::string(1 << 20, 'x');
     Start();
+    EXPECT_EQ(sys.backend.messageBoxes.size(), 1u) << "the welcome box only: no error";
+    EXPECT_EQ(frmSetup->cbxBreakPlanPreSet.ItemIndex(), 4);
     EXPECT_EQ(frmSetup->rbxSelectBreakMode.ItemIndex(), 2);
-    EXPECT_LE(sys.files.bytesRead, 16384u) << "a few kilobytes at most";
+    EXPECT_EQ(frmSetup->updSCR.Position(), 5);
+    EXPECT_FALSE(frmSetup->cbxShowSOT.Checked());
+    EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Position(), 90) << "the last line is read in full";
+    EXPECT_LE(sys.files.bytesRead, 8u * 1024);
 }
 
 TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {

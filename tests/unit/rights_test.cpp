@@ -17,9 +17,10 @@ protected:
         if (k == sys.registry.keys.end() || !k->second.count("Quorvel")) return "";
         return k->second.at("Quorvel").text;
     }
+    // The user clicks the switch in the settings window and answers its question.
     void SwitchAutoStart(int answer) {
         sys.backend.messageBoxAnswers = {answer};
-        frmSetup->cbxEnableStartUpWithSys.Click();
+        ClickInSettings(frmSetup->cbxEnableStartUpWithSys);
     }
 };
 
@@ -115,7 +116,7 @@ TEST_F(Rights, WhenTheRegistryRefusesTheRunKeysNothingIsWrittenOrRemovedAndNothi
         // Three clicks, each question answered yes.
         for (int click = 0; click < 3; ++click) {
             program.sys.backend.messageBoxAnswers = {IDYES};
-            autoStart.Click();
+            program.ClickInSettings(autoStart);
             EXPECT_EQ(autoStart.Checked(), exists) << "click " << click << ": the switch shows what the keys hold";
         }
         EXPECT_EQ(program.sys.registry.keys, registryBefore);
@@ -123,6 +124,8 @@ TEST_F(Rights, WhenTheRegistryRefusesTheRunKeysNothingIsWrittenOrRemovedAndNothi
             const bool welcome = b.caption == "welcome!", question = b.text == "你真要取消开机自动运行吗？";
             EXPECT_TRUE(welcome || question) << "no other message: " << b.text;
         }
+        EXPECT_EQ(program.MessageBoxesWith("你真要取消开机自动运行吗？"), exists ? 3u : 0u)
+            << "each click on a switch that is on asks";
     }
 }
 
