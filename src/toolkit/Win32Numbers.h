@@ -26,7 +26,10 @@ constexpr unsigned DisplayChange = 0x007E;  // wParam bits per pixel, lParam the
 // changed): wParam the new DPI in both halves, lParam points to the rectangle the system suggests
 // for the window at that scale (a TRect on the screen).
 constexpr unsigned DpiChanged = 0x02E0;
+constexpr unsigned MouseMove = 0x0200;
+constexpr unsigned LButtonDown = 0x0201;
 constexpr unsigned LButtonUp = 0x0202;
+constexpr unsigned RButtonDown = 0x0204;
 constexpr unsigned RButtonUp = 0x0205;
 }  // namespace wm
 

@@ -80,6 +80,12 @@ struct ProgramOnItsOwnSystem {
         ShowSettingsPageOf(control);
         sys.Click(control);
     }
+    // The notification area's icons, by their tips.
+    std::vector<std::string> TrayIcons() const {
+        std::vector<std::string> tips;
+        for (const NotifyIconData& icon : sys.shell.trayIcons) tips.push_back(icon.tip);
+        return tips;
+    }
     size_t MessageBoxesWith(const std::string& text) const {
         size_t n = 0;
         for (const MessageBoxCall& b : sys.backend.messageBoxes) n += b.text == text;

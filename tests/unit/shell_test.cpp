@@ -13,12 +13,12 @@ TEST_F(Shell, StartUpCreatesTheWindowsInOrderWithTheTrayIcon) {
     EXPECT_EQ(Application->Forms(1), frmAboutHelp);
     EXPECT_EQ(Application->Forms(2), frmSetup);
     EXPECT_EQ(sys.backend.CreateParamsOf(frmMain).WinClassName, "VUV080808_1");
-    ASSERT_EQ(sys.shell.trayIcons.count(100), 1u);
-    const NotifyIconData& icon = sys.shell.trayIcons.at(100);
+    ASSERT_EQ(TrayIcons(), std::vector<std::string>{"Quorvel休息软件"});
+    const NotifyIconData& icon = sys.shell.trayIcons[0];
     EXPECT_EQ(icon.hWnd, frmMain->Handle());
+    EXPECT_EQ(icon.uID, 100u);
     EXPECT_EQ(icon.uFlags, 7u);
     EXPECT_EQ(icon.uCallbackMessage, 0x0401u);
-    EXPECT_EQ(icon.tip, "Quorvel休息软件");
     EXPECT_FALSE(frmSetup->Visible());
     EXPECT_FALSE(frmAboutHelp->Visible());
     EXPECT_EQ(MessageBoxesWith("欢迎您使用Quorvel。。。"), 1u);
@@ -57,20 +57,22 @@ TEST_F(Shell, WelcomeWindowShowsForFourSecondsCentredInTheWorkArea) {
 TEST_F(Shell, TrayClicks) {
     Start();
     Advance(5000);
+    const WindowHandle editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", {0, 0, 1024, 738}});
     sys.input.cursor = {1010, 755};
-    frmMain->Perform(0x0401, 100, 0x0205);  // right button released
-    EXPECT_EQ(sys.backend.popups, (std::vector<std::string>{"PopupMenu1@1010,755"}));
-    EXPECT_EQ(sys.backend.Foreground(), Application->Handle());
+    ASSERT_TRUE(sys.ClickTrayIcon("Quorvel休息软件", mbRight));
+    EXPECT_EQ(sys.backend.popups, (std::vector<std::string>{"PopupMenu1@1010,755"})) << "once, at the pointer";
+    EXPECT_EQ(sys.backend.Foreground(), Application->Handle()) << "taken from the user's window for the menu";
+    EXPECT_NE(sys.backend.Foreground(), editor);
     EXPECT_FALSE(frmMain->IsWindowVisible());
 
     frmMain->SetBounds(0, 0, 10, 10);
-    frmMain->Perform(0x0401, 100, 0x0202);  // left button released
+    ASSERT_TRUE(sys.ClickTrayIcon("Quorvel休息软件", mbLeft));
     EXPECT_TRUE(frmMain->IsWindowVisible());
     EXPECT_EQ(frmMain->Width(), 567) << "placed anew";
     Advance(4000);
     EXPECT_FALSE(frmMain->IsWindowVisible());
 
-    frmMain->Perform(0x0401, 100, 0x0200);  // a mouse move does nothing
+    ASSERT_TRUE(sys.PointAtTrayIcon("Quorvel休息软件"));  // the pointer resting on it does nothing
     EXPECT_FALSE(frmMain->IsWindowVisible());
     EXPECT_EQ(sys.backend.popups.size(), 1u);
 }
@@ -80,11 +82,10 @@ TEST_F(Shell, ASecondStartWakesTheFirstInstead) {
     Advance(5000);
     frmMain->SetBounds(5, 6, 567, 357);
     const int forms = Application->FormCount();
-    const size_t icons = sys.os.CountCalls("Shell_NotifyIcon(0");
     EXPECT_FALSE(CreateProgramWindows());
     EXPECT_EQ(Application->FormCount(), forms);
-    EXPECT_EQ(sys.os.CountCalls("Shell_NotifyIcon(0"), icons) << "no second tray icon";
     sys.backend.Pump();
+    EXPECT_EQ(TrayIcons(), std::vector<std::string>{"Quorvel休息软件"}) << "no second tray icon";
     EXPECT_TRUE(frmMain->IsWindowVisible());
     EXPECT_EQ(frmMain->Left(), 5) << "shown where it was";
     Advance(4000);

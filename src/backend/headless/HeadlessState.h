@@ -65,6 +65,9 @@ struct Windows {
     // program's windows until something brings them to the front.
     std::vector<ExternalWindow> external;
     std::map<std::string, unsigned> registeredMessages;
+    // The messages each of the program's windows lets in from processes of a lower integrity level
+    // (ChangeWindowMessageFilterEx), which matter while the program runs elevated.
+    std::map<WindowHandle, std::set<unsigned>> messageFilters;
 };
 
 // The keyboard and mouse, hotkeys and atoms (HeadlessInput).
@@ -82,7 +85,7 @@ struct Input {
 // The notification area and what the shell knows of the user (HeadlessShell).
 struct Shell {
     bool running = true;  // while the shell is not running, no icon can be added
-    std::map<uint32_t, NotifyIconData> trayIcons;  // by icon id
+    std::vector<NotifyIconData> trayIcons;  // in the order they were added
     UserNotificationState notificationState = UserNotificationState::AcceptsNotifications;
 };
 
@@ -93,13 +96,20 @@ struct Power {
     bool screenSaveActive = true;
 };
 
-// The running processes and the named mutexes of the session (HeadlessProcesses).
+// The running processes, the named mutexes of the session and the rights the program runs with
+// (HeadlessProcesses).
 struct Processes {
     std::vector<std::string> running = {"explorer.exe", "quorvel.exe"};
     // Named mutexes that another process of the session holds now, each with what that process
     // does before it lets go of it; waiting for one runs that and then takes the mutex.
     std::map<std::string, std::function<void()>> mutexesHeldElsewhere;
+    // Named mutexes for which another process of the session waits, each with what that process
+    // does once it gets the mutex, when the program lets go of it.
+    std::map<std::string, std::function<void()>> mutexesAwaitedElsewhere;
     std::set<std::string> ownedMutexes;
+    // The program runs as an administrator with the full token (elevated), at a higher integrity
+    // level than the shell and the user's other programs.
+    bool elevated = false;
 };
 
 // The registry (HeadlessRegistry).
