@@ -87,7 +87,8 @@ TEST_F(ShellRestart, OfTwoStartsAtTheSameMomentTheSecondWakesTheFirst) {
     };
     EXPECT_FALSE(CreateProgramWindows());
     EXPECT_EQ(Application->FormCount(), 0);
-    EXPECT_TRUE(sys.os.Called("PostMessage(" + IntToStr(0x90000) + "," + IntToStr(0x1400) + ")"));
+    EXPECT_EQ(sys.windows.external.at(0).messages, std::vector<unsigned>{wm::SecondInstance})
+        << "the first start's main window is woken, once";
     EXPECT_TRUE(TrayIcons().empty());
     EXPECT_TRUE(sys.processes.ownedMutexes.empty()) << "let go of";
 }

@@ -41,6 +41,7 @@ struct ExternalWindow {
     bool maximized = false;
     uint32_t process = 0;  // the id of the process it belongs to, when it shares one with another window
     std::vector<uint16_t> keys{};  // the keys it got while it had the keyboard
+    std::vector<unsigned> messages{};  // the messages posted to it
 };
 
 namespace sim {

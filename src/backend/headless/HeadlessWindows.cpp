@@ -256,6 +256,7 @@ WindowHandle HeadlessOs::FindWindow(const std::string* className, const std::str
 
 bool HeadlessOs::PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
     Record("PostMessage", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg)});
+    if (ExternalWindow* w = External(window)) w->messages.push_back(msg);
     backend_->Post(window, msg, wParam, lParam);
     return true;
 }
