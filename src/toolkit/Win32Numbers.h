@@ -50,7 +50,7 @@ constexpr uintptr_t PBT_APMQUERYSUSPEND = 0, PBT_APMQUERYSUSPENDFAILED = 2, PBT_
 constexpr uint32_t BROADCAST_QUERY_DENY = 0x424D5144;
 
 // Hotkey modifiers and virtual keys (the keys of letters and digits are their capital characters).
-constexpr unsigned MOD_WIN = 8;
+constexpr unsigned MOD_SHIFT = 4, MOD_WIN = 8;
 constexpr int VK_TAB = 9;
 constexpr int VK_RETURN = 13;
 constexpr int VK_SHIFT = 0x10;

@@ -116,7 +116,7 @@ TEST_F(Countdown, OnlyItsOwnEndClosesIt) {
     frmBreakHint->Close();
     sys.backend.Pump();
     EXPECT_NE(frmBreakHint, nullptr) << "the close box and Alt+F4 are refused";
-    EXPECT_EQ(frmBreakHint->Perform(0x0011), 1) << "a log-off is never held up";
+    EXPECT_EQ(frmBreakHint->Perform(wm::QueryEndSession), 1) << "a log-off is never held up";
 }
 
 TEST_F(Countdown, AcknowledgedItReturnsTenSecondsBeforeTheBreak) {

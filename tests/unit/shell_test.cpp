@@ -159,7 +159,7 @@ TEST_F(Shell, EndingRemovesTheTrayIconAndPutsTheScreenSaverSwitchBack) {
             ASSERT_NO_FATAL_FAILURE(program.Start());
             EXPECT_FALSE(program.sys.power.screenSaveActive) << "the program runs the screensaver itself";
             if (logOff) {
-                frmMain->Perform(0x0016, 1);
+                frmMain->Perform(wm::EndSession, 1);
             } else {
                 frmSetup->cbxActionOnSelectTerminate.SetItemIndex(2);
                 frmMain->NExit.Click();
@@ -174,8 +174,8 @@ TEST_F(Shell, EndingRemovesTheTrayIconAndPutsTheScreenSaverSwitchBack) {
 
 TEST_F(Shell, ALogOffEndsTheProgramLikeATermination) {
     Start();
-    EXPECT_EQ(frmMain->Perform(0x0011), 1) << "the log-off query is allowed";
-    frmMain->Perform(0x0016, 1);
+    EXPECT_EQ(frmMain->Perform(wm::QueryEndSession), 1) << "the log-off query is allowed";
+    frmMain->Perform(wm::EndSession, 1);
     EXPECT_EQ(Application->FormCount(), 0);
     EXPECT_TRUE(sys.shell.trayIcons.empty());
     EXPECT_TRUE(sys.os.FileExists("qv10cfg")) << "the settings are saved";
