@@ -1,6 +1,7 @@
 // A standard account: the machine's Run key and the system's directories refuse writes. Autostart
 // and the settings file find the places this user may write.
 #include "about/uniAboutQV.h"
+#include "toolkit/SysUtils.h"
 #include "ProgramFixture.h"
 
 namespace {
@@ -199,7 +200,16 @@ TEST_F(Rights, AFileInTheSystemDirectoryIsNotTheUsersSettings) {
     sys.files.contents[PerUserFile] = SettingsFile("[0] 5");
     Start();
     EXPECT_EQ(frmSetup->cbxBreakPlanPreSet.ItemIndex(), 5);
-    EXPECT_FALSE(sys.os.Called("WriteFile(C:\\WINDOWS")) << "nothing is made in the system directory";
+    frmMain->Perform(wm::QueryEndSession);
+    frmMain->Perform(wm::EndSession, 1);  // the settings and the day are saved
+    ASSERT_EQ(Application->FormCount(), 0);
+    std::vector<std::string> inTheSystemDirectory;
+    for (const auto& [name, content] : sys.files.contents)
+        if (name.find('\\') == std::string::npos || LowerCase(name).rfind("c:\\windows", 0) == 0)
+            inTheSystemDirectory.push_back(name);
+    EXPECT_EQ(inTheSystemDirectory, std::vector<std::string>{"qv10cfg"}) << "nothing is made in the system directory";
+    EXPECT_EQ(sys.files.contents.at("qv10cfg"), SettingsFile("[0] 0")) << "nor changed";
+    EXPECT_NE(sys.files.contents.at(PerUserFile).find("[0] 5\r\n"), std::string::npos);
 }
 
 }  // namespace
