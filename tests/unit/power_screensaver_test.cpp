@@ -354,17 +354,27 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
     }
 }
 
+// The dialog the shell starts comes to the front; the program moves it on by keys (CTRL+PAGE
+// DOWN) to the page of the power schemes, or of hibernation on a laptop.
 TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
-    Start();
-    ClickInSettings(frmSetup->btnPowerSetup);
-    EXPECT_EQ(sys.os.CountCalls("keybd_event"), 0u) << "no dialog, no keys";
-    sys.windows.external.push_back({"#32770", "电源选项 属性"});
-    frmSetup->cbxHarwareIsLaptop.SetChecked(true);
-    sys.Click(frmSetup->btnPowerSetup);
-    EXPECT_EQ(sys.os.CountCalls("keybd_event(17,down)"), 4u);
-    EXPECT_EQ(sys.os.CountCalls("keybd_event(34,up)"), 4u);
-    EXPECT_TRUE(sys.os.Called("ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL powercfg.cpl"));
-    EXPECT_TRUE(sys.os.Called("Sleep(1000)"));
+    const std::vector<uint16_t> nextPage = {VK_CONTROL, VK_NEXT};
+    struct Case {
+        const char* name;
+        bool laptop;
+        int pages;
+    };
+    for (const Case& c : {Case{"a desktop", false, 2}, Case{"a laptop", true, 4}}) {
+        SCOPED_TRACE(c.name);
+        ProgramOnItsOwnSystem program;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
+        frmSetup->cbxHarwareIsLaptop.SetChecked(c.laptop);
+        program.sys.shell.windowsOfStarts["RunDll32.exe"] = {"#32770", "电源选项 属性"};
+        program.ClickInSettings(frmSetup->btnPowerSetup);
+        ASSERT_EQ(program.sys.windows.external.size(), 1u);
+        std::vector<uint16_t> expected;
+        for (int page = 0; page < c.pages; ++page) expected.insert(expected.end(), nextPage.begin(), nextPage.end());
+        EXPECT_EQ(program.sys.windows.external[0].keys, expected);
+    }
 }
 
 TEST_F(Shortcuts, AutostartValue) {

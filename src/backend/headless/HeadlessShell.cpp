@@ -9,7 +9,9 @@
 // uCallbackMessage); a click on its icon lets the program take the foreground, as its menu needs
 // ("TrackPopupMenu function (winuser.h)", Remarks). "SHQueryUserNotificationState function
 // (shellapi.h)" answers what a test arranged; ShellExecute and the shell's automation object only
-// record what they were asked to start.
+// record what they were asked to start, and ShellExecute opens the window a test arranged for the
+// file, in front: a process the foreground process starts may take the foreground
+// ("SetForegroundWindow function (winuser.h)", Remarks).
 #include "Headless.h"
 
 #include <algorithm>
@@ -56,6 +58,14 @@ WindowHandle HeadlessOs::GetShellWindow() {
 void HeadlessOs::ShellExecute(WindowHandle, const std::string& verb, const std::string& file,
                               const std::string& parameters, const std::string& directory, int show) {
     Record("ShellExecute", {verb, file, parameters, directory, IntToStr(show)});
+    const auto started = shell.windowsOfStarts.find(file);
+    if (started == shell.windowsOfStarts.end()) return;
+    // Started by the program in the foreground, the new program may take the foreground; the
+    // user's last input still went to this program.
+    windows.external.push_back(started->second);
+    const bool lastInputOurs = backend_->inputToThisProgram;
+    backend_->UserActivates(ExternalHandle(windows.external.size() - 1));
+    backend_->inputToThisProgram = lastInputOurs;
 }
 
 void HeadlessOs::InvokeShellApplication(const std::string& method) { Record("InvokeShellApplication", {method}); }

@@ -88,6 +88,8 @@ struct Shell {
     bool running = true;  // while the shell is not running, no icon can be added
     std::vector<NotifyIconData> trayIcons;  // in the order they were added
     UserNotificationState notificationState = UserNotificationState::AcceptsNotifications;
+    // The window that a file the shell is asked to start opens (by the file's name), in front.
+    std::map<std::string, ExternalWindow> windowsOfStarts;
 };
 
 // The power requests' answers and the screen saver switch (HeadlessPower).
