@@ -51,9 +51,10 @@ const std::vector<uint8_t> ApprovedOn = {0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 class AutoStart : public ProgramTest {
 protected:
+    // The user clicks the switch in the settings window and answers its question.
     void SwitchAutoStart(int answer) {
         sys.backend.messageBoxAnswers = {answer};
-        frmSetup->cbxEnableStartUpWithSys.Click();
+        ClickInSettings(frmSetup->cbxEnableStartUpWithSys);
     }
     bool Switch() const { return frmSetup->cbxEnableStartUpWithSys.Checked(); }
 };
