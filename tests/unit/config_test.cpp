@@ -266,6 +266,7 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
 
 TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
     sys.files.contents["qv10cfg"] = File({"[0] 4", "[1] 2 45"}) + std::string(1 << 20, 'x');
+    KeepAsSeed("a huge file", sys.files.contents["qv10cfg"].substr(0, 12 * 1024));
     Start();
     EXPECT_EQ(frmSetup->rbxSelectBreakMode.ItemIndex(), 2);
     EXPECT_LE(sys.files.bytesRead, 16384u) << "a few kilobytes at most";
