@@ -41,6 +41,8 @@ struct HeadlessSystem {
     void Click(const TControl& control, TMouseButton button = mbLeft);
     // The user starts another program's window, which comes to the front and gets the keyboard.
     WindowHandle OpenWindow(const ExternalWindow& window);
+    // The user closes another program's window: it goes, and the window below it gets the keyboard.
+    void CloseWindow(WindowHandle window);
 
     // ---- the system's own doings
     // A power broadcast (a PBT_ event), sent to every top-level window; false when a window
