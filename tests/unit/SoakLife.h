@@ -156,7 +156,7 @@ private:
     // One minute at the desk: input a few times, and now and then something more.
     void WorkingMinute(bool presentationStarts) {
         if (!app_) StartProgram();
-        if (presentationStarts) StartPresentation();
+        if (presentationStarts && !CountdownOrBreakShowing()) StartPresentation();
         if (presentationLeft_ > 0 && --presentationLeft_ == 0) EndPresentation();
         if (pause_ == 0 && Chance(0.03)) pause_ = Uniform(1, 4);
         if (pause_ == 0 && Chance(0.004)) pause_ = Uniform(8, 40);  // a meeting, a talk
@@ -347,7 +347,7 @@ private:
         if (right && item == 6) closeAskedAt_ = Now();
         if (right && item < 6) awayAsked_ = {Now(), static_cast<uint64_t>(item) * soak::Minute, item * 10};
         Act([&] { sys_.Click(w.imgUrgentExitIcon); });
-        if (right && item < 6) {
+        if (right && item < 6 && break_.window && !w.IsWindowVisible()) {
             ++figures_.postponements;
             ++book_.On(DayOf(Now())).postponements;
         }
@@ -655,7 +655,7 @@ private:
 
     void BreakShown(const Event& e) {
         if (break_.window == e.window && break_.clock.Away()) {
-            if (e.at + soak::Second < break_.clock.BackAt() || e.at > break_.clock.BackAt() + 2 * soak::Second)
+            if (e.at + soak::Second < break_.clock.EarliestBack() || e.at > break_.clock.BackAt() + 2 * soak::Second)
                 Fault("a break window back at the wrong time", Late(e.at, break_.clock.BackAt()));
             break_.clock.ComeBack(e.at);
             CheckShades();

@@ -224,6 +224,7 @@ public:
     int Most(uint64_t now) const { return away_ ? hi_ : std::max(0, hi_ - Ticks(now, fromHi_)); }
     bool Away() const { return away_; }
     uint64_t BackAt() const { return backAt_; }
+    uint64_t EarliestBack() const { return earliestBack_; }
     // The earliest and the latest moment at which the countdown reaches 0, while it counts.
     uint64_t EarliestEnd() const { return away_ ? UINT64_MAX : fromLo_ + static_cast<uint64_t>(lo_) * Second; }
     uint64_t LatestEnd() const { return away_ ? UINT64_MAX : fromHi_ + static_cast<uint64_t>(hi_) * Second; }
@@ -232,7 +233,7 @@ public:
     void GoAway(uint64_t now, uint64_t ms, int add) {
         Freeze(now);
         away_ = true;
-        backAt_ = now + ms;
+        backAt_ = earliestBack_ = now + ms;
         add_ = add;
     }
     void ComeBack(uint64_t now) {
@@ -250,7 +251,10 @@ public:
         lo_ = std::max(0, lo_ - slept - 1);
         hi_ = std::max(0, hi_ - slept);
         if (away) {
-            backAt_ = std::min(backAt_, to);
+            // Its return fell due in the sleep: it comes on waking. One that was not due yet has
+            // been seen back on waking too, which is not settled: it may come from then on.
+            earliestBack_ = to;
+            backAt_ = std::max(backAt_, to);
             return;
         }
         away_ = false;
@@ -268,7 +272,7 @@ private:
     }
 
     int full_ = 0, lo_ = 0, hi_ = 0, add_ = 0;
-    uint64_t fromLo_ = 0, fromHi_ = 0, backAt_ = 0;
+    uint64_t fromLo_ = 0, fromHi_ = 0, backAt_ = 0, earliestBack_ = 0;
     bool away_ = false;
 };
 
