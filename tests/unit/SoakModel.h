@@ -94,9 +94,10 @@ public:
         StartCycle(plan.interval - 1, now);
         RestartMinuteTimer(now, !timerRuns_);
     }
-    // The machine slept until `wake`: a tick that fell due meanwhile comes once, on waking.
+    // The machine slept until `wake`: the tick comes once, on waking (the headless system wakes
+    // every timer then, also one whose period had not run out).
     void Woke(uint64_t wake) {
-        if (timerRuns_ && nextTick_ <= wake) {
+        if (timerRuns_) {
             nextTick_ = wake;
             tickAfterInput_ = true;
         }
