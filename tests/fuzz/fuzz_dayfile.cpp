@@ -1,8 +1,8 @@
 // Fuzzes the reading of the day file qv10hist by the whole program. The input is the file the
-// program finds when it starts; the program starts on the headless system and ends, adding its run
-// to the file. Checked: the saved file holds exactly the days the file's format gives
+// program finds when it starts; the program starts on the headless system and ends at once, saving
+// the file again. Checked: the saved file holds exactly the days the file's format gives
 // (DayFileOracle.h) of the part the program reads (64 KiB, without a line the limit cuts), with
-// today's run added and the days older than the kept ones gone; it is written in the program's own
+// the days older than the kept ones gone; it is written in the program's own
 // form; and a second run on it saves it unchanged. fuzz_dayfile_reader checks the reader itself,
 // many times faster.
 #include <cmath>
@@ -32,14 +32,12 @@ std::string StartAndEnd(const std::string& file, int32_t& today) {
     return saved->second;
 }
 
-// The days the program should save: those of the part of the file it reads, with today's run (no
-// time: nothing to add) and without the days that are no longer kept.
+// The days the program should save: those of the part of the file it reads, without the days that
+// are no longer kept. The run lasts no time, so it adds no day.
 std::vector<DayRecord> ExpectedDays(const std::string& file, int32_t today) {
     std::string read = file.substr(0, DayFileReadLimit);
     if (read.size() == DayFileReadLimit) read.erase(read.rfind('\n') + 1);
     std::vector<DayRecord> days = dayfile::Read(read);
-    const auto at = std::find_if(days.begin(), days.end(), [&](const DayRecord& d) { return d.Day <= today; });
-    if (at == days.end() || at->Day != today) days.insert(at, {today, {}});
     std::erase_if(days, [&](const DayRecord& d) { return d.Day <= today - static_cast<int32_t>(dayfile::Kept); });
     if (days.size() > dayfile::Kept) days.resize(dayfile::Kept);
     return days;
