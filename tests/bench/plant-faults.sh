@@ -20,8 +20,6 @@ scratch=$QV_ROOT/build/planted
 # name | tool | file | the text replaced | the text planted in its place
 faults=(
     "none planted|soak|||"
-    "none planted|fuzz_config_reader|||"
-    "none planted|fuzz_dayfile_reader|||"
     "a break window that can never be closed|soak|src/breakscreen/Transparent_Window.cpp|canClose = BreakCanClose;|canClose = false;"
     "a countdown over a demonstration countdown|soak|src/app/unitFrmMain_Scheduler.cpp|    if (DemoHintMode \|\| DemoBreakMode) {
         StartCycle(1);|    if (false) {
@@ -33,6 +31,8 @@ faults=(
 }|        }
     }
 }"
+    "none planted|fuzz_config_reader|||"
+    "none planted|fuzz_dayfile_reader|||"
     "the settings reader drops line [7]|fuzz_config_reader|src/settings/uniSetup_Config.cpp|for (int line = 0; line < ValueLines && static_cast<size_t>(line) + 1 < lines.size(); ++line)|for (int line = 0; line < ValueLines - 1 && static_cast<size_t>(line) + 1 < lines.size(); ++line)"
     "a settings line cap off by one|fuzz_config_reader|src/settings/uniSetup_Config.cpp|if (line.size() > MaxLineLength) line.resize(MaxLineLength);|if (line.size() > MaxLineLength + 1) line.resize(MaxLineLength + 1);"
     "the slogan size clamped at one end only|fuzz_config_reader|src/settings/uniSetup_Config.cpp|std::clamp(StrToInt(v), MinSloganSize, MaxSloganSize)|std::max(StrToInt(v), MinSloganSize)"
