@@ -156,7 +156,7 @@ inline std::string Listing(const std::vector<DayRecord>& records) {
 }
 
 // A file written from random days, the way this or a later version of the program may write it,
-// and the records it holds.
+// with a damaged line now and then, and the records it holds.
 struct Generated {
     std::string file;
     std::vector<DayRecord> records;
@@ -201,6 +201,11 @@ inline Generated Generate(Choices& c) {
         if (c.OneIn(8)) g.file += " 17 extra";
         g.file += ending;
         if (c.OneIn(16)) g.file += c.OneIn(2) ? ending : "# " + ending;
+        // Now and then a damaged line, which is skipped: a date that is none, or a count too large.
+        static const char* const damaged[] = {"2026-13-01", "2026-00-10", "2026-04-31", "2025-02-29", "2100-02-29",
+                                              "1899-12-31", "2026-1-01", "2026-12-32"};
+        if (c.OneIn(16)) g.file += std::string(c.Of(damaged)) + " 1 2 3 4 5 6 7 8 9" + ending;
+        if (c.OneIn(32)) g.file += d.Text() + " 1 2 3 4 5 6 7 8 4294967296" + ending;
     };
     for (const auto& [d, t] : days) {
         if (!c.OneIn(10) || t[Counts - 1] == Largest) {

@@ -25,7 +25,7 @@ inputs=${1:-1000000}
 shift || true
 # Each target's file: the unit tests that hold its file table, its dictionary (tests/fuzz/FILE.dict),
 # and the longest input, past the part of the file the program reads (8 KiB of qv10cfg, 64 KiB of
-# qv10hist) so that inputs reach the limit.
+# qv10hist) so that inputs reach the limit; inputs take any length up to it from the start.
 declare -A file_of=([fuzz_config]=qv10cfg [fuzz_config_reader]=qv10cfg [fuzz_dayfile]=qv10hist [fuzz_dayfile_reader]=qv10hist)
 declare -A seed_tests=([qv10cfg]='Config.*' [qv10hist]='DayFile*.*')
 declare -A max_len=([qv10cfg]=12288 [qv10hist]=73728)
@@ -57,7 +57,7 @@ for target in "${targets[@]}"; do
     status=0 started=$SECONDS
     # The corpus grows from run to run; the seeds are read with it but not written to.
     (cd "$found" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$fuzz/$target" "${limits[@]}" "${options[@]}" -seed=1 -print_final_stats=1 \
+        "$fuzz/$target" "${limits[@]}" "${options[@]}" -len_control=0 -seed=1 -print_final_stats=1 \
         -artifact_prefix="$found/" "$corpus" "$seeds") >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
