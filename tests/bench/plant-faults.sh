@@ -100,7 +100,7 @@ run() {
     rm -rf "$scratch/runs/corpus" "$scratch/runs/found"
     mkdir -p "$scratch/runs/corpus" "$scratch/runs/found"
     if ! (cd "$scratch/runs/found" && ASAN_OPTIONS=detect_leaks=0 "$QV_BUILD/fuzz/$tool" -max_total_time="$limit" \
-        -max_len=$max -dict="$QV_ROOT/tests/fuzz/$file.dict" -artifact_prefix="$scratch/runs/found/" \
+        -max_len=$max -len_control=0 -dict="$QV_ROOT/tests/fuzz/$file.dict" -artifact_prefix="$scratch/runs/found/" \
         "$scratch/runs/corpus") >"$log" 2>&1; then
         echo "$((SECONDS - started)) $(grep -m1 -E 'check failed|ERROR|runtime error' "$log" | cut -c1-100)"
     fi
