@@ -88,7 +88,7 @@ run() {
                 first=$(sed -n 's/^first fault after \([0-9.]*\) s/\1/p' "$log")
                 [[ -n $first ]] || return 0  # stopped by the time limit
                 echo "$(awk -v a=$((SECONDS - started)) -v b="$first" -v w="$(sed -n 's/^wall time: \([0-9.]*\) s/\1/p' "$log")" \
-                    'BEGIN { printf "%.0f", a - (w == "" ? 0 : w) + b }') seed $seed: $(grep -A1 '^faults:' "$log" | tail -n 1 | sed 's/^ *//')"
+                    'BEGIN { t = a - (w == "" ? 0 : w) + b; printf "%.0f", t < 0 ? 0 : t }') seed $seed: $(grep -A1 '^faults:' "$log" | tail -n 1 | sed 's/^ *//')"
                 return 0
             fi
             seed=$((seed + 1))
@@ -129,6 +129,10 @@ for fault in "${faults[@]}"; do
         result=$([[ -n $found ]] && echo found || echo MISSED)
     fi
     [[ $result == clean || $result == found ]] || status=1
-    printf '%-45s %-20s %-8s %s\n' "$name" "$tool" "$result" "${found:+${found%% *} s (${found#* })}${found:-after $limit s}"
+    if [[ -n $found ]]; then
+        printf '%-45s %-20s %-8s %s\n' "$name" "$tool" "$result" "${found%% *} s (${found#* })"
+    else
+        printf '%-45s %-20s %-8s %s\n' "$name" "$tool" "$result" "nothing in $limit s"
+    fi
 done
 exit $status
