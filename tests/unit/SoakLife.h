@@ -254,7 +254,7 @@ private:
         if (frmMain->Perform(wm::QueryEndSession) != 1) Fault("the program held up a log-off");
         frmMain->Perform(wm::EndSession, 1);
         if (Application->FormCount() != 0) Fault("forms left after the log-off");
-        if (sys_.input.blocked || sys_.input.cursorCount < 0) Fault("a lock outlived the log-off");
+        if (InputHeld()) Fault("a lock outlived the log-off");
         if (sys_.files.contents.count("qv10cfg") == 0) Fault("no settings file saved at the log-off");
         app_.reset();
     }
@@ -284,6 +284,9 @@ private:
 
     // ---- the checks
 
+    // A lock of the break window holds: the keys, the mouse or the cursor.
+    bool InputHeld() const { return sys_.input.KeysHeld() || sys_.input.MouseHeld() || sys_.input.cursorCount < 0; }
+
     void Check() {
         int countdowns = 0, breakWindows = 0;
         for (int i = 0; i < Application->FormCount(); ++i) {
@@ -292,8 +295,8 @@ private:
         }
         if (countdowns > 1 || breakWindows > 1) Fault("more than one countdown or break window");
         if (TWForm) CheckBreakWindow(*TWForm);
-        else if (sys_.input.blocked || sys_.input.cursorCount < 0) Fault("a lock held without a break window");
-        if (!sys_.input.blocked && sys_.input.cursorCount >= 0) lockedSince_ = 0;
+        else if (InputHeld()) Fault("a lock held without a break window");
+        if (!InputHeld()) lockedSince_ = 0;
         CheckCycles();
         CheckBreakIsDue();
         figures_.mostForms = std::max(figures_.mostForms, static_cast<size_t>(Application->FormCount()));
@@ -306,7 +309,7 @@ private:
         const bool postponed = !w.IsWindowVisible() && w.InterfereControlTimer.Enabled();
         const bool over = w.IsWindowVisible() && w.Remaining() == 0;
         if (!counting && !postponed && !over) Fault("a break window without its countdown or a way out");
-        if (sys_.input.blocked || sys_.input.cursorCount < 0) {
+        if (InputHeld()) {
             if (w.Remaining() == 0) Fault("a lock held after the break ended");
             const uint32_t now = sys_.os.GetTickCount();
             if (lockedSince_ == 0) lockedSince_ = now;

@@ -41,6 +41,11 @@ struct HeadlessSystem {
     void Click(const TControl& control, TMouseButton button = mbLeft);
     // The user starts another program's window, which comes to the front and gets the keyboard.
     WindowHandle OpenWindow(const ExternalWindow& window);
+    // Another program's window closes: its handle names no window any more.
+    void CloseWindow(WindowHandle window);
+    // The user clicks the program's notification icon with that button: the shell lets the
+    // program take the foreground and tells its window (the icon's callback message).
+    void ClickTrayIcon(TMouseButton button = mbRight);
 
     // ---- the system's own doings
     // A power broadcast (a PBT_ event), sent to every top-level window; false when a window

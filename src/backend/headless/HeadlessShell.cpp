@@ -51,3 +51,12 @@ void HeadlessOs::ShellExecute(WindowHandle, const std::string& verb, const std::
 
 void HeadlessOs::InvokeShellApplication(const std::string& method) { Record("InvokeShellApplication", {method}); }
 
+
+void HeadlessSystem::ClickTrayIcon(TMouseButton button) {
+    os.input.lastTick = os.GetTickCount();
+    // The program whose icon the user clicked may take the foreground.
+    backend.inputToThisProgram = true;
+    for (const auto& [id, icon] : os.shell.trayIcons)
+        backend.Post(icon.hWnd, icon.uCallbackMessage, id, button == mbRight ? wm::RButtonUp : wm::LButtonUp);
+    backend.Pump();
+}

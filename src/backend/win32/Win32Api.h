@@ -30,6 +30,7 @@
 #undef GetSystemDirectory
 #undef GetTempFileName
 #undef GetTempPath
+#undef GetWindowLongPtr
 #undef GetWindowsDirectory
 #undef GlobalAddAtom
 #undef MessageBox
@@ -43,6 +44,8 @@
 #undef RegisterWindowMessage
 #undef SHGetFolderPath
 #undef SendMessage
+#undef SendMessageTimeout
+#undef SetWindowsHookEx
 #undef ShellExecute
 #undef Shell_NotifyIcon
 #undef TextOut
