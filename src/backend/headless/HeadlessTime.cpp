@@ -51,6 +51,7 @@ void HeadlessBackend::Post(WindowHandle window, unsigned msg, uintptr_t wParam, 
 
 void HeadlessBackend::Pump() {
     if (Frozen()) return;
+    waitingFor_ = 0;  // what the thread waited for has answered
     while (!posted_.empty()) {
         const Posted p = posted_.front();
         posted_.pop_front();

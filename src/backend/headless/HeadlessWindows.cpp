@@ -166,7 +166,7 @@ void HeadlessBackend::Activate(WindowHandle window) {
 
 bool HeadlessBackend::RequestForeground(WindowHandle window) {
     if (!Exists(window)) return false;
-    if (const WindowHandle partner = HungPartner()) waitingFor_ = partner;
+    waitingFor_ = HungPartner();
     if (!MayTakeForeground()) {
         windowCalls.push_back("FlashWindow(" + IntToStr(static_cast<int64_t>(window)) + ")");
         return false;
