@@ -328,18 +328,39 @@ open_stand_in() {
     expect_foreground QvEditor Edit 30
 }
 
+close_stand_in() { qv_driver post "$stand_in" 0x0010 0 0 >/dev/null; }    # WM_CLOSE
+
+# The text in the stand-in window's edit box.
+stand_in_text() {
+    local edit
+    edit=$(qv_driver children "$stand_in" | awk -F'\t' '$(NF - 1) == "class=Edit" { sub("hwnd=", "", $1); print $1; exit }')
+    [[ -n $edit ]] && qv_driver text "$edit" | tr -d '\r'
+}
+
+# expect_typed <text> <when>: the stand-in window's edit box holds exactly that text.
+expect_typed() {
+    local text
+    text=$(stand_in_text) || true
+    [[ $text == "$1" ]] && return 0
+    why="$2: the stand-in window's edit box holds \"$text\", expected \"$1\""
+    return 1
+}
+
+# Whether the stand-in window's edit box holds the text $1.
+typed_is() { [[ $(stand_in_text) == "$1" ]]; }
+
 # While the user types in another program, WIN+X shows the scene picture and WIN+K a pop-up notice;
-# neither takes the keyboard. Both are switched back afterwards.
+# neither takes the keyboard. Both are switched back afterwards. The hotkeys are pressed as the user
+# presses them, which also lets the program take the foreground.
 check_keyboard_stays() {
     open_stand_in || return 1
-    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null    # WIN+X
+    timeout 10 xdotool key super+x
     wait_visible class:TSOTForm 1 30 "the scene picture" && program_caught_up || return 1
     expect_foreground QvEditor Edit 0 || { why="over the scene picture: $why"; return 1; }
-    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null    # WIN+K
+    timeout 10 xdotool key super+k
     wait_visible class:TfrmPopHint 1 30 "the pop-up notice" && program_caught_up || return 1
     expect_foreground QvEditor Edit 0 || { why="with the pop-up notice: $why"; return 1; }
-    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null
-    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null
+    timeout 10 xdotool key super+k super+x
     wait_visible class:TSOTForm 0 30 "the scene picture to go" || return 1
     seen="the stand-in window kept the keyboard, the focus in its edit box"
 }
@@ -348,11 +369,66 @@ check_keyboard_stays() {
 # window has the keyboard again. The stand-in window closes afterwards.
 check_screensaver_keyboard() {
     expect_foreground QvEditor Edit 30 || return 1
-    qv_driver post "$main" 0x0312 1 0x00530008 >/dev/null    # WIN+S
+    timeout 10 xdotool key super+s
     wait_visible class:TfrmScrQVRT 1 30 "the built-in screensaver" || return 1
     expect_foreground TfrmScrQVRT TfrmScrQVRT 30 || { why="while the screensaver shows: $why"; return 1; }
     qv_wait_for 30 "a key to end the screensaver" key_ends shift TfrmScrQVRT || return 1
     expect_foreground QvEditor Edit 30 || { why="after the screensaver: $why"; return 1; }
-    qv_driver post "$stand_in" 0x0010 0 0 >/dev/null    # WM_CLOSE
+    close_stand_in
     seen="the screensaver had the keyboard, the stand-in window had it back after a key"
+}
+
+# While the user types in another program, 休息演示 from the tray menu shows the countdown, which
+# leaves the keyboard there: what the user types goes on landing in that window. The demonstration
+# break that follows takes the keyboard and gives it back to that window when it closes by itself.
+check_countdown_keyboard() {
+    open_stand_in || return 1
+    watch_window "${countdown#class:}" || return 1
+    click_menu_item 休息演示 || return 1
+    watch_shown 30 "the countdown to show" || return 1
+    timeout 10 xdotool type abc
+    expect_foreground QvEditor Edit 0 || { why="with the countdown: $why"; return 1; }
+    qv_wait_for 10 "abc in the stand-in window" typed_is abc || { expect_typed abc "typed while the countdown showed"; return 1; }
+    watch_ends 30 "the countdown demonstration to close" || return 1
+    wait_visible "$break_window" 1 30 "the demonstration break" || return 1
+    expect_foreground TTWForm TTWForm 30 || { why="while the break shows: $why"; return 1; }
+    qv_driver gone "${break_window#class:}" - 60000 >/dev/null || { why="the demonstration break did not close"; return 1; }
+    expect_foreground QvEditor Edit 30 || { why="after the break: $why"; return 1; }
+    timeout 10 xdotool type d
+    qv_wait_for 10 "abcd in the stand-in window" typed_is abcd || { expect_typed abcd "typed after the break"; return 1; }
+    close_stand_in
+    seen="abc typed while the countdown showed landed in the stand-in window, which had the keyboard back after the break"
+}
+
+# Force mode with "禁用键盘", switched on in the settings: from the end of the break window's
+# fade-in to the end of its countdown no key reaches any window, also not the user's window brought
+# to the front meanwhile, and the hotkeys do nothing; after the break, what is typed lands again.
+# (Wine has no BlockInput: the low-level hooks hold the input.)
+check_force_mode_holds_keys() {
+    local box state
+    open_settings && show_settings_page 1 || return 1
+    box=$(settings_control Button 禁用键盘)
+    [[ -n $box ]] || { why="no 禁用键盘 on the page of the mode"; return 1; }
+    click_window "$box" || return 1
+    state=$(qv_driver send "$box" 0xF0 0 0 | cut -d' ' -f2)    # BM_GETCHECK
+    [[ $state == 1 ]] || { why="禁用键盘 is not checked after a click on it (state ${state:-unknown})"; return 1; }
+    timeout 10 xdotool key Escape
+    wait_visible "$settings" 0 30 "the settings window to close on Esc" || return 1
+    open_stand_in || return 1
+    click_menu_item 休息演示 || return 1
+    wait_visible "$break_window" 1 60 "the demonstration break" || return 1
+    qv_driver activate "$stand_in" >/dev/null || { why="could not bring the stand-in window to the front"; return 1; }
+    qv_driver fade "$break_window" 60000 >/dev/null || { why="the break window did not fade in"; return 1; }
+    timeout 10 xdotool type abc
+    timeout 10 xdotool key super+k
+    expect_foreground QvEditor Edit 0 || { why="during the break: $why"; return 1; }
+    qv_driver visible "$break_window" 1 0 >/dev/null || { why="the break had ended before the keys were typed"; return 1; }
+    expect_typed "" "typed during the break" || return 1
+    qv_driver visible "class:$pop_notice" 1 0 >/dev/null && { why="WIN+K during the break showed the pop-up notice"; return 1; }
+    qv_driver gone "${break_window#class:}" - 60000 >/dev/null || { why="the demonstration break did not close"; return 1; }
+    expect_foreground QvEditor Edit 30 || { why="after the break: $why"; return 1; }
+    timeout 10 xdotool type def
+    qv_wait_for 10 "def in the stand-in window" typed_is def || { expect_typed def "typed after the break"; return 1; }
+    close_stand_in
+    seen="abc and WIN+K during the break reached no window, def after it landed in the stand-in window"
 }
