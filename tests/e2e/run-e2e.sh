@@ -527,7 +527,7 @@ checks_settings_window=(
 checks_keyboard=(
     # Force mode, its "禁用键盘" switched on in the settings window (the switch is not stored).
     'keyboard session: program starts in force mode|any|start_session keyboard desktop 1024x768 "[1] 3 30" "$no_scene"'
-    "keyboard: the countdown leaves it with the user's window, the break gives it back|running|check_countdown_keyboard"
+    "keyboard: the countdown leaves it where it is, the break gives it to the user's window|running|check_countdown_keyboard"
     "force mode: 禁用键盘 holds the keys typed during the break, typing works after it|running|check_force_mode_holds_keys"
     "keyboard session: log-off ends the program|running|check_logoff"
 )

@@ -378,26 +378,38 @@ check_screensaver_keyboard() {
     seen="the screensaver had the keyboard, the stand-in window had it back after a key"
 }
 
-# While the user types in another program, 休息演示 from the tray menu shows the countdown, which
-# leaves the keyboard there: what the user types goes on landing in that window. The demonstration
-# break that follows takes the keyboard and gives it back to that window when it closes by itself.
+# The countdown comes without taking the keyboard. Shown from the settings window (page 5's
+# "点击预览"), it leaves the keyboard there. Chosen from the tray menu (休息演示) while the user
+# works in another program, it leaves the keyboard where the menu left it, and the demonstration
+# break that follows takes the keyboard and, when it closes by itself, gives it to the user's window,
+# the last window of another program that had it: what the user types lands there.
 check_countdown_keyboard() {
+    open_settings && show_settings_page 5 || return 1
+    watch_window "${countdown#class:}" || return 1
+    click_window "$(settings_control Button 点击预览)" || return 1
+    watch_shown 30 "the countdown to show" || return 1
+    expect_foreground TfrmSetup Button 0 || { why="with the countdown over the settings window: $why"; return 1; }
+    watch_ends 30 "the countdown demonstration to close" || return 1
+    timeout 10 xdotool key Escape
+    wait_visible "$settings" 0 30 "the settings window to close on Esc" || return 1
+
     open_stand_in || return 1
     watch_window "${countdown#class:}" || return 1
     click_menu_item 休息演示 || return 1
-    watch_shown 30 "the countdown to show" || return 1
-    timeout 10 xdotool type abc
-    expect_foreground QvEditor Edit 0 || { why="with the countdown: $why"; return 1; }
-    qv_wait_for 10 "abc in the stand-in window" typed_is abc || { expect_typed abc "typed while the countdown showed"; return 1; }
+    watch_shown 30 "the countdown to show" && program_caught_up || return 1
+    if [[ $(field "$(qv_driver foreground)" class) == TfrmBreakHint ]]; then
+        why="the countdown from the tray menu took the keyboard"
+        return 1
+    fi
     watch_ends 30 "the countdown demonstration to close" || return 1
     wait_visible "$break_window" 1 30 "the demonstration break" || return 1
     expect_foreground TTWForm TTWForm 30 || { why="while the break shows: $why"; return 1; }
     qv_driver gone "${break_window#class:}" - 60000 >/dev/null || { why="the demonstration break did not close"; return 1; }
     expect_foreground QvEditor Edit 30 || { why="after the break: $why"; return 1; }
-    timeout 10 xdotool type d
-    qv_wait_for 10 "abcd in the stand-in window" typed_is abcd || { expect_typed abcd "typed after the break"; return 1; }
+    timeout 10 xdotool type abc
+    qv_wait_for 10 "abc in the stand-in window" typed_is abc || { expect_typed abc "typed after the break"; return 1; }
     close_stand_in
-    seen="abc typed while the countdown showed landed in the stand-in window, which had the keyboard back after the break"
+    seen="the settings window kept the keyboard with the countdown, the stand-in window had it after the break from the tray menu"
 }
 
 # Force mode with "禁用键盘", switched on in the settings: from the end of the break window's
@@ -418,7 +430,8 @@ check_force_mode_holds_keys() {
     click_menu_item 休息演示 || return 1
     wait_visible "$break_window" 1 60 "the demonstration break" || return 1
     qv_driver activate "$stand_in" >/dev/null || { why="could not bring the stand-in window to the front"; return 1; }
-    qv_driver fade "$break_window" 60000 >/dev/null || { why="the break window did not fade in"; return 1; }
+    # The break window is layered once it has shown: its opacity is read as soon as it can be.
+    qv_wait_for 30 "the break window to fade in" qv_driver fade "$break_window" 60000 || return 1
     timeout 10 xdotool type abc
     timeout 10 xdotool key super+k
     expect_foreground QvEditor Edit 0 || { why="during the break: $why"; return 1; }
