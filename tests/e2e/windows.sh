@@ -349,6 +349,15 @@ expect_typed() {
 # Whether the stand-in window's edit box holds the text $1.
 typed_is() { [[ $(stand_in_text) == "$1" ]]; }
 
+# The demonstration break closes by itself; then the stand-in window has the keyboard, and the text
+# $1 typed lands in its edit box, which held nothing before.
+break_ends_typing_in_stand_in() {
+    qv_driver gone "${break_window#class:}" - 60000 >/dev/null || { why="the demonstration break did not close"; return 1; }
+    expect_foreground QvEditor Edit 30 || { why="after the break: $why"; return 1; }
+    timeout 10 xdotool type "$1"
+    qv_wait_for 10 "$1 in the stand-in window" typed_is "$1" || { expect_typed "$1" "typed after the break"; return 1; }
+}
+
 # While the user types in another program, WIN+X shows the scene picture and WIN+K a pop-up notice;
 # neither takes the keyboard. Both are switched back afterwards. The hotkeys are pressed as the user
 # presses them, which also lets the program take the foreground.
@@ -404,10 +413,7 @@ check_countdown_keyboard() {
     watch_ends 30 "the countdown demonstration to close" || return 1
     wait_visible "$break_window" 1 30 "the demonstration break" || return 1
     expect_foreground TTWForm TTWForm 30 || { why="while the break shows: $why"; return 1; }
-    qv_driver gone "${break_window#class:}" - 60000 >/dev/null || { why="the demonstration break did not close"; return 1; }
-    expect_foreground QvEditor Edit 30 || { why="after the break: $why"; return 1; }
-    timeout 10 xdotool type abc
-    qv_wait_for 10 "abc in the stand-in window" typed_is abc || { expect_typed abc "typed after the break"; return 1; }
+    break_ends_typing_in_stand_in abc || return 1
     close_stand_in
     seen="the settings window kept the keyboard with the countdown, the stand-in window had it after the break from the tray menu"
 }
@@ -438,10 +444,7 @@ check_force_mode_holds_keys() {
     qv_driver visible "$break_window" 1 0 >/dev/null || { why="the break had ended before the keys were typed"; return 1; }
     expect_typed "" "typed during the break" || return 1
     qv_driver visible "class:$pop_notice" 1 0 >/dev/null && { why="WIN+K during the break showed the pop-up notice"; return 1; }
-    qv_driver gone "${break_window#class:}" - 60000 >/dev/null || { why="the demonstration break did not close"; return 1; }
-    expect_foreground QvEditor Edit 30 || { why="after the break: $why"; return 1; }
-    timeout 10 xdotool type def
-    qv_wait_for 10 "def in the stand-in window" typed_is def || { expect_typed def "typed after the break"; return 1; }
+    break_ends_typing_in_stand_in def || return 1
     close_stand_in
     seen="abc and WIN+K during the break reached no window, def after it landed in the stand-in window"
 }
