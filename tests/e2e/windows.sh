@@ -393,11 +393,13 @@ check_screensaver_keyboard() {
 # break that follows takes the keyboard and, when it closes by itself, gives it to the user's window,
 # the last window of another program that had it: what the user types lands there.
 check_countdown_keyboard() {
+    local front
     open_settings && show_settings_page 5 || return 1
     watch_window "${countdown#class:}" || return 1
     click_window "$(settings_control Button 点击预览)" || return 1
     watch_shown 30 "the countdown to show" || return 1
-    expect_foreground TfrmSetup Button 0 || { why="with the countdown over the settings window: $why"; return 1; }
+    front=$(field "$(qv_driver foreground)" class)
+    [[ $front == TfrmSetup ]] || { why="with the countdown over the settings window the keyboard is with $front"; return 1; }
     watch_ends 30 "the countdown demonstration to close" || return 1
     timeout 10 xdotool key Escape
     wait_visible "$settings" 0 30 "the settings window to close on Esc" || return 1
@@ -420,10 +422,11 @@ check_countdown_keyboard() {
 
 # Force mode with "禁用键盘", switched on in the settings: from the end of the break window's
 # fade-in to the end of its countdown no key reaches any window, also not the user's window brought
-# to the front meanwhile, and the hotkeys do nothing; after the break, what is typed lands again.
-# (Wine has no BlockInput: the low-level hooks hold the input.)
+# to the front meanwhile, and the hotkeys do nothing; once the countdown has ended, what is typed
+# lands again, and a click ends the break. (Wine has no BlockInput: the low-level hooks hold the
+# input.) The idle screensaver is switched off first (WIN+K), so that the held input starts none.
 check_force_mode_holds_keys() {
-    local box state
+    local box state text
     open_settings && show_settings_page 1 || return 1
     box=$(settings_control Button 禁用键盘)
     [[ -n $box ]] || { why="no 禁用键盘 on the page of the mode"; return 1; }
@@ -432,19 +435,33 @@ check_force_mode_holds_keys() {
     [[ $state == 1 ]] || { why="禁用键盘 is not checked after a click on it (state ${state:-unknown})"; return 1; }
     timeout 10 xdotool key Escape
     wait_visible "$settings" 0 30 "the settings window to close on Esc" || return 1
+    timeout 10 xdotool key super+k
+    wait_visible "class:$pop_notice" 1 30 "the pop-up notice" && wait_visible "class:$pop_notice" 0 30 "the pop-up notice to go" || return 1
     open_stand_in || return 1
-    click_menu_item 休息演示 || return 1
-    wait_visible "$break_window" 1 60 "the demonstration break" || return 1
+    click_menu_item 立即休息 || return 1
+    expect_message_box Quorvel提示 您确定要马上休息吗？ 30 || return 1
+    qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
+    wait_visible "$break_window" 1 30 "the break window" || return 1
+    qv_driver fade "$break_window" 60000 >/dev/null || { why="the break window did not fade in"; return 1; }
     qv_driver activate "$stand_in" >/dev/null || { why="could not bring the stand-in window to the front"; return 1; }
-    # The break window is layered once it has shown: its opacity is read as soon as it can be.
-    qv_wait_for 30 "the break window to fade in" qv_driver fade "$break_window" 60000 || return 1
+    expect_foreground QvEditor Edit 30 || { why="brought to the front during the break: $why"; return 1; }
     timeout 10 xdotool type abc
     timeout 10 xdotool key super+k
-    expect_foreground QvEditor Edit 0 || { why="during the break: $why"; return 1; }
-    qv_driver visible "$break_window" 1 0 >/dev/null || { why="the break had ended before the keys were typed"; return 1; }
-    expect_typed "" "typed during the break" || return 1
+    program_caught_up && expect_typed "" "typed during the break" || return 1
     qv_driver visible "class:$pop_notice" 1 0 >/dev/null && { why="WIN+K during the break showed the pop-up notice"; return 1; }
-    break_ends_typing_in_stand_in def || return 1
+    # Once the countdown has ended, a key typed lands: x is typed until one does.
+    qv_wait_for 600 "a key typed to land after the break's countdown" x_lands || return 1
+    text=$(stand_in_text)
+    [[ $text =~ ^x+$ ]] || { why="after the break's countdown the stand-in window's edit box holds \"$text\", expected x only"; return 1; }
+    qv_driver visible "$break_window" 1 0 >/dev/null || { why="the break window went before a click"; return 1; }
+    timeout 10 xdotool mousemove 500 300 click 1
+    wait_visible "$break_window" 0 30 "a click to end the break" || return 1
     close_stand_in
-    seen="abc and WIN+K during the break reached no window, def after it landed in the stand-in window"
+    seen="abc and WIN+K during the break reached no window, x after its countdown landed in the stand-in window"
+}
+
+# Types x into the window that has the keyboard: whether the stand-in window's edit box has it now.
+x_lands() {
+    timeout 10 xdotool type x
+    [[ $(stand_in_text) == x* ]]
 }
