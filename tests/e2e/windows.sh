@@ -388,7 +388,8 @@ check_screensaver_keyboard() {
 }
 
 # The countdown comes without taking the keyboard. Shown from the settings window (page 5's
-# "点击预览"), it leaves the keyboard there. Chosen from the tray menu (休息演示) while the user
+# "点击预览"), it leaves the keyboard there (the focus not on the button, disabled while the
+# countdown shows). Chosen from the tray menu (休息演示) while the user
 # works in another program, it leaves the keyboard where the menu left it, and the demonstration
 # break that follows takes the keyboard and, when it closes by itself, gives it to the user's window,
 # the last window of another program that had it: what the user types lands there.
