@@ -455,7 +455,7 @@ check_force_mode_holds_keys() {
     text=$(stand_in_text)
     [[ $text =~ ^x+$ ]] || { why="after the break's countdown the stand-in window's edit box holds \"$text\", expected x only"; return 1; }
     qv_driver visible "$break_window" 1 0 >/dev/null || { why="the break window went before a click"; return 1; }
-    timeout 10 xdotool mousemove 500 300 click 1
+    timeout 10 xdotool mousemove 900 700 click 1    # beside the stand-in window
     wait_visible "$break_window" 0 30 "a click to end the break" || return 1
     close_stand_in
     seen="abc and WIN+K during the break reached no window, x after its countdown landed in the stand-in window"
