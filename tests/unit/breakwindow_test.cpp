@@ -301,8 +301,8 @@ TEST_F(BreakWindow, LocksAreReleasedByAnyEndEvenAfterTheModeChanged) {
     ASSERT_TRUE(sys.os.External(chat)->keys.empty()) << "held";
     SetMode(0);
     frmSetup->cbxDisableKeyboard.SetChecked(false);
-    EXPECT_EQ(TWForm->Perform(0x0011), 1) << "a log-off is let through";
-    TWForm->Perform(0x0016, 1);
+    EXPECT_EQ(TWForm->Perform(wm::QueryEndSession), 1) << "a log-off is let through";
+    TWForm->Perform(wm::EndSession, 1);
     sys.KeyPress('y');
     EXPECT_EQ(sys.os.External(chat)->keys, (std::vector<uint16_t>{'y'})) << "released by the log-off";
     EXPECT_EQ(sys.input.cursorCount, 0) << "the cursor was never hidden, so it is not shown twice";

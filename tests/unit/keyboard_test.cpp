@@ -228,7 +228,7 @@ TEST_F(Keyboard, ABreakFromTheTrayMenuGivesTheKeyboardBackToTheUsersWindow) {
     hidden.visible = false;
     cloaked.cloaked = true;
     for (const ExternalWindow& w : {minimized, hidden, cloaked, taskbar}) sys.OpenWindow(w);
-    sys.ClickTrayIcon();
+    ASSERT_TRUE(sys.ClickTrayIcon("Quorvel休息软件", mbRight));
     ASSERT_EQ(sys.backend.popups.size(), 1u) << "the tray menu";
     frmMain->NBreakNow.Click();  // "您确定要马上休息吗？" answered yes
     ASSERT_NE(TWForm, nullptr);
@@ -242,7 +242,7 @@ TEST_F(Keyboard, ABreakFromTheTrayMenuGivesTheKeyboardBackToTheUsersWindow) {
     // That window closed meanwhile (during a postponement): the keyboard goes where Windows passes it.
     frmSetup->rbxSelectBreakMode.SetItemIndex(0);  // free mode
     const WindowHandle browser = sys.OpenWindow({"Browser", "新标签页", {0, 0, 1024, 738}});
-    sys.ClickTrayIcon();
+    ASSERT_TRUE(sys.ClickTrayIcon("Quorvel休息软件", mbRight));
     frmMain->NBreakNow.Click();
     ASSERT_NE(TWForm, nullptr);
     for (int second = 0; second < 20 && !TWForm->imgUrgentExitIcon.Visible(); ++second) Advance(1000);
@@ -278,22 +278,19 @@ TEST_F(Keyboard, AHungProgramInFrontDoesNotHoldUpTheBreak) {
 TEST_F(Keyboard, AfterTheWelcomePictureTheUsersWindowHasTheKeyboard) {
     for (const bool wine : {false, true}) {
         SCOPED_TRACE(wine ? "as Wine activates" : "as Windows activates");
-        HeadlessSystem local;
-        TApplication localApp;
+        ProgramOnItsOwnSystem program;
+        HeadlessSystem& local = program.sys;
         local.windows.fallbackIgnoresNoActivate = wine;
         const WindowHandle user = local.OpenWindow({"Notepad", "notes.txt - 记事本", {0, 0, 1024, 738}});
         local.backend.inputToThisProgram = true;  // the user starts the program from there
-        ASSERT_TRUE(CreateProgramWindows());
-        Application->Run();
-        local.backend.Pump();
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         ASSERT_NE(SOTForm, nullptr);
         EXPECT_EQ(local.backend.Foreground(), frmMain->Handle()) << "the welcome picture";
-        local.backend.Advance(4000);
+        program.Advance(4000);
         ASSERT_FALSE(frmMain->IsWindowVisible());
         EXPECT_EQ(local.backend.Foreground(), user);
         local.KeyPress('k');
         EXPECT_EQ(local.os.External(user)->keys, (std::vector<uint16_t>{'k'}));
-        localApp.DestroyForms();
     }
 }
 

@@ -43,13 +43,18 @@ struct HeadlessSystem {
     WindowHandle OpenWindow(const ExternalWindow& window);
     // Another program's window closes: its handle names no window any more.
     void CloseWindow(WindowHandle window);
-    // The user clicks the program's notification icon with that button: the shell lets the
-    // program take the foreground and tells its window (the icon's callback message).
-    void ClickTrayIcon(TMouseButton button = mbRight);
+    // The pointer rests on the notification-area icon with that tip, or clicks it (wherever
+    // sys.input.cursor is): the shell sends the icon's window its callback message for each mouse
+    // message. False when no icon has that tip.
+    bool PointAtTrayIcon(const std::string& tip);
+    bool ClickTrayIcon(const std::string& tip, TMouseButton button = mbLeft);
 
     // ---- the system's own doings
     // A power broadcast (a PBT_ event), sent to every top-level window; false when a window
     // refused the suspension asked for.
     bool PowerBroadcast(uintptr_t event);
+
+private:
+    bool TrayIconEvent(const std::string& tip, std::initializer_list<unsigned> mouseMessages);
 };
 

@@ -54,6 +54,7 @@ struct ExternalWindow {
     bool closed = false;  // destroyed: the handle names no window any more
     uint32_t process = 0;  // the id of the process it belongs to, when it shares one with another window
     std::vector<uint16_t> keys{};  // the keys it got while it had the keyboard
+    std::vector<unsigned> messages{};  // the messages posted to it
 };
 
 namespace sim {
@@ -84,6 +85,9 @@ struct Windows {
     // The activation as Wine falls back on it when the active window goes: to the next window
     // even if it never activates (WS_EX_NOACTIVATE), which Windows skips.
     bool fallbackIgnoresNoActivate = false;
+    // The messages each of the program's windows lets in from processes of a lower integrity level
+    // (ChangeWindowMessageFilterEx), which matter while the program runs elevated.
+    std::map<WindowHandle, std::set<unsigned>> messageFilters;
 };
 
 // The keyboard and mouse, hotkeys and atoms (HeadlessInput).
@@ -107,8 +111,10 @@ struct Input {
 // The notification area and what the shell knows of the user (HeadlessShell).
 struct Shell {
     bool running = true;  // while the shell is not running, no icon can be added
-    std::map<uint32_t, NotifyIconData> trayIcons;  // by icon id
+    std::vector<NotifyIconData> trayIcons;  // in the order they were added
     UserNotificationState notificationState = UserNotificationState::AcceptsNotifications;
+    // The window that a file the shell is asked to start opens (by the file's name), in front.
+    std::map<std::string, ExternalWindow> windowsOfStarts;
 };
 
 // The power requests' answers and the screen saver switch (HeadlessPower).
@@ -118,7 +124,8 @@ struct Power {
     bool screenSaveActive = true;
 };
 
-// The running processes and the named mutexes of the session (HeadlessProcesses).
+// The running processes, the named mutexes of the session and the rights the program runs with
+// (HeadlessProcesses).
 struct Processes {
     std::vector<std::string> running = {"explorer.exe", "quorvel.exe"};
     // Whether the program runs elevated (with an administrator's full rights, started "as
@@ -127,7 +134,13 @@ struct Processes {
     // Named mutexes that another process of the session holds now, each with what that process
     // does before it lets go of it; waiting for one runs that and then takes the mutex.
     std::map<std::string, std::function<void()>> mutexesHeldElsewhere;
+    // Named mutexes for which another process of the session waits, each with what that process
+    // does once it gets the mutex, when the program lets go of it.
+    std::map<std::string, std::function<void()>> mutexesAwaitedElsewhere;
     std::set<std::string> ownedMutexes;
+    // The program runs as an administrator with the full token (elevated), at a higher integrity
+    // level than the shell and the user's other programs.
+    bool elevated = false;
 };
 
 // The registry (HeadlessRegistry).
