@@ -128,9 +128,6 @@ struct Power {
 // (HeadlessProcesses).
 struct Processes {
     std::vector<std::string> running = {"explorer.exe", "quorvel.exe"};
-    // Whether the program runs elevated (with an administrator's full rights, started "as
-    // administrator"): a start on a machine with user account control is not, whoever the user.
-    bool elevated = false;
     // Named mutexes that another process of the session holds now, each with what that process
     // does before it lets go of it; waiting for one runs that and then takes the mutex.
     std::map<std::string, std::function<void()>> mutexesHeldElsewhere;
@@ -139,7 +136,8 @@ struct Processes {
     std::map<std::string, std::function<void()>> mutexesAwaitedElsewhere;
     std::set<std::string> ownedMutexes;
     // The program runs as an administrator with the full token (elevated), at a higher integrity
-    // level than the shell and the user's other programs.
+    // level than the shell and the user's other programs; a start on a machine with user account
+    // control is not, whoever the user.
     bool elevated = false;
 };
 
