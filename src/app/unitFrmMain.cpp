@@ -73,6 +73,8 @@ void TfrmMain::CreateParams(TCreateParams& params) {
 }
 
 void TfrmMain::FormCreate(TObject*) {
+    // The user's window before the welcome box and picture: it has the keyboard back when they go.
+    RememberKeyboardOwner();
     SystemScreenSaverWasActive = os().GetScreenSaveActive();
     RegisterHotkeys();
     SelfInitiatedPowerAction = false;
@@ -115,6 +117,9 @@ void TfrmMain::PlaceWelcomeWindow() {
 }
 
 void TfrmMain::FormClose(TObject*, TCloseAction& action) {
+    // Windows passes the keyboard on to the window below; Wine's fallback may pick a window that
+    // never activates (the scene picture), so it goes back where it was before it goes anywhere.
+    GiveBackKeyboard();
     AnimateWindow(400, AW_BLEND | AW_HIDE);
     action = caNone;
     ShowWindow(SW_HIDE);

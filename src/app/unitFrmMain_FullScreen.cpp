@@ -14,6 +14,13 @@ bool PartOfTheShell(WindowHandle window) {
     return process == shellProcess;
 }
 
+// The window as it shows: Windows 10 and 11 leave an ordinary window's resize borders invisible,
+// outside its visible frame, and count them in its window rectangle. Where the desktop window
+// manager does not answer, the window rectangle is the frame.
+bool GetVisibleFrame(WindowHandle window, TRect& rect) {
+    return os().DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, rect) || os().GetWindowRect(window, rect);
+}
+
 // A window of another program that has the keyboard and covers its whole monitor. A maximized
 // window is a window at work, also where an auto-hidden taskbar lets it reach the monitor's edges.
 bool ForegroundWindowCoversMonitor() {
@@ -24,7 +31,7 @@ bool ForegroundWindowCoversMonitor() {
         return false;
     TRect rect;
     MonitorInfo monitor;
-    if (!os().GetWindowRect(window, rect) ||
+    if (!GetVisibleFrame(window, rect) ||
         !os().GetMonitorInfo(os().MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), monitor))
         return false;
     const TRect& m = monitor.rcMonitor;

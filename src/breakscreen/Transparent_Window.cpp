@@ -227,16 +227,25 @@ void TTWForm::FadeInFinished() {
         os().ShowCursor(false);
         cursorHidden_ = true;
     }
-    if (frmSetup->cbxDisableKeyboard.Checked()) {
-        os().BlockInput(true);
-        inputBlocked_ = true;
-    }
+    if (frmSetup->cbxDisableKeyboard.Checked()) HoldInput();
+}
+
+// Windows blocks the input only for an elevated program; for any other (every ordinary start on a
+// machine with user account control) low-level hooks of the keyboard and the mouse hold every key
+// and click back from every window until the locks are released. Ctrl+Alt+Del stays with Windows.
+void TTWForm::HoldInput() {
+    inputBlocked_ = os().BlockInput(true);
+    if (inputBlocked_) return;
+    for (const int kind : {WH_KEYBOARD_LL, WH_MOUSE_LL})
+        if (const uintptr_t hook = os().SetWindowsHookEx(kind)) inputHooks_.push_back(hook);
 }
 
 // Releases exactly the locks this window applied, whatever the mode setting says by now.
 void TTWForm::ReleaseLocks() {
     if (cursorHidden_) os().ShowCursor(true);
     if (inputBlocked_) os().BlockInput(false);
+    for (const uintptr_t hook : inputHooks_) os().UnhookWindowsHookEx(hook);
+    inputHooks_.clear();
     cursorHidden_ = inputBlocked_ = false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/Forms.h"
 
@@ -82,6 +83,7 @@ private:
     void CloseShades();
     void Postpone(int item);
     void DrawMessage(const std::string& text);
+    void HoldInput();
     void ReleaseLocks();
     void FinishRealBreak();
     TColor DarkRandomColor();
@@ -89,6 +91,7 @@ private:
     bool countdownOver_ = false;  // "结束休息,点击返回！" is part of the window's picture
     bool cursorHidden_ = false;
     bool inputBlocked_ = false;
+    std::vector<uintptr_t> inputHooks_;  // the low-level hooks that hold the input where BlockInput was refused
 };
 
 extern TTWForm* TWForm;

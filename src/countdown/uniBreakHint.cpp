@@ -36,6 +36,8 @@ TfrmBreakHint::TfrmBreakHint() : TForm("frmBreakHint") {
     SetBorderIconsSystemMenuOnly(true);
     SetBorderWidth(2);
     SetFormStyle(fsStayOnTop);
+    // It comes while the user types elsewhere: the keys stay there until the user clicks it.
+    SetShowInactive(true);
     SetPosition(poDesktopCenter);
     SetBounds(0, 0, 496, 330);
     Font() = SongTi(12);

@@ -163,35 +163,76 @@ void TForm::Show() {
 }
 
 void TForm::BringToFront() {
-    if (peer_) peer_->BringToFront(!noActivate_);
+    if (peer_) peer_->BringToFront(!ShowsInactive());
 }
+
+namespace {
+
+// How long a program may take to answer before it counts as busy: one that keeps the program's
+// thread waiting longer is left alone.
+constexpr unsigned AnswerTimeoutMs = 250;
+
+// Whether the window's program answers a message now: a program that does not respond would hold
+// every thread that shares its input state.
+bool Answers(WindowHandle window) {
+    uintptr_t result = 0;
+    return os().SendMessageTimeout(window, wm::Null, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result);
+}
+
+// A window of another program that the user works in: shown and not minimized, neither a tool
+// window (a bar, a palette) nor one that never activates, and not cloaked (on another virtual
+// desktop, or an app that the system keeps out of sight).
+bool UsersWindow(WindowHandle window) {
+    uint32_t process = 0;
+    if (!os().GetWindowThreadProcessId(window, &process) || process == os().GetCurrentProcessId() ||
+        !os().IsWindowVisible(window) || os().IsIconic(window) ||
+        (os().GetWindowLongPtr(window, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)))
+        return false;
+    uint32_t cloaked = 0;
+    return !os().DwmGetWindowAttribute(window, DWMWA_CLOAKED, cloaked) || cloaked == 0;
+}
+
+// The window of another program that had the keyboard last: the foreground window when it is one,
+// else the highest in the z-order, where the system keeps the windows in the order they were active.
+WindowHandle LastWindowOfAnotherProgram() {
+    const WindowHandle front = os().GetForegroundWindow();
+    if (front && UsersWindow(front)) return front;
+    for (WindowHandle window : os().EnumWindows())
+        if (UsersWindow(window)) return window;
+    return 0;
+}
+
+}  // namespace
 
 // The system lets a program take the foreground from another program's window only right after
 // the user's input went to that program. The standard way past that lock for a window that must
 // have the keyboard: share the input state of the foreground window's thread for the moment of
-// the request.
+// the request, unless that thread does not answer (the request would wait for it).
 bool TForm::TakeForeground() {
     const WindowHandle self = Handle();
     if (os().SetForegroundWindow(self)) return true;
     const WindowHandle front = os().GetForegroundWindow();
     const uint32_t thread = front ? os().GetWindowThreadProcessId(front, nullptr) : 0;
     const uint32_t own = os().GetCurrentThreadId();
-    if (thread == 0 || thread == own || !os().AttachThreadInput(own, thread, true)) return false;
+    if (thread == 0 || thread == own || !Answers(front) || !os().AttachThreadInput(own, thread, true)) return false;
     const bool taken = os().SetForegroundWindow(self);
     os().AttachThreadInput(own, thread, false);
     return taken;
 }
 
 void TForm::TakeKeyboard() {
-    const WindowHandle before = os().GetForegroundWindow();
-    if (TakeForeground() && before != Handle()) keyboardOwner_ = before;
+    const WindowHandle owner = LastWindowOfAnotherProgram();
+    if (TakeForeground()) keyboardOwner_ = owner;
 }
+
+void TForm::RememberKeyboardOwner() { keyboardOwner_ = LastWindowOfAnotherProgram(); }
 
 // While the window still has the keyboard, so that the system lets it go where it was.
 void TForm::GiveBackKeyboard() {
     const WindowHandle owner = keyboardOwner_;
     keyboardOwner_ = 0;
-    if (owner && peer_ && os().GetForegroundWindow() == peer_->Handle()) os().SetForegroundWindow(owner);
+    if (owner && peer_ && os().GetForegroundWindow() == peer_->Handle() && os().IsWindow(owner))
+        os().SetForegroundWindow(owner);
 }
 
 // ---------------------------------------------------------------- keyboard focus

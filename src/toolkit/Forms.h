@@ -200,8 +200,14 @@ public:
     // and brought to the front without activation, and not activated by a click (WS_EX_NOACTIVATE).
     bool ShowWithoutActivation() const { return noActivate_; }
     void SetShowWithoutActivation(bool on) { noActivate_ = on; }
+    // A window that comes up beside the user's work and leaves the keyboard where it is: shown,
+    // restored and brought to the front without activation; a click on it activates it as usual.
+    void SetShowInactive(bool on) { showInactive_ = on; }
+    // Whether showing, restoring or bringing the window to the front leaves the keyboard alone.
+    bool ShowsInactive() const { return showInactive_ || noActivate_; }
     // A window that must hear every key: it takes the keyboard whenever it shows, from another
-    // program's window too, and gives it back to the window that had it when it hides or closes.
+    // program's window too, and gives it back to the window of another program that had it last
+    // when it hides or closes.
     void SetTakeKeyboardOnShow(bool on) { takeKeyboard_ = on; }
 
     // The keyboard focus inside the form: the control that has it while the window is active, and
@@ -259,6 +265,9 @@ protected:
     // Brings the window to the foreground past the foreground lock; false when the system refused.
     bool TakeForeground();
     void TakeKeyboard();
+    // Notes the window of another program that had the keyboard last, to give the keyboard back
+    // to it: while this window still has the keyboard, and only when that window still exists.
+    void RememberKeyboardOwner();
     void GiveBackKeyboard();
     // For windows that refuse ordinary closing: answers the log-off query with 1, so that a log-off
     // or shutdown is never held up; true when the message was that query.
@@ -292,9 +301,10 @@ private:
     bool positioned_ = false;
     bool windowShown_ = false;
     bool noActivate_ = false;
+    bool showInactive_ = false;
     bool active_ = false;
     bool takeKeyboard_ = false;
-    WindowHandle keyboardOwner_ = 0;  // the window that had the keyboard before this one took it
+    WindowHandle keyboardOwner_ = 0;  // the window of another program that had the keyboard before this one
     TCanvas canvas_;
     std::string hintText_;
     std::function<void()> forgetInstance_;

@@ -16,7 +16,14 @@ public:
     virtual TPoint GetCursorPos() = 0;
 
     // Input locks and synthesised keys.
+    // Keyboard and mouse input held from every program: false where the system refuses (Windows
+    // grants it only to an elevated program). Ctrl+Alt+Del releases it.
     virtual bool BlockInput(bool block) = 0;
+    // A low-level hook (WH_KEYBOARD_LL or WH_MOUSE_LL) that holds back every event of its kind from
+    // every window while it is installed; the system keeps Ctrl+Alt+Del from any hook. The hook, or
+    // 0 when the system refused it.
+    virtual uintptr_t SetWindowsHookEx(int idHook) = 0;
+    virtual bool UnhookWindowsHookEx(uintptr_t hook) = 0;
     virtual int ShowCursor(bool show) = 0;
     virtual void keybd_event(int virtualKey, bool keyUp) = 0;
 

@@ -41,6 +41,10 @@ public:
     virtual WindowHandle FindWindow(const std::string* className, const std::string* title) = 0;
     virtual bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
     virtual intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) = 0;
+    // A message sent that waits for the window's answer at most timeoutMs milliseconds; false when
+    // it did not come (with SMTO_ABORTIFHUNG at once when the window's program does not respond).
+    virtual bool SendMessageTimeout(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam,
+                                    unsigned flags, unsigned timeoutMs, uintptr_t* result) = 0;
     virtual WindowHandle GetDesktopWindow() = 0;
     // The window that gets the keyboard, of whichever program; 0 for none.
     virtual WindowHandle GetForegroundWindow() = 0;
@@ -57,6 +61,21 @@ public:
     // A window's rectangle on the screen; false for no window.
     virtual bool GetWindowRect(WindowHandle window, TRect& rect) = 0;
     virtual bool IsZoomed(WindowHandle window) = 0;  // maximized
+    virtual bool IsIconic(WindowHandle window) = 0;  // minimized
+    // Whether the handle names a window that exists (one that was destroyed does not).
+    virtual bool IsWindow(WindowHandle window) = 0;
+    // Whether the window is shown (a minimized window is: it shows on the taskbar).
+    virtual bool IsWindowVisible(WindowHandle window) = 0;
+    // A value of the window's (GWL_EXSTYLE: its extended style); 0 for no window.
+    virtual intptr_t GetWindowLongPtr(WindowHandle window, int index) = 0;
+    // The top-level windows of every program, shown or not, from the top of the z-order down.
+    virtual std::vector<WindowHandle> EnumWindows() = 0;
+    // What the desktop window manager knows of a window: the rectangle of its visible frame
+    // (DWMWA_EXTENDED_FRAME_BOUNDS), whether it is cloaked (DWMWA_CLOAKED: on another virtual
+    // desktop, or an app the system keeps out of sight). False where it does not answer (no
+    // desktop window manager, or one without composition, as Windows 7 may run).
+    virtual bool DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, TRect& rect) = 0;
+    virtual bool DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, uint32_t& value) = 0;
 
     // A message number shared by every program that registers the same name; 0 on failure.
     virtual unsigned RegisterWindowMessage(const std::string& name) = 0;

@@ -12,6 +12,7 @@ constexpr unsigned HighWord(uintptr_t value) { return static_cast<unsigned>(valu
 
 // Window messages.
 namespace wm {
+constexpr unsigned Null = 0x0000;  // does nothing: a probe whether a window answers
 constexpr unsigned QueryEndSession = 0x0011;
 constexpr unsigned EndSession = 0x0016;
 constexpr unsigned SysCommand = 0x0112;
@@ -117,6 +118,19 @@ constexpr uint32_t AW_HOR_POSITIVE = 0x1, AW_HOR_NEGATIVE = 0x2, AW_VER_POSITIVE
 constexpr unsigned MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4, MB_TYPEMASK = 0xF, MB_ICONERROR = 0x10,
                    MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40, MB_SYSTEMMODAL = 0x1000;
 constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
+
+// SendMessageTimeout's flags: other messages sent to the caller are handled while it waits; no
+// waiting when the window's program does not respond.
+constexpr unsigned SMTO_NORMAL = 0x0, SMTO_ABORTIFHUNG = 0x2;
+
+// GetWindowLongPtr's index of the extended style.
+constexpr int GWL_EXSTYLE = -20;
+
+// What DwmGetWindowAttribute tells: the visible frame's rectangle, whether the window is cloaked.
+constexpr uint32_t DWMWA_EXTENDED_FRAME_BOUNDS = 9, DWMWA_CLOAKED = 14;
+
+// SetWindowsHookEx's low-level hooks of the keyboard and the mouse.
+constexpr int WH_KEYBOARD_LL = 13, WH_MOUSE_LL = 14;
 
 // Extended window styles the forms name.
 constexpr uint32_t WS_EX_TOPMOST = 0x8, WS_EX_TRANSPARENT = 0x20, WS_EX_TOOLWINDOW = 0x80, WS_EX_APPWINDOW = 0x40000,

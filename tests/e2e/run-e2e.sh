@@ -394,7 +394,7 @@ per_user_settings() { find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/
 # WIN+X switches the scene picture off; its window goes.
 check_scene_switched_off() {
     qv_driver wait TSOTForm - 5000 >/dev/null || { why="no scene window to switch off"; return 1; }
-    qv_driver post "$main" 0x0312 0 0x00580008 >/dev/null || { why="cannot post WM_HOTKEY to $main"; return 1; }
+    timeout 10 xdotool key super+x
     qv_driver gone TSOTForm - 5000 >/dev/null && return 0
     why="the scene window stayed after WIN+X"
     return 1
@@ -525,6 +525,14 @@ checks_settings_window=(
     "settings window: log-off ends the program|running|check_logoff"
 )
 
+checks_keyboard=(
+    # Force mode, its "禁用键盘" switched on in the settings window (the switch is not stored).
+    'keyboard session: program starts in force mode|any|start_session keyboard desktop 1024x768 "[1] 3 30" "$no_scene"'
+    "keyboard: the countdown leaves it where it is, the break gives it to the user's window|running|check_countdown_keyboard"
+    "force mode: 禁用键盘 holds the keys typed during the break, typing works after it|running|check_force_mode_holds_keys"
+    "keyboard session: log-off ends the program|running|check_logoff"
+)
+
 checks_statistics=(
     # The children's plan and the free mode; a day file of the 400 days before today.
     "statistics: program starts with a prepared day file|any|start_stats_session"
@@ -611,6 +619,7 @@ groups=(
     "settings_window|desktop 1024x768"
     "break_backgrounds|plain 1024x768"
     "first|desktop 1024x768"
+    "keyboard|desktop 1024x768"
     "installer|desktop 1024x768"
     "portable|desktop 1024x768"
     "statistics|desktop 1024x768"

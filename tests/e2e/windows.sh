@@ -328,18 +328,48 @@ open_stand_in() {
     expect_foreground QvEditor Edit 30
 }
 
+close_stand_in() { qv_driver post "$stand_in" 0x0010 0 0 >/dev/null; }    # WM_CLOSE
+
+# The text in the stand-in window's edit box.
+stand_in_text() {
+    local edit
+    edit=$(qv_driver children "$stand_in" | awk -F'\t' '$(NF - 1) == "class=Edit" { sub("hwnd=", "", $1); print $1; exit }')
+    [[ -n $edit ]] && qv_driver text "$edit" | tr -d '\r'
+}
+
+# expect_typed <text> <when>: the stand-in window's edit box holds exactly that text.
+expect_typed() {
+    local text
+    text=$(stand_in_text) || true
+    [[ $text == "$1" ]] && return 0
+    why="$2: the stand-in window's edit box holds \"$text\", expected \"$1\""
+    return 1
+}
+
+# Whether the stand-in window's edit box holds the text $1.
+typed_is() { [[ $(stand_in_text) == "$1" ]]; }
+
+# The demonstration break closes by itself; then the stand-in window has the keyboard, and the text
+# $1 typed lands in its edit box, which held nothing before.
+break_ends_typing_in_stand_in() {
+    qv_driver gone "${break_window#class:}" - 60000 >/dev/null || { why="the demonstration break did not close"; return 1; }
+    expect_foreground QvEditor Edit 30 || { why="after the break: $why"; return 1; }
+    timeout 10 xdotool type "$1"
+    qv_wait_for 10 "$1 in the stand-in window" typed_is "$1" || { expect_typed "$1" "typed after the break"; return 1; }
+}
+
 # While the user types in another program, WIN+X shows the scene picture and WIN+K a pop-up notice;
-# neither takes the keyboard. Both are switched back afterwards.
+# neither takes the keyboard. Both are switched back afterwards. The hotkeys are pressed as the user
+# presses them, which also lets the program take the foreground.
 check_keyboard_stays() {
     open_stand_in || return 1
-    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null    # WIN+X
+    timeout 10 xdotool key super+x
     wait_visible class:TSOTForm 1 30 "the scene picture" && program_caught_up || return 1
     expect_foreground QvEditor Edit 0 || { why="over the scene picture: $why"; return 1; }
-    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null    # WIN+K
+    timeout 10 xdotool key super+k
     wait_visible class:TfrmPopHint 1 30 "the pop-up notice" && program_caught_up || return 1
     expect_foreground QvEditor Edit 0 || { why="with the pop-up notice: $why"; return 1; }
-    qv_driver post "$main" 0x0312 5 0x004B0008 >/dev/null
-    qv_driver post "$main" 0x0312 6 0x00580008 >/dev/null
+    timeout 10 xdotool key super+k super+x
     wait_visible class:TSOTForm 0 30 "the scene picture to go" || return 1
     seen="the stand-in window kept the keyboard, the focus in its edit box"
 }
@@ -348,11 +378,91 @@ check_keyboard_stays() {
 # window has the keyboard again. The stand-in window closes afterwards.
 check_screensaver_keyboard() {
     expect_foreground QvEditor Edit 30 || return 1
-    qv_driver post "$main" 0x0312 1 0x00530008 >/dev/null    # WIN+S
+    timeout 10 xdotool key super+s
     wait_visible class:TfrmScrQVRT 1 30 "the built-in screensaver" || return 1
     expect_foreground TfrmScrQVRT TfrmScrQVRT 30 || { why="while the screensaver shows: $why"; return 1; }
     qv_wait_for 30 "a key to end the screensaver" key_ends shift TfrmScrQVRT || return 1
     expect_foreground QvEditor Edit 30 || { why="after the screensaver: $why"; return 1; }
-    qv_driver post "$stand_in" 0x0010 0 0 >/dev/null    # WM_CLOSE
+    close_stand_in
     seen="the screensaver had the keyboard, the stand-in window had it back after a key"
+}
+
+# The countdown comes without taking the keyboard. Shown from the settings window (page 5's
+# "点击预览"), it leaves the keyboard there (the focus not on the button, disabled while the
+# countdown shows). Chosen from the tray menu (休息演示) while the user
+# works in another program, it leaves the keyboard where the menu left it, and the demonstration
+# break that follows takes the keyboard and, when it closes by itself, gives it to the user's window,
+# the last window of another program that had it: what the user types lands there.
+check_countdown_keyboard() {
+    local front
+    open_settings && show_settings_page 5 || return 1
+    watch_window "${countdown#class:}" || return 1
+    click_window "$(settings_control Button 点击预览)" || return 1
+    watch_shown 30 "the countdown to show" || return 1
+    front=$(field "$(qv_driver foreground)" class)
+    [[ $front == TfrmSetup ]] || { why="with the countdown over the settings window the keyboard is with $front"; return 1; }
+    watch_ends 30 "the countdown demonstration to close" || return 1
+    timeout 10 xdotool key Escape
+    wait_visible "$settings" 0 30 "the settings window to close on Esc" || return 1
+
+    open_stand_in || return 1
+    watch_window "${countdown#class:}" || return 1
+    click_menu_item 休息演示 || return 1
+    watch_shown 30 "the countdown to show" && program_caught_up || return 1
+    if [[ $(field "$(qv_driver foreground)" class) == TfrmBreakHint ]]; then
+        why="the countdown from the tray menu took the keyboard"
+        return 1
+    fi
+    watch_ends 30 "the countdown demonstration to close" || return 1
+    wait_visible "$break_window" 1 30 "the demonstration break" || return 1
+    expect_foreground TTWForm TTWForm 30 || { why="while the break shows: $why"; return 1; }
+    break_ends_typing_in_stand_in abc || return 1
+    close_stand_in
+    seen="the settings window kept the keyboard with the countdown, the stand-in window had it after the break from the tray menu"
+}
+
+# Force mode with "禁用键盘", switched on in the settings: from the end of the break window's
+# fade-in to the end of its countdown no key reaches any window, also not the user's window brought
+# to the front meanwhile, and the hotkeys do nothing; once the countdown has ended, what is typed
+# lands again, and a click ends the break. (Wine has no BlockInput: the low-level hooks hold the
+# input.) The idle screensaver is switched off first (WIN+K), so that the held input starts none.
+check_force_mode_holds_keys() {
+    local box state text
+    open_settings && show_settings_page 1 || return 1
+    box=$(settings_control Button 禁用键盘)
+    [[ -n $box ]] || { why="no 禁用键盘 on the page of the mode"; return 1; }
+    click_window "$box" || return 1
+    state=$(qv_driver send "$box" 0xF0 0 0 | cut -d' ' -f2)    # BM_GETCHECK
+    [[ $state == 1 ]] || { why="禁用键盘 is not checked after a click on it (state ${state:-unknown})"; return 1; }
+    timeout 10 xdotool key Escape
+    wait_visible "$settings" 0 30 "the settings window to close on Esc" || return 1
+    timeout 10 xdotool key super+k
+    wait_visible "class:$pop_notice" 1 30 "the pop-up notice" && wait_visible "class:$pop_notice" 0 30 "the pop-up notice to go" || return 1
+    open_stand_in || return 1
+    click_menu_item 立即休息 || return 1
+    expect_message_box Quorvel提示 您确定要马上休息吗？ 30 || return 1
+    qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
+    wait_visible "$break_window" 1 30 "the break window" || return 1
+    qv_driver fade "$break_window" 60000 >/dev/null || { why="the break window did not fade in"; return 1; }
+    qv_driver activate "$stand_in" >/dev/null || { why="could not bring the stand-in window to the front"; return 1; }
+    expect_foreground QvEditor Edit 30 || { why="brought to the front during the break: $why"; return 1; }
+    timeout 10 xdotool type abc
+    timeout 10 xdotool key super+k
+    program_caught_up && expect_typed "" "typed during the break" || return 1
+    qv_driver visible "class:$pop_notice" 1 0 >/dev/null && { why="WIN+K during the break showed the pop-up notice"; return 1; }
+    # Once the countdown has ended, a key typed lands: x is typed until one does.
+    qv_wait_for 600 "a key typed to land after the break's countdown" x_lands || return 1
+    text=$(stand_in_text)
+    [[ $text =~ ^x+$ ]] || { why="after the break's countdown the stand-in window's edit box holds \"$text\", expected x only"; return 1; }
+    qv_driver visible "$break_window" 1 0 >/dev/null || { why="the break window went before a click"; return 1; }
+    timeout 10 xdotool mousemove 900 700 click 1    # beside the stand-in window
+    wait_visible "$break_window" 0 30 "a click to end the break" || return 1
+    close_stand_in
+    seen="abc and WIN+K during the break reached no window, x after its countdown landed in the stand-in window"
+}
+
+# Types x into the window that has the keyboard: whether the stand-in window's edit box has it now.
+x_lands() {
+    timeout 10 xdotool type x
+    [[ $(stand_in_text) == x* ]]
 }

@@ -459,7 +459,7 @@ private:
         frmMain->Perform(wm::EndSession, 1);
         ending_ = false;
         if (Application->FormCount() != 0) Fault("forms left after the log-off", "");
-        if (sys_.input.blocked || sys_.input.cursorCount < 0) Fault("a lock outlived the log-off", "");
+        if (InputHeld()) Fault("a lock outlived the log-off", "");
         if (sys_.files.contents.count(ProgramFolder + "qv10cfg") == 0) Fault("no settings file saved at the log-off", "");
         ProgramEnded();
         CheckDayFile();
@@ -751,11 +751,14 @@ private:
         }
     }
 
+    // A lock of the break window holds: the keys, the mouse or the cursor.
+    bool InputHeld() const { return sys_.input.KeysHeld() || sys_.input.MouseHeld() || sys_.input.cursorCount < 0; }
+
     void CheckWindowsAndLocks() {
         if (!app_) return;
-        if ((sys_.input.blocked || sys_.input.cursorCount < 0) && !break_.window)
+        if (InputHeld() && !break_.window)
             Fault("a lock held without a break window", "");
-        if (break_.window && (sys_.input.blocked || sys_.input.cursorCount < 0) && break_.clock.Most(Now()) == 0)
+        if (break_.window && InputHeld() && break_.clock.Most(Now()) == 0)
             Fault("a lock held after the break ended", "");
         figures_.mostForms = std::max(figures_.mostForms, static_cast<size_t>(Application->FormCount()));
         figures_.mostTimers = std::max(figures_.mostTimers, sys_.backend.TimerCount());

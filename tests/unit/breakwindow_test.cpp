@@ -247,30 +247,64 @@ TEST_F(BreakWindow, InterfereModeSendsTheWindowAwayForAFewSeconds) {
 
 TEST_F(BreakWindow, ForceModeOffersNoWayOutAndReleasesItsLocks) {
     SetMode(3);
-    frmSetup->cbxDisableKeyboard.SetChecked(true);
     frmSetup->cbxHideCursor.SetChecked(true);
     OpenBreak();
-    EXPECT_TRUE(sys.input.blocked);
     EXPECT_EQ(sys.input.cursorCount, -1);
     for (int s = 0; s < 300; ++s) {
         Seconds(1);
         ASSERT_FALSE(WayOutShown()) << s;
     }
-    EXPECT_FALSE(sys.input.blocked);
     EXPECT_EQ(sys.input.cursorCount, 0);
     EXPECT_EQ(sys.os.CountCalls("ShowCursor(1)"), 1u);
+}
+
+// "禁用键盘": from the end of the fade-in to the end of the countdown no key and no click reaches
+// any window, hotkeys included. Windows blocks the input for an elevated program only; started as
+// usual the program is not elevated and holds the input with low-level hooks. Here a messenger
+// comes to the front during the break: what the user types reaches it only after the countdown.
+TEST_F(BreakWindow, ForceModeHoldsEveryKeyAndClickUntilTheCountdownEnds) {
+    SetMode(3);
+    frmSetup->cbxDisableKeyboard.SetChecked(true);
+    frmSetup->cbxEnableSelfSCR.SetChecked(false);  // no screensaver when the held input leaves the break idle
+    Seconds(5);                                    // the pop-up notice that says so has gone
+    for (const bool elevated : {false, true}) {
+        SCOPED_TRACE(elevated ? "elevated" : "not elevated");
+        sys.processes.elevated = elevated;
+        OpenBreak();
+        const WindowHandle chat = sys.OpenWindow({"Chat", "消息", {600, 400, 1000, 700}});
+        const std::vector<uint16_t>& typed = sys.os.External(chat)->keys;
+        const TPoint cursor = sys.input.cursor;
+        sys.KeyPress('x');
+        sys.Hotkey(MOD_WIN, 'K');
+        sys.Click(TWForm->imgShutDownIcon);
+        EXPECT_TRUE(typed.empty()) << "a key";
+        EXPECT_FALSE(FormOpen("frmPopHint")) << "a hotkey";
+        EXPECT_FALSE(sys.os.Called("InvokeShellApplication(ShutDownWindows)")) << "a click on the power button";
+        EXPECT_EQ(sys.input.cursor, cursor) << "the mouse moves no cursor";
+
+        Seconds(300);
+        ASSERT_EQ(TWForm->Remaining(), 0);
+        sys.KeyPress('y');
+        EXPECT_EQ(typed, (std::vector<uint16_t>{'y'})) << "once the countdown has ended";
+        sys.Click(500, 300);
+        EXPECT_EQ(TWForm, nullptr) << "the click ends the break";
+        sys.CloseWindow(chat);
+    }
 }
 
 TEST_F(BreakWindow, LocksAreReleasedByAnyEndEvenAfterTheModeChanged) {
     SetMode(3);
     frmSetup->cbxDisableKeyboard.SetChecked(true);
     OpenBreak();
-    EXPECT_TRUE(sys.input.blocked);
+    const WindowHandle chat = sys.OpenWindow({"Chat", "消息", {600, 400, 1000, 700}});
+    sys.KeyPress('x');
+    ASSERT_TRUE(sys.os.External(chat)->keys.empty()) << "held";
     SetMode(0);
     frmSetup->cbxDisableKeyboard.SetChecked(false);
     EXPECT_EQ(TWForm->Perform(wm::QueryEndSession), 1) << "a log-off is let through";
     TWForm->Perform(wm::EndSession, 1);
-    EXPECT_FALSE(sys.input.blocked);
+    sys.KeyPress('y');
+    EXPECT_EQ(sys.os.External(chat)->keys, (std::vector<uint16_t>{'y'})) << "released by the log-off";
     EXPECT_EQ(sys.input.cursorCount, 0) << "the cursor was never hidden, so it is not shown twice";
     EXPECT_EQ(Application->FormCount(), 0);
 }

@@ -49,15 +49,25 @@ ExternalWindow Window(const std::string& className, const TRect& rect) {
     return w;
 }
 
+// An ordinary window of Windows 10 and 11 over that rectangle: its resize borders, 7 pixels on the
+// left, the right and the bottom, are invisible.
+ExternalWindow Framed(const std::string& className, const TRect& rect) {
+    ExternalWindow w = Window(className, rect);
+    w.invisibleBorder = 7;
+    return w;
+}
+
+// What counts is the window as it shows: its visible frame over the whole monitor.
 TEST_F(FullScreen, AForegroundWindowOfAnotherProgramOverItsWholeMonitor) {
     const TRect primary{0, 0, 1024, 768}, second{-1280, 0, 0, 1024};
     struct Case {
         const char* name;
         std::vector<ExternalWindow> opened;  // one after the other: the last has the keyboard
         bool twoMonitors, held;
+        bool dwm = true;  // the desktop window manager answers
     };
     const ExternalWindow player = Window("VideoPlayer", primary);
-    ExternalWindow maximized = Window("Editor", {-8, -8, 1032, 776});
+    ExternalWindow maximized = Framed("Editor", {-8, -8, 1032, 776});
     maximized.maximized = true;
     ExternalWindow desktop = Window("Progman", primary), wallpaper = Window("WorkerW", primary);
     desktop.process = wallpaper.process = 0x2F00;  // the shell's
@@ -65,7 +75,11 @@ TEST_F(FullScreen, AForegroundWindowOfAnotherProgramOverItsWholeMonitor) {
     ours.ownProcess = true;
     const Case cases[] = {
         {"a borderless window over the monitor", {player}, false, true},
+        {"... where the desktop window manager does not answer", {player}, false, true, false},
         {"larger than the monitor", {Window("Game", {-4, -4, 1030, 772})}, false, true},
+        {"an ordinary window stretched to the edges, its invisible borders beyond them",
+         {Framed("Editor", {-3, 0, 1027, 771})}, false, false},
+        {"an ordinary window whose visible frame covers the monitor", {Framed("Game", {-7, 0, 1031, 775})}, false, true},
         {"over the work area only", {Window("Editor", {0, 0, 1024, 738})}, false, false},
         {"maximized where the taskbar hides itself", {maximized}, false, false},
         {"the shell's desktop", {desktop}, false, false},
@@ -73,11 +87,13 @@ TEST_F(FullScreen, AForegroundWindowOfAnotherProgramOverItsWholeMonitor) {
         {"a window of this program", {ours}, false, false},
         {"behind the window the user works in", {player, Window("Editor", {100, 100, 600, 500})}, false, false},
         {"over the second monitor", {Window("Slides", second)}, true, true},
+        {"an ordinary window stretched over the second monitor", {Framed("Editor", {-1283, 0, 3, 1027})}, true, false},
         {"over half of each monitor", {Window("Slides", {-640, 0, 512, 768})}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramOnItsOwnSystem program;
+        program.sys.display.dwm = c.dwm;
         if (c.twoMonitors)
             program.sys.os.SetMonitors({{primary, {0, 0, 1024, 738}, true}, {second, {-1280, 0, 0, 1024}, false}});
         ASSERT_NO_FATAL_FAILURE(program.Start());

@@ -88,19 +88,54 @@ TEST_F(Keyboard, NoticesAndPicturesLeaveTheKeyboardWhereItIs) {
         EXPECT_TRUE(sys.backend.CreateParamsOf(c.window()).ExStyle & WS_EX_NOACTIVATE) << c.what;
     }
 
-    // The details balloon of the countdown the user clicked.
-    frmMain->BreakTimerTimer();
+    // The countdown comes while the user is in the settings window, and leaves the keyboard there;
+    // the details balloon of the countdown the user clicked leaves it with the countdown.
+    for (int minute = 0; minute < 60 && !frmBreakHint; ++minute) Work(1);
+    ASSERT_NE(frmBreakHint, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), settings) << "the countdown";
     sys.Click(frmBreakHint->btnDetails);
     ASSERT_TRUE(FormOpen("frmShowDetail"));
     EXPECT_EQ(sys.backend.Foreground(), frmBreakHint->Handle());
+}
+
+// The countdown comes up beside the user's work. Here the user works in the settings window, so
+// that Windows would let the program take the keyboard: the keys still land where the user types.
+// A click on the countdown makes it the window the keys go to; minimized with "我知道了", it comes
+// back ten seconds before the break without taking them from the user again.
+TEST_F(Keyboard, TheCountdownLeavesTheKeyboardWhereTheUserTypes) {
+    Start();
+    TfrmSetup& s = *frmSetup;
+    ClickInSettings(s.edtSCR);
+    for (int minute = 0; minute < 60 && !frmBreakHint; ++minute) Work(1);
+    ASSERT_NE(frmBreakHint, nullptr);
+    TfrmBreakHint& h = *frmBreakHint;
+    EXPECT_TRUE(h.IsWindowVisible());
+    sys.Type("7");
+    sys.KeyPress(VK_RETURN);
+    EXPECT_EQ(s.updSCR.Position(), 7) << "typed into the settings window";
+
+    sys.Click(h.lblTimeRemain);
+    EXPECT_EQ(sys.backend.Foreground(), h.Handle()) << "a click on the countdown";
+    sys.KeyPress(VK_TAB);
+    EXPECT_EQ(sys.backend.FocusedControl(), &h.btnDetails) << "the Tab key moves on from its first control";
+    sys.Click(h.btnApplyMins);  // "我知道了"
+    ASSERT_EQ(h.WindowState(), wsMinimized);
+    sys.Click(s.edtSCR);
+    ASSERT_EQ(sys.backend.Foreground(), s.Handle());
+    while (HintSecondsLeft > 9) Advance(1000);
+    EXPECT_EQ(h.WindowState(), wsNormal);
+    EXPECT_TRUE(h.IsWindowVisible()) << "back ten seconds before the break";
+    sys.Type("8");
+    sys.KeyPress(VK_RETURN);
+    EXPECT_EQ(s.updSCR.Position(), 8) << "typed into the settings window again";
 }
 
 TEST_F(Keyboard, TheBuiltInScreenSaverTakesTheKeyboardAndGivesItBack) {
     StartWhileTheUserWorksElsewhere();
     for (int minute = 0; minute < 3 && !frmScrQVRT; ++minute) Idle(1);
     ASSERT_NE(frmScrQVRT, nullptr) << "started after two idle minutes";
-    EXPECT_EQ(sys.backend.Foreground(), frmScrQVRT->Handle());
-    EXPECT_TRUE(sys.os.Called("AttachThreadInput")) << "past the foreground lock the standard way";
+    ASSERT_FALSE(sys.backend.inputToThisProgram) << "the user's last input went to the editor: the lock is on";
+    EXPECT_EQ(sys.backend.Foreground(), frmScrQVRT->Handle()) << "past the foreground lock";
     ASSERT_NE(SOTForm, nullptr);
     EXPECT_EQ(sys.backend.ZOrder().front(), SOTForm->Handle()) << "the scene lies over it";
     sys.KeyPress(VK_SHIFT);
@@ -117,10 +152,26 @@ TEST_F(Keyboard, TheBuiltInScreenSaverTakesTheKeyboardAndGivesItBack) {
     EXPECT_EQ(sys.backend.Foreground(), editor);
 }
 
+// Another program's window comes to the front while the screensaver shows (a reminder of the
+// user's calendar): when the screensaver ends, the keys go on landing in that window.
+TEST_F(Keyboard, AWindowThatTookTheKeyboardMeanwhileKeepsIt) {
+    StartWhileTheUserWorksElsewhere();
+    sys.Hotkey(MOD_WIN, 'S');
+    ASSERT_NE(frmScrQVRT, nullptr);
+    ASSERT_EQ(sys.backend.Foreground(), frmScrQVRT->Handle());
+    const WindowHandle reminder = sys.OpenWindow({"Reminder", "会议提醒", {300, 200, 700, 500}});
+    sys.MouseMove(sys.input.cursor.x + 20, sys.input.cursor.y + 20);
+    ASSERT_EQ(frmScrQVRT, nullptr) << "the movement ends the screensaver";
+    EXPECT_EQ(sys.backend.Foreground(), reminder);
+    sys.KeyPress('r');
+    EXPECT_EQ(sys.os.External(reminder)->keys, (std::vector<uint16_t>{'r'}));
+    EXPECT_EQ(EditorKeys(), (std::vector<uint16_t>{'a'}));
+}
+
 TEST_F(Keyboard, AMouseMovementOverTheTitleEndsTheScreenSaver) {
     sys.input.cursor = {400, 300};
     Start();
-    frmSetup->LaunchSCR(1);
+    sys.Hotkey(MOD_WIN, 'S');
     ASSERT_NE(frmScrQVRT, nullptr);
     TLabel& title = frmScrQVRT->Label1;
     title.SetBounds(380, 290, title.Width(), title.Height());  // under the cursor
@@ -161,6 +212,86 @@ TEST_F(Keyboard, TheBreakWindowTakesTheKeyboardAndGivesItBack) {
     EXPECT_EQ(sys.backend.Foreground(), editor);
     sys.KeyPress('e');
     EXPECT_EQ(EditorKeys().back(), 'e');
+}
+
+// The keyboard goes back to the window of another program the user worked in last, also when the
+// program's own windows had it in between: here the click on the notification icon gave it to the
+// program's hidden window, which the tray menu pops up from. Windows that lie higher in the z-order
+// but that nobody types into are passed over.
+TEST_F(Keyboard, ABreakFromTheTrayMenuGivesTheKeyboardBackToTheUsersWindow) {
+    StartWhileTheUserWorksElsewhere();
+    frmSetup->cbxEnableSelfSCR.SetChecked(false);
+    ExternalWindow taskbar{"Shell_TrayWnd", "", {0, 738, 1024, 768}}, minimized{"Mail", "收件箱"},
+        hidden{"Helper", ""}, cloaked{"ApplicationFrameWindow", "设置"};
+    taskbar.topMost = taskbar.toolWindow = true;
+    minimized.minimized = true;
+    hidden.visible = false;
+    cloaked.cloaked = true;
+    for (const ExternalWindow& w : {minimized, hidden, cloaked, taskbar}) sys.OpenWindow(w);
+    ASSERT_TRUE(sys.ClickTrayIcon("Quorvel休息软件", mbRight));
+    ASSERT_EQ(sys.backend.popups.size(), 1u) << "the tray menu";
+    frmMain->NBreakNow.Click();  // "您确定要马上休息吗？" answered yes
+    ASSERT_NE(TWForm, nullptr);
+    while (TWForm->Remaining() > 0) Advance(1000);
+    sys.KeyPress(VK_SPACE);
+    ASSERT_EQ(TWForm, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+    sys.KeyPress('z');
+    EXPECT_EQ(EditorKeys().back(), 'z');
+
+    // That window closed meanwhile (during a postponement): the keyboard goes where Windows passes it.
+    frmSetup->rbxSelectBreakMode.SetItemIndex(0);  // free mode
+    const WindowHandle browser = sys.OpenWindow({"Browser", "新标签页", {0, 0, 1024, 738}});
+    ASSERT_TRUE(sys.ClickTrayIcon("Quorvel休息软件", mbRight));
+    frmMain->NBreakNow.Click();
+    ASSERT_NE(TWForm, nullptr);
+    for (int second = 0; second < 20 && !TWForm->imgUrgentExitIcon.Visible(); ++second) Advance(1000);
+    TWForm->cbbRemindAgainAt.UserSelect(1);
+    sys.Click(TWForm->imgUrgentExitIcon);
+    ASSERT_EQ(sys.backend.Foreground(), browser);
+    sys.CloseWindow(browser);
+    Advance(60000);
+    while (TWForm->Remaining() > 0) Advance(1000);
+    sys.KeyPress(VK_SPACE);
+    ASSERT_EQ(TWForm, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+}
+
+// A program that has stopped responding keeps the keyboard: joined to its input, the program's
+// request for the foreground would wait for it, and the break with it. The break counts down.
+TEST_F(Keyboard, AHungProgramInFrontDoesNotHoldUpTheBreak) {
+    StartWhileTheUserWorksElsewhere();
+    frmSetup->cbxEnableSelfSCR.SetChecked(false);
+    sys.os.External(editor)->hung = true;
+    for (int minute = 0; minute < 60 && !frmBreakHint; ++minute) Work(1);
+    for (int second = 0; second < 70 && !TWForm; ++second) Advance(1000);
+    ASSERT_NE(TWForm, nullptr);
+    EXPECT_TRUE(TWForm->IsWindowVisible());
+    EXPECT_EQ(sys.backend.Foreground(), editor);
+    Advance(310000);
+    EXPECT_EQ(TWForm->Remaining(), 0) << "the countdown ran to its end";
+}
+
+// Started while the user works in another program, the program shows its welcome picture; when it
+// goes, the user's window has the keyboard again. Under Wine, whose fallback activation would pick
+// the scene picture (which never activates), too.
+TEST_F(Keyboard, AfterTheWelcomePictureTheUsersWindowHasTheKeyboard) {
+    for (const bool wine : {false, true}) {
+        SCOPED_TRACE(wine ? "as Wine activates" : "as Windows activates");
+        ProgramOnItsOwnSystem program;
+        HeadlessSystem& local = program.sys;
+        local.windows.fallbackIgnoresNoActivate = wine;
+        const WindowHandle user = local.OpenWindow({"Notepad", "notes.txt - 记事本", {0, 0, 1024, 738}});
+        local.backend.inputToThisProgram = true;  // the user starts the program from there
+        ASSERT_NO_FATAL_FAILURE(program.Start());
+        ASSERT_NE(SOTForm, nullptr);
+        EXPECT_EQ(local.backend.Foreground(), frmMain->Handle()) << "the welcome picture";
+        program.Advance(4000);
+        ASSERT_FALSE(frmMain->IsWindowVisible());
+        EXPECT_EQ(local.backend.Foreground(), user);
+        local.KeyPress('k');
+        EXPECT_EQ(local.os.External(user)->keys, (std::vector<uint16_t>{'k'}));
+    }
 }
 
 }  // namespace
@@ -236,6 +367,7 @@ TEST_F(Keyboard, TabMovesThroughEveryWindowWithControls) {
 
     frmMain->BreakTimerTimer();
     TfrmBreakHint& h = *frmBreakHint;
+    sys.Click(h.Image1);  // it comes without the keyboard
     EXPECT_EQ(TabWalk(sys), (std::vector<TWinControl*>{&h.edtMins, &h.btnDetails, &h.cbxToggleDesktop,
                                                         &h.btnApplyMins, &h.btnBreak}));
     sys.KeyPress(VK_TAB, ssShift);

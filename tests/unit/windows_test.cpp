@@ -2,6 +2,8 @@
 // foreground, which control has the focus, and where keys and the mouse go.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "backend/headless/Headless.h"
 #include "toolkit/Forms.h"
 
@@ -86,6 +88,22 @@ TEST_F(WindowsTest, AProgramTakesTheForegroundOnlyWhereWindowsLetsIt) {
     sys.os.AttachThreadInput(sys.os.GetCurrentThreadId(), thread, false);
     EXPECT_EQ(sys.backend.Foreground(), a->Handle());
     EXPECT_EQ(sys.os.GetForegroundWindow(), a->Handle());
+    // Input left joined when the program goes back to its message loop stops the test.
+    ASSERT_TRUE(sys.os.AttachThreadInput(sys.os.GetCurrentThreadId(), thread, true));
+    EXPECT_THROW(sys.backend.Pump(), std::logic_error);
+    sys.os.AttachThreadInput(sys.os.GetCurrentThreadId(), thread, false);
+    // A program that does not respond answers no message; joined to its thread, the program's
+    // request for the foreground waits for it: no timer fires until it responds again.
+    sys.os.External(editor)->hung = true;
+    EXPECT_FALSE(sys.os.SendMessageTimeout(editor, wm::Null, 0, 0, SMTO_ABORTIFHUNG, 250, nullptr));
+    sys.os.AttachThreadInput(sys.os.GetCurrentThreadId(), thread, true);
+    sys.os.SetForegroundWindow(b->Handle());
+    sys.os.AttachThreadInput(sys.os.GetCurrentThreadId(), thread, false);
+    EXPECT_TRUE(sys.backend.Frozen());
+    sys.os.External(editor)->hung = false;
+    EXPECT_FALSE(sys.backend.Frozen());
+    EXPECT_TRUE(sys.os.SendMessageTimeout(editor, wm::Null, 0, 0, SMTO_ABORTIFHUNG, 250, nullptr));
+    sys.os.SetForegroundWindow(a->Handle());
 
     // The user clicks the editor, then the program's window: the program may take the foreground again.
     sys.Click(900, 500);

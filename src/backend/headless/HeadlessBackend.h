@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,11 @@ public:
     // The window the mouse reaches at a screen point (click-through windows let it pass).
     WindowHandle WindowAt(TPoint point) const;
     bool IsOwnWindow(WindowHandle window) const;
+    // Whether the handle names a window: one of the program's, or another program's not closed.
+    bool Exists(WindowHandle window) const;
+    // Every top-level window, shown or not, from the front: top-most ones first, each band in z-order.
+    std::vector<WindowHandle> Stack() const;
+    uint32_t ExStyleOf(WindowHandle window) const;
     TRect RectOf(WindowHandle window) const;
     // The display scale Windows gave one of the program's windows (0 for another window).
     int DpiOf(WindowHandle window) const;
@@ -116,10 +122,14 @@ public:
     // A program of this process asks for the foreground (SetForegroundWindow, showing, activating).
     bool RequestForeground(WindowHandle window);
     bool AttachInput(uint32_t thread, bool on);
+    // Whether the program's thread waits in an activation for a program that does not respond (it
+    // asked for the foreground while its input was joined to that program's thread): while it
+    // does, no timer fires and no message is handled.
+    bool Frozen() const;
     // The user brings a window to the front: always granted.
     void UserActivates(WindowHandle window);
-    // Another program's window was closed: the window below it gets the keyboard if it had it.
-    void ExternalWindowClosed(WindowHandle window) { TopLevelHidden(window); }
+    // A shown top-level window hides or goes: the activation passes on when it had it.
+    void TopLevelHidden(WindowHandle window);
     // Input as Windows delivers it: keys to the foreground window's focused control, the mouse
     // to the window under the point (or the one that got the button press).
     void DeliverKey(uint16_t key, TShiftState shift);
@@ -141,14 +151,15 @@ private:
     bool CanActivate(WindowHandle window) const;
     bool IsTopMost(WindowHandle window) const;
     bool IsShown(WindowHandle window) const;
-    uint32_t ExStyleOf(WindowHandle window) const;
+    WindowHandle HungPartner() const;
+    // The rule of AttachThreadInput's users: no input stays joined once the program is back in its
+    // message loop. Throws where one does, which fails the test that got there.
+    void CheckNothingAttached() const;
     void Raise(WindowHandle window);
     void MoveFocus(WindowHandle window);
     // A window shown or brought to the front: to the top of its band, and activated when asked.
     void ToFront(WindowHandle window, bool activate);
-    void TopLevelHidden(WindowHandle window);
     void FocusRequested(WindowHandle window, TWinControl* control);
-    std::vector<WindowHandle> Stack() const;
     void NativeMouse(TWinControl* target, int kind, TMouseButton button, int x, int y);
     void PointerOver(TWinControl* target);
     void ContextMenu(TWinControl* target, int x, int y, TPoint screen);
@@ -178,7 +189,8 @@ private:
     int64_t raiseCount_ = 0;
     WindowHandle foreground_ = 0;
     WindowHandle focus_ = 0;
-    uint32_t attachedThread_ = 0;
+    std::set<uint32_t> attached_;  // the threads the program's thread shares its input state with
+    WindowHandle waitingFor_ = 0;  // the window of a program that does not respond the thread waits for
     TWinControl* mouseTarget_ = nullptr;  // the control that got the button press, until the release
     uint64_t mouseRestsSince_ = 0;
     WindowHandle mouseWindow_ = 0;

@@ -12,8 +12,13 @@
 // - A key synthesised with keybd_event goes into the input stream as a typed one does
 //   ("keybd_event function (winuser.h)"): to the foreground window.
 // - The last-input time ("GetLastInputInfo function (winuser.h)") is the tick of the last key or
-//   mouse event; BlockInput and ShowCursor keep their state ("ShowCursor function (winuser.h)": a
-//   display counter, the cursor shows while it is 0 or more).
+//   mouse event; ShowCursor keeps a display counter ("ShowCursor function (winuser.h)": the cursor
+//   shows while it is 0 or more).
+// - Input held from every window: "BlockInput function (winuser.h)" refuses a program that is not
+//   elevated (user interface privilege isolation keeps it from the input of the higher integrity
+//   levels); a low-level hook ("LowLevelKeyboardProc", "LowLevelMouseProc") that answers nonzero
+//   keeps each event from every window, hotkeys included. Held keys and mouse events reach no
+//   window and move no cursor.
 // - A tooltip shows once the pointer has rested over a window for the tooltip's delay.
 #include "Headless.h"
 #include "HeadlessPeer.h"
@@ -95,6 +100,7 @@ void HeadlessBackend::DeliverText(const std::string& text) {
 }
 
 void HeadlessBackend::DeliverMouse(TPoint point, TMouseButton button, int kind) {
+    if (os_.input.MouseHeld()) return;
     os_.input.cursor = point;
     os_.input.lastTick = os_.GetTickCount();
     mouseRestsSince_ = os_.time.elapsed;
@@ -200,8 +206,27 @@ void HeadlessOs::UserInput() {
 
 bool HeadlessOs::BlockInput(bool block) {
     Record("BlockInput", {block ? "1" : "0"});
+    if (!processes.elevated || block == input.blocked) return false;
     input.blocked = block;
     return true;
+}
+
+uintptr_t HeadlessOs::SetWindowsHookEx(int idHook) {
+    Record("SetWindowsHookEx", {IntToStr(idHook)});
+    if (idHook != WH_KEYBOARD_LL && idHook != WH_MOUSE_LL) return 0;
+    input.hooks[++nextHook_] = idHook;
+    return nextHook_;
+}
+
+bool HeadlessOs::UnhookWindowsHookEx(uintptr_t hook) {
+    Record("UnhookWindowsHookEx");
+    return input.hooks.erase(hook) != 0;
+}
+
+bool sim::Input::Hooked(int kind) const {
+    for (const auto& [handle, hookKind] : hooks)
+        if (hookKind == kind) return true;
+    return false;
 }
 
 int HeadlessOs::ShowCursor(bool show) {
@@ -247,12 +272,14 @@ bool HeadlessOs::UnregisterHotKey(WindowHandle, int id) {
 // ---------------------------------------------------------------- the user
 
 void HeadlessSystem::KeyPress(uint16_t key, TShiftState shift) {
+    if (os.input.KeysHeld()) return;
     os.UserInput();
     backend.DeliverKey(key, shift);
     backend.Pump();
 }
 
 void HeadlessSystem::Hotkey(unsigned modifiers, unsigned key) {
+    if (os.input.KeysHeld()) return;
     os.input.lastTick = os.GetTickCount();
     for (const auto& [id, hotkey] : os.input.hotkeys)
         if (hotkey == std::make_pair(modifiers, key)) {
@@ -268,6 +295,7 @@ void HeadlessSystem::Hotkey(unsigned modifiers, unsigned key) {
 }
 
 void HeadlessSystem::Type(const std::string& text) {
+    if (os.input.KeysHeld()) return;
     os.UserInput();
     backend.DeliverText(text);
     backend.Pump();

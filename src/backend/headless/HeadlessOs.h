@@ -54,7 +54,7 @@ public:
     // WM_DISPLAYCHANGE to every top-level window, with the primary's size.
     void SetMonitors(const std::vector<Monitor>& monitors);
 
-    // Other programs' windows, by the handles the system gives them.
+    // Other programs' windows, by the handles the system gives them; none for a window that was closed.
     static WindowHandle ExternalHandle(size_t index) { return 0x90000 + index * 4; }
     ExternalWindow* External(WindowHandle window);
     static constexpr uint32_t ThisProcess = 0x1000, ThisThread = 0x1004;
@@ -79,6 +79,8 @@ public:
     bool GetLastInputInfo(uint32_t& tick) override;
     TPoint GetCursorPos() override { return input.cursor; }
     bool BlockInput(bool block) override;
+    uintptr_t SetWindowsHookEx(int idHook) override;
+    bool UnhookWindowsHookEx(uintptr_t hook) override;
     int ShowCursor(bool show) override;
     void keybd_event(int virtualKey, bool keyUp) override;
     uint16_t GlobalAddAtom(const std::string& name) override;
@@ -102,6 +104,8 @@ public:
     WindowHandle FindWindow(const std::string* className, const std::string* title) override;
     bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    bool SendMessageTimeout(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam, unsigned flags,
+                            unsigned timeoutMs, uintptr_t* result) override;
     WindowHandle GetDesktopWindow() override { return 0x10010; }
     WindowHandle GetForegroundWindow() override;
     bool SetForegroundWindow(WindowHandle window) override;
@@ -111,6 +115,13 @@ public:
     bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) override;
     bool GetWindowRect(WindowHandle window, TRect& rect) override;
     bool IsZoomed(WindowHandle window) override;
+    bool IsIconic(WindowHandle window) override;
+    bool IsWindow(WindowHandle window) override;
+    bool IsWindowVisible(WindowHandle window) override;
+    intptr_t GetWindowLongPtr(WindowHandle window, int index) override;
+    std::vector<WindowHandle> EnumWindows() override;
+    bool DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, TRect& rect) override;
+    bool DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, uint32_t& value) override;
     unsigned RegisterWindowMessage(const std::string& name) override;
     bool ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) override;
 
@@ -187,4 +198,5 @@ private:
     HeadlessBackend* backend_ = nullptr;
     std::vector<Monitor> monitors_;  // empty: the one monitor of the display
     std::map<uintptr_t, std::string> mutexHandles_;
+    uintptr_t nextHook_ = 0x7000;
 };

@@ -29,11 +29,12 @@ void HeadlessPeer::Sync(Prop what) {
         if (backend_.onWindowShown) backend_.onWindowShown(handle_, form_, form_->Visible());
     }
     if (form_ && what == Prop::WindowState && form_->IsWindowVisible()) {
-        // Minimising activates another window; restoring or maximising activates this one.
+        // Minimising activates another window; maximising activates this one, and so does restoring
+        // unless the form shows inactive.
         if (form_->WindowState() == wsMinimized)
             backend_.TopLevelHidden(handle_);
         else
-            backend_.ToFront(handle_, true);
+            backend_.ToFront(handle_, ShowActivates());
     }
 }
 

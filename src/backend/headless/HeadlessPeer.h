@@ -28,9 +28,9 @@ public:
     intptr_t DefaultMessage(unsigned, uintptr_t, intptr_t) override { return 0; }
 
     void Paint();
-    // The show command the win32 backend gives a form becoming visible activates it unless the
-    // form shows without activation in its normal state.
-    bool ShowActivates() const { return !(form_->WindowState() == wsNormal && form_->ShowWithoutActivation()); }
+    // The show command the win32 backend gives a form becoming visible or restored activates it
+    // unless the form shows inactive in its normal state.
+    bool ShowActivates() const { return !(form_->WindowState() == wsNormal && form_->ShowsInactive()); }
     // The extended style the window has now.
     uint32_t ExStyle() const;
 

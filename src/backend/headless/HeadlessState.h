@@ -42,11 +42,24 @@ std::ostream& operator<<(std::ostream& out, const RegValue& value);
 // editor, the shell's desktop, a dialog), or one of this process's made outside the toolkit.
 struct ExternalWindow {
     std::string className{}, title{};
-    TRect rect{};
+    TRect rect{};  // its window rectangle, the invisible resize borders included
     bool ownProcess = false;
     bool topMost = false;
+    bool toolWindow = false;  // WS_EX_TOOLWINDOW: a palette or a bar, no window to work in
     bool visible = true;
     bool maximized = false;
+    bool minimized = false;
+    // On another virtual desktop, or an app the system keeps out of sight: shown as far as
+    // IsWindowVisible says, but not on the screen (DWMWA_CLOAKED).
+    bool cloaked = false;
+    // Windows 10 and 11 draw an ordinary window's resize borders invisible, outside its visible
+    // frame: its window rectangle is that much larger on the left, the right and the bottom (about
+    // 7 pixels at 100 %); 0 for a window without such borders (borderless, or before Windows 10).
+    int invisibleBorder = 0;
+    // Its program does not respond: a message sent to it gets no answer, and a thread that shares
+    // its input state waits for it in every activation.
+    bool hung = false;
+    bool closed = false;  // destroyed: the handle names no window any more
     uint32_t process = 0;  // the id of the process it belongs to, when it shares one with another window
     std::vector<uint16_t> keys{};  // the keys it got while it had the keyboard
     std::vector<unsigned> messages{};  // the messages posted to it
@@ -72,6 +85,9 @@ struct Display {
     TSize screen{1024, 768};        // the primary monitor's size; it lies at 0,0
     int dpi = 96;                   // the primary monitor's display scale (dots per inch; 96 is 100 %)
     std::optional<TRect> workArea;  // the primary's work area; the screen less a 30-pixel taskbar when not set
+    // Whether the desktop window manager answers DwmGetWindowAttribute: always from Windows 8 on;
+    // not on Windows 7 without composition.
+    bool dwm = true;
 };
 
 // Other programs' windows and the registered messages (HeadlessWindows).
@@ -80,6 +96,9 @@ struct Windows {
     // program's windows until something brings them to the front.
     std::vector<ExternalWindow> external;
     std::map<std::string, unsigned> registeredMessages;
+    // The activation as Wine falls back on it when the active window goes: to the next window
+    // even if it never activates (WS_EX_NOACTIVATE), which Windows skips.
+    bool fallbackIgnoresNoActivate = false;
     // The messages each of the program's windows lets in from processes of a lower integrity level
     // (ChangeWindowMessageFilterEx), which matter while the program runs elevated.
     std::map<WindowHandle, std::set<unsigned>> messageFilters;
@@ -91,10 +110,16 @@ struct Input {
     TPoint cursor{1000, 740};
     int cursorCount = 0;  // ShowCursor's display counter: the cursor shows while it is 0 or more
     bool blocked = false;  // BlockInput
+    std::map<uintptr_t, int> hooks;  // the low-level hooks installed, by handle: WH_KEYBOARD_LL, WH_MOUSE_LL
     std::map<int, std::pair<unsigned, unsigned>> hotkeys;  // id → modifiers, key
     std::map<int, WindowHandle> hotkeyWindows;              // id → the window that registered it
     std::set<unsigned> takenHotkeys;                        // key codes already registered by another program
     std::map<uint16_t, std::string> atoms;
+
+    // Whether the keys, or the mouse, reach no window: held by BlockInput or a low-level hook.
+    bool KeysHeld() const { return blocked || Hooked(WH_KEYBOARD_LL); }
+    bool MouseHeld() const { return blocked || Hooked(WH_MOUSE_LL); }
+    bool Hooked(int kind) const;
 };
 
 // The notification area and what the shell knows of the user (HeadlessShell).
@@ -137,7 +162,8 @@ struct Processes {
     // asked to be, with no RESTART_NO_PATCH, and ran for a minute at least.
     bool RestartedAfterUpdate(uint64_t msRunning) const;
     // The program runs as an administrator with the full token (elevated), at a higher integrity
-    // level than the shell and the user's other programs.
+    // level than the shell and the user's other programs; a start on a machine with user account
+    // control is not, whoever the user.
     bool elevated = false;
 };
 

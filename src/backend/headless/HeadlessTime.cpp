@@ -22,7 +22,7 @@ void HeadlessBackend::TimerChanged(TTimer* timer) {
 void HeadlessBackend::Advance(uint64_t milliseconds) {
     const uint64_t target = os_.time.elapsed + milliseconds;
     Pump();
-    for (;;) {
+    while (!Frozen()) {
         const TTimer* next = nullptr;
         TimerState best{};
         for (const auto& [t, s] : timers_)
@@ -51,6 +51,8 @@ void HeadlessBackend::Post(WindowHandle window, unsigned msg, uintptr_t wParam, 
 }
 
 void HeadlessBackend::Pump() {
+    if (Frozen()) return;
+    waitingFor_ = 0;  // what the thread waited for has answered
     while (!posted_.empty()) {
         const Posted p = posted_.front();
         posted_.pop_front();
@@ -61,6 +63,7 @@ void HeadlessBackend::Pump() {
     for (auto& [h, p] : peers_)
         if (p->form_ && p->dirty && p->form_->IsWindowVisible()) toPaint.push_back(p);
     for (HeadlessPeer* p : toPaint) p->Paint();
+    CheckNothingAttached();
 }
 
 void HeadlessBackend::BroadcastSettingChange(const std::string& area) {

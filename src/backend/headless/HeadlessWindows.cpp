@@ -9,8 +9,17 @@
 // - The foreground lock ("SetForegroundWindow function (winuser.h)", Remarks): a process takes the
 //   foreground from another program's window only when the user's last input went to it, or when
 //   it shares the input state of the foreground window's thread ("AttachThreadInput function
-//   (winuser.h)"); a refused request flashes the window's taskbar button instead.
+//   (winuser.h)"); a refused request flashes the window's taskbar button instead. Threads that
+//   share their input state take part in each other's activation ("WM_ACTIVATE message": sent
+//   synchronously when the windows use the same input queue): a request made while joined to the
+//   thread of a program that does not respond waits for it, and the program's one thread hangs
+//   with it. A program that joins its input to another thread's parts it again before it goes back
+//   to its message loop: the simulated system stops the test where one stays joined.
+// - Messages ("SendMessageTimeout function (winuser.h)"): a window of a program that does not
+//   respond answers no message; SMTO_ABORTIFHUNG returns at once then, otherwise after the time-out.
 // - Focus ("SetFocus function (winuser.h)"): the focus goes only to a control of the active window.
+// - The visible frame ("DwmGetWindowAttribute function (dwmapi.h)", DWMWA_EXTENDED_FRAME_BOUNDS):
+//   the window rectangle less the resize borders Windows 10 and 11 leave invisible.
 // - User Interface Privilege Isolation ("ChangeWindowMessageFilterEx function (winuser.h)",
 //   "ChangeWindowMessageFilter function", Remarks): while the program runs elevated, a message from
 //   a process of a lower integrity level (the shell) with a value of WM_USER or above reaches one of
@@ -19,6 +28,7 @@
 #include "HeadlessPeer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "../../toolkit/SysUtils.h"
 
@@ -40,7 +50,12 @@ uint32_t HeadlessBackend::ExStyleOf(WindowHandle window) const {
     const auto it = peers_.find(window);
     if (it != peers_.end() && it->second->form_) return it->second->ExStyle();
     const ExternalWindow* w = os_.External(window);
-    return w && w->topMost ? WS_EX_TOPMOST : 0;
+    if (!w) return 0;
+    return (w->topMost ? WS_EX_TOPMOST : 0) | (w->toolWindow ? WS_EX_TOOLWINDOW : 0);
+}
+
+bool HeadlessBackend::Exists(WindowHandle window) const {
+    return window == ApplicationWindow || FormOfHandle(window) || os_.External(window);
 }
 
 bool HeadlessBackend::IsTopMost(WindowHandle window) const { return (ExStyleOf(window) & WS_EX_TOPMOST) != 0; }
@@ -48,7 +63,7 @@ bool HeadlessBackend::IsTopMost(WindowHandle window) const { return (ExStyleOf(w
 bool HeadlessBackend::IsShown(WindowHandle window) const {
     if (const TForm* f = FormOfHandle(window)) return f->IsWindowVisible() && f->WindowState() != wsMinimized;
     const ExternalWindow* w = os_.External(window);
-    return w && w->visible;
+    return w && w->visible && !w->minimized;
 }
 
 TRect HeadlessBackend::RectOf(WindowHandle window) const {
@@ -79,7 +94,8 @@ std::vector<WindowHandle> HeadlessBackend::Stack() const {
     std::vector<WindowHandle> all;
     for (const auto& [h, p] : peers_)
         if (p->form_) all.push_back(h);
-    for (size_t i = 0; i < os_.windows.external.size(); ++i) all.push_back(HeadlessOs::ExternalHandle(i));
+    for (size_t i = 0; i < os_.windows.external.size(); ++i)
+        if (!os_.windows.external[i].closed) all.push_back(HeadlessOs::ExternalHandle(i));
     std::stable_sort(all.begin(), all.end(), [&](WindowHandle a, WindowHandle b) {
         if (IsTopMost(a) != IsTopMost(b)) return IsTopMost(a);
         return RaisedOf(a) > RaisedOf(b);
@@ -110,12 +126,34 @@ void HeadlessBackend::Raise(WindowHandle window) {
 }
 
 bool HeadlessBackend::CanActivate(WindowHandle window) const {
-    return IsShown(window) && !(ExStyleOf(window) & WS_EX_NOACTIVATE);
+    return IsShown(window) && (!(ExStyleOf(window) & WS_EX_NOACTIVATE) || os_.windows.fallbackIgnoresNoActivate);
 }
 
 bool HeadlessBackend::MayTakeForeground() const {
     return foreground_ == 0 || IsOwnWindow(foreground_) || inputToThisProgram ||
-           (attachedThread_ != 0 && attachedThread_ == ThreadOf(foreground_));
+           attached_.count(ThreadOf(foreground_));
+}
+
+// A window of another program whose thread shares the input state of the program's and does not
+// respond: the program's thread waits for it in every activation.
+WindowHandle HeadlessBackend::HungPartner() const {
+    for (size_t i = 0; i < os_.windows.external.size(); ++i) {
+        const WindowHandle h = HeadlessOs::ExternalHandle(i);
+        const ExternalWindow* w = os_.External(h);
+        if (w && w->hung && attached_.count(ThreadOf(h))) return h;
+    }
+    return 0;
+}
+
+bool HeadlessBackend::Frozen() const {
+    const ExternalWindow* w = os_.External(waitingFor_);
+    return w && w->hung;
+}
+
+void HeadlessBackend::CheckNothingAttached() const {
+    if (attached_.empty()) return;
+    throw std::logic_error("the program went back to its message loop with its input still joined to thread " +
+                           IntToStr(*attached_.begin()));
 }
 
 void HeadlessBackend::Activate(WindowHandle window) {
@@ -131,6 +169,8 @@ void HeadlessBackend::Activate(WindowHandle window) {
 }
 
 bool HeadlessBackend::RequestForeground(WindowHandle window) {
+    if (!Exists(window)) return false;
+    waitingFor_ = HungPartner();
     if (!MayTakeForeground()) {
         windowCalls.push_back("FlashWindow(" + IntToStr(static_cast<int64_t>(window)) + ")");
         return false;
@@ -146,11 +186,11 @@ void HeadlessBackend::UserActivates(WindowHandle window) {
 
 bool HeadlessBackend::AttachInput(uint32_t thread, bool on) {
     if (thread == 0 || thread == HeadlessOs::ThisThread) return false;
-    if (on)
-        attachedThread_ = thread;
-    else if (attachedThread_ == thread)
-        attachedThread_ = 0;
-    return true;
+    if (on) {
+        attached_.insert(thread);
+        return true;
+    }
+    return attached_.erase(thread) != 0;
 }
 
 int64_t HeadlessBackend::RaisedOf(WindowHandle window) const {
@@ -269,6 +309,20 @@ intptr_t HeadlessOs::SendMessage(WindowHandle window, unsigned msg, uintptr_t wP
     return 0;
 }
 
+bool HeadlessOs::SendMessageTimeout(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam,
+                                    unsigned flags, unsigned timeoutMs, uintptr_t* result) {
+    Record("SendMessageTimeout", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg)});
+    const ExternalWindow* w = External(window);
+    if (w && w->hung) {
+        if (!(flags & SMTO_ABORTIFHUNG)) time.elapsed += timeoutMs;
+        return false;
+    }
+    if (!backend_->Exists(window)) return false;
+    const intptr_t answer = backend_->FormOfHandle(window) ? SendMessage(window, msg, wParam, lParam) : 0;
+    if (result) *result = static_cast<uintptr_t>(answer);
+    return true;
+}
+
 WindowHandle HeadlessOs::GetForegroundWindow() { return backend_->Foreground(); }
 
 bool HeadlessOs::SetForegroundWindow(WindowHandle window) {
@@ -304,11 +358,50 @@ bool HeadlessOs::IsZoomed(WindowHandle window) {
     return w && w->maximized;
 }
 
+bool HeadlessOs::IsIconic(WindowHandle window) {
+    if (const TForm* f = backend_->FormOfHandle(window)) return f->WindowState() == wsMinimized;
+    const ExternalWindow* w = External(window);
+    return w && w->minimized;
+}
+
+bool HeadlessOs::IsWindow(WindowHandle window) { return backend_->Exists(window); }
+
+bool HeadlessOs::IsWindowVisible(WindowHandle window) {
+    if (const TForm* f = backend_->FormOfHandle(window)) return f->IsWindowVisible();
+    const ExternalWindow* w = External(window);
+    return w && w->visible;
+}
+
+intptr_t HeadlessOs::GetWindowLongPtr(WindowHandle window, int index) {
+    return index == GWL_EXSTYLE ? static_cast<intptr_t>(backend_->ExStyleOf(window)) : 0;
+}
+
+std::vector<WindowHandle> HeadlessOs::EnumWindows() { return backend_->Stack(); }
+
+bool HeadlessOs::DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, TRect& rect) {
+    Record("DwmGetWindowAttribute", {IntToStr(static_cast<int64_t>(window)), IntToStr(attribute)});
+    if (!display.dwm || attribute != DWMWA_EXTENDED_FRAME_BOUNDS || !backend_->Exists(window)) return false;
+    rect = backend_->RectOf(window);
+    if (const ExternalWindow* w = External(window)) {
+        rect.left += w->invisibleBorder;
+        rect.right -= w->invisibleBorder;
+        rect.bottom -= w->invisibleBorder;
+    }
+    return true;
+}
+
+bool HeadlessOs::DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, uint32_t& value) {
+    if (!display.dwm || attribute != DWMWA_CLOAKED || !backend_->Exists(window)) return false;
+    const ExternalWindow* w = External(window);
+    value = w && w->cloaked ? 1 : 0;
+    return true;
+}
+
 ExternalWindow* HeadlessOs::External(WindowHandle window) {
     const WindowHandle first = ExternalHandle(0);
     if (window < first || (window - first) % 4 != 0) return nullptr;
     const size_t index = (window - first) / 4;
-    return index < windows.external.size() ? &windows.external[index] : nullptr;
+    return index < windows.external.size() && !windows.external[index].closed ? &windows.external[index] : nullptr;
 }
 
 unsigned HeadlessOs::RegisterWindowMessage(const std::string& name) {
@@ -346,7 +439,8 @@ WindowHandle HeadlessSystem::OpenWindow(const ExternalWindow& window) {
 
 void HeadlessSystem::CloseWindow(WindowHandle window) {
     ExternalWindow* w = os.External(window);
-    if (!w || !w->visible) return;
+    if (!w) return;
     w->visible = false;
-    backend.ExternalWindowClosed(window);
+    backend.TopLevelHidden(window);
+    w->closed = true;
 }

@@ -214,7 +214,7 @@ void FormPeer::SyncVisible() {
     switch (form_->WindowState()) {
         case wsMaximized: ::ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
         case wsMinimized: ::ShowWindow(hwnd_, SW_SHOWMINIMIZED); break;
-        case wsNormal: ::ShowWindow(hwnd_, form_->ShowWithoutActivation() ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL); break;
+        case wsNormal: ::ShowWindow(hwnd_, form_->ShowsInactive() ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL); break;
     }
     if (whole) ValidateRect(hwnd_, nullptr);
 }
@@ -282,7 +282,8 @@ void FormPeer::ApplyWindowState() {
             if (!IsZoomed(hwnd_)) ::ShowWindow(hwnd_, SW_MAXIMIZE);
             break;
         case wsNormal:
-            if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ::ShowWindow(hwnd_, SW_RESTORE);
+            // SW_SHOWNOACTIVATE restores as SW_RESTORE does, without the activation.
+            if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ::ShowWindow(hwnd_, form_->ShowsInactive() ? SW_SHOWNOACTIVATE : SW_RESTORE);
             break;
     }
 }

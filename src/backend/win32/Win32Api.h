@@ -29,6 +29,7 @@
 #undef GetMonitorInfo
 #undef GetSystemDirectory
 #undef GetTempPath
+#undef GetWindowLongPtr
 #undef GetWindowsDirectory
 #undef GlobalAddAtom
 #undef MessageBox
@@ -42,6 +43,8 @@
 #undef RegisterWindowMessage
 #undef SHGetFolderPath
 #undef SendMessage
+#undef SendMessageTimeout
+#undef SetWindowsHookEx
 #undef ShellExecute
 #undef Shell_NotifyIcon
 #undef TextOut

@@ -205,6 +205,14 @@ intptr_t Win32Os::SendMessage(WindowHandle window, unsigned msg, uintptr_t wPara
     return SendMessageW(ToHwnd(window), msg, wParam, lParam);
 }
 
+bool Win32Os::SendMessageTimeout(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam,
+                                 unsigned flags, unsigned timeoutMs, uintptr_t* result) {
+    DWORD_PTR answer = 0;
+    const bool answered = SendMessageTimeoutW(ToHwnd(window), msg, wParam, lParam, flags, timeoutMs, &answer) != 0;
+    if (result) *result = answer;
+    return answered;
+}
+
 WindowHandle Win32Os::GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
 
 WindowHandle Win32Os::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
@@ -226,6 +234,49 @@ bool Win32Os::AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) {
 }
 
 bool Win32Os::IsZoomed(WindowHandle window) { return ::IsZoomed(ToHwnd(window)) != FALSE; }
+bool Win32Os::IsIconic(WindowHandle window) { return ::IsIconic(ToHwnd(window)) != FALSE; }
+bool Win32Os::IsWindow(WindowHandle window) { return ::IsWindow(ToHwnd(window)) != FALSE; }
+bool Win32Os::IsWindowVisible(WindowHandle window) { return ::IsWindowVisible(ToHwnd(window)) != FALSE; }
+
+intptr_t Win32Os::GetWindowLongPtr(WindowHandle window, int index) {
+    return GetWindowLongPtrW(ToHwnd(window), index);
+}
+
+// EnumWindows visits the top-level windows in the order the desktop keeps them: the z-order, from the top.
+std::vector<WindowHandle> Win32Os::EnumWindows() {
+    std::vector<WindowHandle> windows;
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<WindowHandle>*>(list)->push_back(FromHwnd(hwnd));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+namespace {
+// The desktop window manager's attributes of a window, where there is one that answers (Windows
+// Vista and later; from Windows 8 on always): S_OK and the value, else an error.
+HRESULT DwmAttribute(WindowHandle window, DWORD attribute, void* value, DWORD size) {
+    using Function = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    static const auto get = LateBound<Function>(L"dwmapi.dll", "DwmGetWindowAttribute");
+    return get ? get(ToHwnd(window), attribute, value, size) : E_NOTIMPL;
+}
+}  // namespace
+
+bool Win32Os::DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, TRect& rect) {
+    RECT r{};
+    if (FAILED(DwmAttribute(window, attribute, &r, sizeof(r)))) return false;
+    rect = {r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+bool Win32Os::DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, uint32_t& value) {
+    DWORD v = 0;
+    if (FAILED(DwmAttribute(window, attribute, &v, sizeof(v)))) return false;
+    value = v;
+    return true;
+}
 
 WindowHandle Win32Os::GetShellWindow() { return FromHwnd(::GetShellWindow()); }
 

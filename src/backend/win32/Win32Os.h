@@ -19,6 +19,8 @@ public:
     bool GetLastInputInfo(uint32_t& tick) override;
     TPoint GetCursorPos() override;
     bool BlockInput(bool block) override;
+    uintptr_t SetWindowsHookEx(int idHook) override;  // InputHooks.cpp
+    bool UnhookWindowsHookEx(uintptr_t hook) override;
     int ShowCursor(bool show) override;
     void keybd_event(int virtualKey, bool keyUp) override;
     uint16_t GlobalAddAtom(const std::string& name) override;
@@ -40,6 +42,8 @@ public:
     WindowHandle FindWindow(const std::string* className, const std::string* title) override;
     bool PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
     intptr_t SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) override;
+    bool SendMessageTimeout(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam, unsigned flags,
+                            unsigned timeoutMs, uintptr_t* result) override;
     WindowHandle GetDesktopWindow() override;
     WindowHandle GetForegroundWindow() override;
     bool SetForegroundWindow(WindowHandle window) override;
@@ -49,6 +53,13 @@ public:
     bool AttachThreadInput(uint32_t attach, uint32_t attachTo, bool on) override;
     bool GetWindowRect(WindowHandle window, TRect& rect) override;
     bool IsZoomed(WindowHandle window) override;
+    bool IsIconic(WindowHandle window) override;
+    bool IsWindow(WindowHandle window) override;
+    bool IsWindowVisible(WindowHandle window) override;
+    intptr_t GetWindowLongPtr(WindowHandle window, int index) override;
+    std::vector<WindowHandle> EnumWindows() override;
+    bool DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, TRect& rect) override;
+    bool DwmGetWindowAttribute(WindowHandle window, uint32_t attribute, uint32_t& value) override;
     unsigned RegisterWindowMessage(const std::string& name) override;
     bool ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) override;
 

@@ -520,6 +520,15 @@ bool Raise(const Args& a) {
     return true;
 }
 
+// activate <target>: brings the window to the foreground, as the user's click on it would (Wine
+// keeps no foreground lock).
+bool Activate(const Args& a) {
+    HWND hwnd = Resolve(a[0]);
+    if (!SetForegroundWindow(hwnd)) throw Failure{L"SetForegroundWindow failed"};
+    Print(L"activated " + Hex((ULONG_PTR)hwnd));
+    return true;
+}
+
 // Which pixels of a picture are ink: darker than the middle grey.
 struct Ink {
     int width = 0, height = 0;
@@ -734,6 +743,7 @@ const std::map<std::wstring, Command> kCommands = {
     {L"broadcast", {1, L"<registered message name>", Broadcast}},
     {L"cover", {1, L"<ms>", Cover}},
     {L"raise", {1, L"<target>", Raise}},
+    {L"activate", {1, L"<target>", Activate}},
     {L"menuitem", {1, L"<text>", MenuItem}},
     {L"procs", {1, L"<exe name>", Procs}},
     {L"foreground", {0, L"", Foreground}},
