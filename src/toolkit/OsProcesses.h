@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+// A process of the system as a tool-help snapshot lists it: its executable file's name and its id.
+struct ProcessEntry {
+    std::string exeFile;
+    uint32_t processId = 0;
+};
+
 class OsProcesses {
 public:
     virtual ~OsProcesses() = default;
@@ -15,6 +21,8 @@ public:
     virtual void ReleaseMutex(uintptr_t handle) = 0;
     virtual void CloseHandle(uintptr_t handle) = 0;
 
-    // Executable names of the running processes (tool-help snapshot).
-    virtual std::vector<std::string> ProcessList() = 0;
+    // The running processes of every session (a tool-help snapshot).
+    virtual std::vector<ProcessEntry> ProcessList() = 0;
+    // The session a process runs in; false when the process is gone or may not be queried.
+    virtual bool ProcessIdToSessionId(uint32_t processId, uint32_t& sessionId) = 0;
 };

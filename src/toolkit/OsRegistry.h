@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The registry's two trees the program uses.
 enum class RegRoot { LocalMachine, CurrentUser };
@@ -17,6 +18,12 @@ public:
     // when the key or the value is missing, or the value is of another type.
     virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) = 0;
     virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) = 0;
+    // Reads a 64-bit number (REG_QWORD) in the same way.
+    virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) = 0;
+    // The names of the key's subkeys, in the registry's order (RegEnumKeyEx from index 0 until there
+    // are no more); the key is opened for enumeration only. False when the key is missing, or when the
+    // enumeration ended early (the key was deleted meanwhile): the names read until then are given.
+    virtual bool RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) = 0;
     virtual bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                                const std::string& value) = 0;
     virtual bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) = 0;

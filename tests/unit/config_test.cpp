@@ -17,7 +17,7 @@ std::string File(const std::vector<std::string>& valueLines, const std::string& 
 
 const std::vector<std::string> DefaultLines = {
     "[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE", "[4] 0 FALSE TRUE 24 3 32 12 200 112",
-    "[5] 0 0", "[6] 0", "[7] TRUE FALSE TRUE 30"};
+    "[5] 0 0", "[6] 0", "[7] TRUE FALSE TRUE 30 TRUE"};
 
 class Config : public ProgramTest {
 protected:
@@ -238,7 +238,7 @@ TEST_F(Config, ChangedSettingsAreWrittenBack) {
     ClickInSettings(s.cbxShowSOT);
     ClickInSettings(s.cbxHarwareIsLaptop);
     EXPECT_EQ(Saved(), File({"[0] 5", "[1] 3 15", "[2] 3 0 TRUE 10 FALSE 30 FALSE 1", "[3] TRUE",
-                             "[4] 13 FALSE TRUE 24 9 32 12 200 112", "[5] -3 0", "[6] 0", "[7] FALSE TRUE TRUE 30"}));
+                             "[4] 13 FALSE TRUE 24 9 32 12 200 112", "[5] -3 0", "[6] 0", "[7] FALSE TRUE TRUE 30 TRUE"}));
 }
 
 TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
@@ -268,7 +268,7 @@ TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
     sys.files.contents["qv10cfg"] = File({"[0] 4", "[1] 2 45"}) + std::string(1 << 20, 'x');
     Start();
     EXPECT_EQ(frmSetup->rbxSelectBreakMode.ItemIndex(), 2);
-    EXPECT_LE(sys.files.bytesRead, 16384u) << "a few kilobytes at most";
+    EXPECT_LE(sys.files.bytesRead, 131072u) << "the settings and the longest list of programs, no more";
 }
 
 TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {

@@ -57,7 +57,9 @@ public:
     // Other programs' windows, by the handles the system gives them.
     static WindowHandle ExternalHandle(size_t index) { return 0x90000 + index * 4; }
     ExternalWindow* External(WindowHandle window);
-    static constexpr uint32_t ThisProcess = 0x1000, ThisThread = 0x1004;
+    static constexpr uint32_t ThisProcess = sim::ThisProcessId, ThisThread = 0x1004;
+    // The id of the process at that place in the list of running processes, as the system gives it.
+    uint32_t ProcessId(size_t index) const;
 
     // The user touches the keyboard or mouse now, in whichever window has the keyboard.
     void UserInput();
@@ -131,13 +133,16 @@ public:
     uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) override;
     void ReleaseMutex(uintptr_t handle) override;
     void CloseHandle(uintptr_t handle) override;
-    std::vector<std::string> ProcessList() override { return processes.running; }
+    std::vector<ProcessEntry> ProcessList() override;
+    bool ProcessIdToSessionId(uint32_t processId, uint32_t& sessionId) override;
 
     // Registry (HeadlessRegistry).
     bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
     bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) override;
+    bool RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
 
@@ -162,6 +167,9 @@ public:
 private:
     void Record(const std::string& name, std::vector<std::string> args = {});
     bool KeyRestricted(const std::string& key) const;
+    bool KeyExists(const std::string& key) const;
+    // The names of the key's subkeys, in the registry's order.
+    std::vector<std::string> Subkeys(const std::string& key) const;
     unsigned MessageNumber(const std::string& name);
     std::string FolderOf(const std::string& name) const;
     // Why a file cannot be made or replaced under that name; empty when it can.

@@ -2,13 +2,38 @@
 // but a key this user may not write (a standard account under HKLM\Software) refuses to be opened
 // or created with full access ("RegCreateKeyExW function (winreg.h)", "RegOpenKeyExW function
 // (winreg.h)") and refuses changes of its values, as does every key under it. A value read with
-// the wrong type is not found ("RegQueryValueExW function (winreg.h)").
+// the wrong type is not found ("RegQueryValueExW function (winreg.h)"). Names of keys and values
+// compare without case. A key exists while it or a key below it is there; enumerating its subkeys
+// ("RegEnumKeyExW function (winreg.h)") reads them one index at a time, so that a subkey deleted
+// meanwhile moves the later ones down a place, and ends when the key itself is deleted
+// (ERROR_KEY_DELETED).
 #include "Headless.h"
 
 #include "../../toolkit/SysUtils.h"
 
 std::string HeadlessOs::RegKeyName(RegRoot root, const std::string& path) {
     return (root == RegRoot::LocalMachine ? "HKLM\\" : "HKCU\\") + path;
+}
+
+bool RegNameLess::operator()(const std::string& a, const std::string& b) const { return UpperCase(a) < UpperCase(b); }
+
+bool HeadlessOs::KeyExists(const std::string& key) const {
+    if (registry.keys.count(key)) return true;
+    const std::string prefix = UpperCase(key + "\\");
+    const auto below = registry.keys.lower_bound(key + "\\");
+    return below != registry.keys.end() && UpperCase(below->first).rfind(prefix, 0) == 0;
+}
+
+std::vector<std::string> HeadlessOs::Subkeys(const std::string& key) const {
+    const std::string prefix = UpperCase(key + "\\");
+    std::vector<std::string> names;
+    for (auto k = registry.keys.lower_bound(key + "\\"); k != registry.keys.end(); ++k) {
+        if (UpperCase(k->first).rfind(prefix, 0) != 0) break;
+        const std::string rest = k->first.substr(prefix.size());
+        const std::string name = rest.substr(0, rest.find('\\'));
+        if (names.empty() || UpperCase(names.back()) != UpperCase(name)) names.push_back(name);
+    }
+    return names;
 }
 
 bool HeadlessOs::KeyRestricted(const std::string& key) const {
@@ -32,7 +57,7 @@ bool HeadlessOs::RegCreateKeyEx(RegRoot root, const std::string& path) {
 bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
     const std::string key = RegKeyName(root, path);
     Record("RegOpenKeyEx", {key});
-    return !KeyRestricted(key) && registry.keys.count(key) != 0;
+    return !KeyRestricted(key) && KeyExists(key);
 }
 
 RegValue RegValue::Dword(uint32_t value) {
@@ -42,8 +67,16 @@ RegValue RegValue::Dword(uint32_t value) {
     return v;
 }
 
+RegValue RegValue::Qword(uint64_t value) {
+    RegValue v;
+    v.type = RegQword;
+    v.number = value;
+    return v;
+}
+
 std::ostream& operator<<(std::ostream& out, const RegValue& value) {
     if (value.type == RegValue::RegDword) return out << "dword:" << value.number;
+    if (value.type == RegValue::RegQword) return out << "qword:" << value.number;
     return out << '"' << value.text << '"';
 }
 
@@ -65,8 +98,28 @@ bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const st
 bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
     const RegValue* v = FindRegValue(root, path, name);
     if (!v || v->type != RegValue::RegDword) return false;
+    value = static_cast<uint32_t>(v->number);
+    return true;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::RegQword) return false;
     value = v->number;
     return true;
+}
+
+bool HeadlessOs::RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegEnumKeyEx", {key});
+    if (!KeyExists(key)) return false;
+    for (uint32_t index = 0;; ++index) {
+        if (registry.whileEnumerating) registry.whileEnumerating(index);
+        if (!KeyExists(key)) return false;
+        const std::vector<std::string> subkeys = Subkeys(key);
+        if (index >= subkeys.size()) return true;
+        names.push_back(subkeys[index]);
+    }
 }
 
 bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,

@@ -29,6 +29,9 @@ private:
     HKEY key_ = nullptr;
 };
 
+// The longest name of a registry key, its terminator included, that any buffer is made for.
+constexpr size_t MaxKeyNameBuffer = 32768;
+
 struct HandleCloser {
     void operator()(HANDLE h) const { ::CloseHandle(h); }
 };
@@ -312,16 +315,24 @@ void Win32Os::InvokeShellApplication(const std::string& method) {
 
 // ---------------------------------------------------------------- processes
 
-std::vector<std::string> Win32Os::ProcessList() {
-    std::vector<std::string> names;
+std::vector<ProcessEntry> Win32Os::ProcessList() {
+    std::vector<ProcessEntry> processes;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return names;
+    if (snapshot == INVALID_HANDLE_VALUE) return processes;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-        names.push_back(Narrow(entry.szExeFile));
+        processes.push_back({Narrow(entry.szExeFile), entry.th32ProcessID});
     ::CloseHandle(snapshot);
-    return names;
+    return processes;
+}
+
+// Needs the right to query the process, which another user's or a protected process may refuse.
+bool Win32Os::ProcessIdToSessionId(uint32_t processId, uint32_t& sessionId) {
+    DWORD session = 0;
+    if (!::ProcessIdToSessionId(processId, &session)) return false;
+    sessionId = session;
+    return true;
 }
 
 // ---------------------------------------------------------------- registry
@@ -359,6 +370,40 @@ bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::
         return false;
     value = number;
     return true;
+}
+
+bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) {
+    const RegKey key(root, path, false, KEY_QUERY_VALUE);
+    if (!key) return false;
+    DWORD type = 0, size = sizeof(uint64_t);
+    uint64_t number = 0;
+    if (RegQueryValueExW(key.get(), Widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&number), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_QWORD || size != sizeof(number))
+        return false;
+    value = number;
+    return true;
+}
+
+// A key name has at most 255 characters: the buffer holds it. Should the system answer ERROR_MORE_DATA
+// all the same, the name is read again into a larger buffer. A key deleted meanwhile ends the
+// enumeration (ERROR_KEY_DELETED).
+bool Win32Os::RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) {
+    const RegKey key(root, path, false, KEY_ENUMERATE_SUB_KEYS);
+    if (!key) return false;
+    std::wstring name(256, L'\0');
+    for (DWORD index = 0;;) {
+        DWORD length = static_cast<DWORD>(name.size());
+        const LSTATUS result = RegEnumKeyExW(key.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS) return true;
+        if (result == ERROR_MORE_DATA && name.size() < MaxKeyNameBuffer) {
+            name.resize(std::min<size_t>(std::max<size_t>(length + 1, name.size() * 2), MaxKeyNameBuffer));
+            continue;
+        }
+        if (result != ERROR_SUCCESS) return false;
+        names.push_back(Narrow(name.substr(0, length)));
+        ++index;
+    }
 }
 
 bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,

@@ -69,13 +69,16 @@ public:
     uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) override;
     void ReleaseMutex(uintptr_t handle) override;
     void CloseHandle(uintptr_t handle) override;
-    std::vector<std::string> ProcessList() override;
+    std::vector<ProcessEntry> ProcessList() override;
+    bool ProcessIdToSessionId(uint32_t processId, uint32_t& sessionId) override;
 
     // Registry.
     bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
     bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) override;
+    bool RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
 
