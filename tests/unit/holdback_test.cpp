@@ -361,7 +361,9 @@ TEST_F(HoldBack, TheLatestNoticeSaysWhatBreaksWaitFor) {
     Work(49);
     open();
     EXPECT_EQ(notice->Caption2, "最晚休息时间");
-    EXPECT_EQ(notice->Value, TimeToStr(sys.os.Now() + 31.0 / 1440)) << "thirty minutes' wait, then the countdown's";
+    ASSERT_EQ(WaitsNow().size(), 1u);
+    EXPECT_EQ(notice->Value, TimeToStr(TickToClock(WaitsNow()[0].StartTick + 31 * Minute)))
+        << "thirty minutes' wait from the due minute, then the countdown's";
     EXPECT_EQ(notice->Notes.at(0), "通话中");
 
     Entry(sys, DesktopEntry, Started, Stopped);
