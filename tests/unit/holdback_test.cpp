@@ -11,9 +11,10 @@ namespace {
 constexpr uint32_t Minute = 60000;
 const std::string Store = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore\\";
 const std::string Microphone = Store + "microphone", Webcam = Store + "webcam";
-// A desktop program's entry, and a packaged app's.
+// A desktop program and a packaged app, and their entries for the microphone.
+const std::string DesktopProgram = "C:\\Program Files\\Example Meeting\\meeting.exe", PackagedApp = "Example.Chat_1a2b3c4d5e6f7";
 const std::string DesktopEntry = Microphone + "\\NonPackaged\\C:#Program Files#Example Meeting#meeting.exe";
-const std::string PackagedEntry = Microphone + "\\Example.Chat_1a2b3c4d5e6f7";
+const std::string PackagedEntry = Microphone + "\\" + PackagedApp;
 constexpr uint64_t Started = 0x01DA3C0F2B6E4A00, Stopped = 0x01DA3C10A1D3B200;
 
 // The values Windows keeps in a device entry: when the program began and last stopped using it.
@@ -92,7 +93,7 @@ TEST_F(HoldBack, WhatHoldsADueBreakBack) {
         frmSetup->edtDelayBreakPrograms.SetText("Notes.exe;meeting.EXE");
         frmSetup->edtDelayBreakProgramsEditingDone(nullptr);
         const auto holdBack = [&] {
-            if (c.call) Entry(local, DesktopEntry, Started, 0);
+            if (c.call) local.registry.UseDevice("microphone", DesktopProgram, true);
             if (c.named) local.processes.running.push_back("Meeting.exe");
             if (c.fullScreen) local.shell.notificationState = UserNotificationState::PresentationMode;
         };
@@ -133,14 +134,14 @@ TEST_F(HoldBack, WhatHoldsADueBreakBack) {
 TEST_F(HoldBack, TheTipNamesTheLatestTimeAndGoesWithTheWait) {
     Start();
     frmSetup->updMaxFullScreenDelay.UserType("5");
-    Entry(sys, PackagedEntry, Started, 0);
+    sys.registry.UseDevice("microphone", PackagedApp, true);
     Work(49);
     const std::string latest = DropSeconds(TimeToStr(sys.os.Now() + 6.0 / 1440));
     EXPECT_EQ(TrayTip(sys), "Quorvel休息软件\n通话中，休息推迟，最晚 " + latest);
     Work(3);
     EXPECT_EQ(TrayTip(sys), "Quorvel休息软件\n通话中，休息推迟，最晚 " + latest) << "the same latest time all through";
     EXPECT_EQ(sys.os.CountCalls("Shell_NotifyIcon(1,"), 1u) << "the tip changes only when its text does";
-    Entry(sys, PackagedEntry, Started, Stopped);
+    sys.registry.UseDevice("microphone", PackagedApp, false);
     Work(1);
     EXPECT_TRUE(FormOpen("frmBreakHint"));
     EXPECT_EQ(TrayTip(sys), "Quorvel休息软件");
@@ -158,7 +159,7 @@ TEST_F(HoldBack, OneLimitBoundsTheWholeWaitWhateverHoldsIt) {
     frmSetup->updMaxFullScreenDelay.UserType("5");
     sys.shell.notificationState = UserNotificationState::Busy;
     Work(49 + 2);
-    Entry(sys, DesktopEntry, Started, 0);
+    sys.registry.UseDevice("microphone", DesktopProgram, true);
     sys.shell.notificationState = UserNotificationState::AcceptsNotifications;
     Work(2);
     EXPECT_FALSE(FormOpen("frmBreakHint"));
@@ -184,7 +185,7 @@ TEST_F(HoldBack, ACallAtTheEndOfTheCountdownHoldsTheBreakUntilItEnds) {
     frmBreakHint->UpDown1.UserClick(btNext);
     frmBreakHint->UpDown1.UserClick(btNext);
     sys.Click(frmBreakHint->btnApplyMins);
-    Entry(sys, DesktopEntry, Started, 0);
+    sys.registry.UseDevice("microphone", DesktopProgram, true);
     Advance(180000);
     EXPECT_FALSE(FormOpen("frmBreakHint"));
     EXPECT_EQ(TWForm, nullptr) << "no break window over the call";
@@ -192,7 +193,7 @@ TEST_F(HoldBack, ACallAtTheEndOfTheCountdownHoldsTheBreakUntilItEnds) {
     EXPECT_TRUE(frmMain->NBreakNow.Enabled()) << "立即休息 is there while the break waits";
     Work(2);
     EXPECT_EQ(TWForm, nullptr);
-    Entry(sys, DesktopEntry, Started, Stopped);
+    sys.registry.UseDevice("microphone", DesktopProgram, false);
     Work(1);
     EXPECT_FALSE(FormOpen("frmBreakHint")) << "the countdown has run";
     ASSERT_NE(TWForm, nullptr);
@@ -212,13 +213,13 @@ TEST_F(HoldBack, TheMicrophoneOrCameraInUse) {
     };
     const Case cases[] = {
         {"no consent store (older Windows)", [](HeadlessSystem&) {}, false},
-        {"a desktop program using the microphone", [](HeadlessSystem& s) { Entry(s, DesktopEntry, Started, 0); }, true},
-        {"a packaged app using it", [](HeadlessSystem& s) { Entry(s, PackagedEntry, Started, 0); }, true},
-        {"the camera in use", [](HeadlessSystem& s) { Entry(s, Webcam + "\\NonPackaged\\C:#x#cam.exe", Started, 0); }, true},
+        {"a desktop program using the microphone", [](HeadlessSystem& s) { s.registry.UseDevice("microphone", DesktopProgram, true); }, true},
+        {"a packaged app using it", [](HeadlessSystem& s) { s.registry.UseDevice("microphone", PackagedApp, true); }, true},
+        {"the camera in use", [](HeadlessSystem& s) { s.registry.UseDevice("webcam", "C:\\x\\cam.exe", true); }, true},
         {"used and stopped",
          [](HeadlessSystem& s) {
-             Entry(s, DesktopEntry, Started, Stopped);
-             Entry(s, PackagedEntry, Started, Stopped);
+             s.registry.UseDevice("microphone", DesktopProgram, false);
+             s.registry.UseDevice("microphone", PackagedApp, false);
          },
          false},
         {"never used", [](HeadlessSystem& s) { Entry(s, PackagedEntry, 0, 0); }, false},
@@ -230,13 +231,13 @@ TEST_F(HoldBack, TheMicrophoneOrCameraInUse) {
              s.registry.keys[DesktopEntry]["LastUsedTimeStop"] = RegValue::Dword(0);
          },
          false},
-        {"this program itself", [&](HeadlessSystem& s) { Entry(s, own, Started, 0); }, false},
+        {"this program itself", [](HeadlessSystem& s) { s.registry.UseDevice("microphone", s.files.moduleFileName, true); }, false},
         {"this program, named in other capitals",
          [&](HeadlessSystem& s) { Entry(s, Microphone + "\\NonPackaged\\c:#PROGRAM FILES#quorvel#QUORVEL.EXE", Started, 0); },
          false},
         {"this program and another one", [&](HeadlessSystem& s) {
              Entry(s, own, Started, 0);
-             Entry(s, PackagedEntry, Started, 0);
+             s.registry.UseDevice("microphone", PackagedApp, true);
          },
          true},
         {"the device's key deleted while it is read",
@@ -345,7 +346,7 @@ TEST_F(HoldBack, TheLatestNoticeSaysWhatBreaksWaitFor) {
     EXPECT_TRUE(notice->Notes.empty());
     const int plainHeight = notice->Height();
 
-    Entry(sys, DesktopEntry, Started, 0);
+    sys.registry.UseDevice("microphone", DesktopProgram, true);
     open();
     EXPECT_EQ(notice->Caption2, "下次休息时间");
     EXPECT_EQ(notice->Notes, (std::vector<std::string>{"通话中", "休息将等它结束"}));
@@ -366,7 +367,7 @@ TEST_F(HoldBack, TheLatestNoticeSaysWhatBreaksWaitFor) {
         << "thirty minutes' wait from the due minute, then the countdown's";
     EXPECT_EQ(notice->Notes.at(0), "通话中");
 
-    Entry(sys, DesktopEntry, Started, Stopped);
+    sys.registry.UseDevice("microphone", DesktopProgram, false);
     frmSetup->edtDelayBreakPrograms.SetText("meeting.exe");
     frmSetup->edtDelayBreakProgramsEditingDone(nullptr);
     sys.processes.running.push_back("meeting.exe");
@@ -378,10 +379,10 @@ TEST_F(HoldBack, TheLatestNoticeSaysWhatBreaksWaitFor) {
 // Nothing says which program uses the microphone: not the history, the tip, the notice or the files.
 TEST_F(HoldBack, WhichProgramUsesTheMicrophoneIsNeverKept) {
     Start();
-    Entry(sys, DesktopEntry, Started, 0);
+    sys.registry.UseDevice("microphone", DesktopProgram, true);
     Work(52);
     std::string kept = TrayTip(sys);
-    Entry(sys, DesktopEntry, Started, Stopped);
+    sys.registry.UseDevice("microphone", DesktopProgram, false);
     Work(1);
     for (const ActivityCycle& c : frmMain->History)
         for (const ActivityEvent& e : c) kept += frmMain->AppendHistoryLine(e.Kind, e.StartTick, e.EndTick, e.Value);
@@ -447,7 +448,7 @@ TEST_F(HoldBack, TheLimitGreysWhenNothingHoldsBreaksBack) {
     s.edtDelayBreakPrograms.SetText("meeting.exe");
     s.edtDelayBreakProgramsEditingDone(nullptr);
     EXPECT_TRUE(s.updMaxFullScreenDelay.Enabled());
-    Entry(sys, DesktopEntry, Started, 0);
+    sys.registry.UseDevice("microphone", DesktopProgram, true);
     Work(49);
     EXPECT_TRUE(FormOpen("frmBreakHint")) << "a call holds nothing with its switch off";
 }

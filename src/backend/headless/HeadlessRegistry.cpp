@@ -36,6 +36,20 @@ std::vector<std::string> HeadlessOs::Subkeys(const std::string& key) const {
     return names;
 }
 
+void Registry::UseDevice(const std::string& device, const std::string& program, bool inUse) {
+    std::string key = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore\\" + device;
+    if (program.find('\\') == std::string::npos) {
+        key += "\\" + program;
+    } else {
+        key += "\\NonPackaged\\";
+        for (char c : program) key += c == '\\' ? '#' : c;
+    }
+    // Windows' own times, in 100-nanosecond steps since 1601.
+    constexpr uint64_t Started = 0x01DA3C0F2B6E4A00, Stopped = 0x01DA3C10A1D3B200;
+    keys[key]["LastUsedTimeStart"] = RegValue::Qword(Started);
+    keys[key]["LastUsedTimeStop"] = RegValue::Qword(inUse ? 0 : Stopped);
+}
+
 bool HeadlessOs::KeyRestricted(const std::string& key) const {
     const std::string k = UpperCase(key);
     for (const std::string& restricted : registry.restrictedKeys) {

@@ -135,6 +135,11 @@ struct Registry {
     // Keys this user may read but neither open with full access nor write, each with every key
     // under it (a standard account: "HKLM\\Software").
     std::set<std::string> restrictedKeys;
+
+    // A program uses a device ("microphone", "webcam") now or has stopped, as Windows records it per
+    // user in the consent store: a desktop program (its path, C:\...\x.exe) below NonPackaged under
+    // its path with '#' for '\', a packaged app (its package's family name) directly below the device.
+    void UseDevice(const std::string& device, const std::string& program, bool inUse);
 };
 
 // Files and directories (HeadlessFiles).
