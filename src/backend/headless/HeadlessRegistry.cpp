@@ -36,7 +36,7 @@ std::vector<std::string> HeadlessOs::Subkeys(const std::string& key) const {
     return names;
 }
 
-void Registry::UseDevice(const std::string& device, const std::string& program, bool inUse) {
+void sim::Registry::UseDevice(const std::string& device, const std::string& program, bool inUse) {
     std::string key = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore\\" + device;
     if (program.find('\\') == std::string::npos) {
         key += "\\" + program;
