@@ -73,11 +73,9 @@ check_corner_notice() {
     description=$waited
     qv_screenshot_settled "$out/$1"
     rect=$(field "$description" rect)
-    plain=$(qv_driver info "class:$corner_notice")
-    corner_height=$(field "$plain" size)
-    corner_height=${corner_height#*x}
-    corner_end=$(field "$plain" rect)
-    corner_end=${corner_end#*,*,}
+    plain=(${rect//,/ })
+    corner_height=$((plain[3] - plain[1]))
+    corner_end=${rect#*,*,}
     expect_exstyle "$description" $topmost_tool "a top-most tool window" || return 1
     corner=${rect#*,*,}
     areas=$(qv_driver workarea)
@@ -111,11 +109,12 @@ check_call_note() {
     watch_window "$corner_notice" || return 1
     click_menu_item '最新提示...' || return 1
     watch_shown 30 "the corner notice to show" || return 1
-    qv_screenshot_settled "$out/$2"
-    description=$(qv_driver info "class:$corner_notice")
+    # As it is now, after it made room for its notes; it goes after 10 seconds.
+    description=$(qv_driver info "class:$corner_notice") || description=$waited
     size=$(field "$description" size)
     rect=$(field "$description" rect)
-    height=${size#*x}
+    height=$(($(cut -d, -f4 <<<"$rect") - $(cut -d, -f2 <<<"$rect")))
+    qv_screenshot_settled "$out/$2"
     if (($1)) && ((height <= corner_height)); then
         why="the corner notice is $size at $rect, no taller than without a call ($corner_height): no note of the call"
         return 1

@@ -31,7 +31,7 @@ void WorkOn(HeadlessSystem& system, int minutes) {
     }
 }
 
-std::string TrayTip(HeadlessSystem& system) { return system.shell.trayIcons.at(100).tip; }
+std::string TrayTip(HeadlessSystem& system) { return system.shell.trayIcons.at(0).tip; }
 
 std::vector<ActivityEvent> Waits(const ActivityCycle& cycle) {
     std::vector<ActivityEvent> found;
