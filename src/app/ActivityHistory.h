@@ -41,7 +41,11 @@ constexpr uint8_t AutoHibernate = 25;
 constexpr uint8_t AutoHibernateFailed = 26;
 constexpr uint8_t ManualHibernate = 27;
 constexpr uint8_t ManualHibernateFailed = 28;
-constexpr uint8_t FullScreenHoldBack = 29;  // a due break waits while a full-screen program runs; closed when it ends
+// A due break waits while something holds it back, one event for each stretch of the wait with
+// one cause, its value the minutes waited, closed when the stretch ends.
+constexpr uint8_t FullScreenHoldBack = 29;    // a full-screen program runs
+constexpr uint8_t CallHoldBack = 30;          // the microphone or the camera is in use
+constexpr uint8_t NamedProgramHoldBack = 31;  // a program the user named runs
 }  // namespace ActivityKind
 
 // A break (kind 11 or 12), and a power event (kinds 17 to 28): what the close selectors pick.
@@ -50,6 +54,9 @@ constexpr bool IsBreakKind(uint8_t kind) {
 }
 constexpr bool IsPowerEventKind(uint8_t kind) {
     return kind >= ActivityKind::OutsideSuspend && kind <= ActivityKind::ManualHibernateFailed;
+}
+constexpr bool IsHoldBackKind(uint8_t kind) {
+    return kind >= ActivityKind::FullScreenHoldBack && kind <= ActivityKind::NamedProgramHoldBack;
 }
 
 struct ActivityEvent {

@@ -107,6 +107,13 @@ void TfrmMain::AddTrayIcon() {
     tmrTrayIcon.SetEnabled(!shown);
 }
 
+void TfrmMain::SetTrayTip(const std::string& note) {
+    const std::string tip = note.empty() ? TrayTip : TrayTip + ("\n" + note);
+    if (tip == TrayIconData.tip) return;
+    TrayIconData.tip = tip;
+    if (!tmrTrayIcon.Enabled()) os().Shell_NotifyIcon(NIM_MODIFY, TrayIconData);
+}
+
 void TfrmMain::FormShow(TObject*) { PlaceWelcomeWindow(); }
 
 void TfrmMain::PlaceWelcomeWindow() {

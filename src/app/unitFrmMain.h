@@ -31,6 +31,11 @@ enum class NoticeKind : uint8_t { NextBreak, MinutesLeft, Chime, OneShotReminder
 // The window BreakNow opens.
 enum class BreakNowWindow : uint8_t { Break, Countdown };
 
+// What holds a due break back.
+enum class HoldBackCause : uint8_t { None, FullScreen, Call, NamedProgram };
+// What the tray tip and 最新提示... call it: "通话中" and the like; empty for none.
+std::string HoldBackCauseText(HoldBackCause cause);
+
 // ---------------------------------------------------------------- the window
 
 class TfrmMain : public TForm {
@@ -88,7 +93,15 @@ public:
     bool DemoHintMode = false;
     uint8_t ExtensionMinutes = 0;
     uint8_t CycleNumber = 0;
-    uint8_t HeldBackMinutes = 0;  // minutes the due break has waited for a full-screen program
+    // The due break's wait: the minutes it has waited in all since its cycle began, whatever held
+    // it; what holds it now (None while it does not wait) and the latest tick it will come at;
+    // whether its countdown has run, so that the break window opens at once when the wait ends.
+    uint8_t HeldBackMinutes = 0;
+    HoldBackCause HeldBackBy = HoldBackCause::None;
+    uint32_t HeldBackUntilTick = 0;
+    bool CountdownDone = false;
+    // What the corner notice opened now says holds breaks back (最新提示...).
+    HoldBackCause NoticeHoldBack = HoldBackCause::None;
     // The system's own screensaver switch as it was at the start, put back at the end.
     bool SystemScreenSaverWasActive = true;
 
@@ -111,6 +124,8 @@ public:
     void FormDestroy(TObject* sender);
     void CloseAnimateTimerTimer(TObject* sender);
     void AddTrayIcon();
+    // The tray icon's tip: the program's name, and the note below it when there is one.
+    void SetTrayTip(const std::string& note);
     void PlaceWelcomeWindow();
     bool FormExists(const std::string& name) const;
     void NAboutHelpClick(TObject* sender);
@@ -145,10 +160,17 @@ public:
     bool NoInputSinceLastCheck();
     void ShowOneShotReminder(NoticeKind reason);
     void ToggleDesktop();
-    // Full-screen programs and presentations.
+    // What holds a due break back: full-screen programs and presentations, calls, named programs.
     bool FullScreenProgramRunning() const;
-    bool HoldBackForFullScreen();
-    void EndFullScreenHoldBack();
+    bool CallInProgress() const;
+    bool NamedProgramRunning() const;
+    HoldBackCause HoldBackCauseNow() const;
+    HoldBackCause NoticeHoldBackCause() const;
+    // The due break waits one more minute (true) or comes now (false, and the wait ends).
+    bool HoldBreakBack();
+    void EndHoldBack();
+    void ResetHoldBack();
+    bool WaitAfterCountdown();
     void NHintSmallWindowClick(TObject* sender);
     void NStatClick(TObject* sender);
 
@@ -196,7 +218,7 @@ private:
     void ShowSetupOnPage(int page);
     bool BreakDue() const;
     void TrayCallback(intptr_t event);
-    void OpenCornerNotice();
+    void OpenCornerNotice(HoldBackCause holdBack = HoldBackCause::None);
     void OpenCentreReminder();
     void PowerBroadcast(TObject* sender, TPowerEvent event, bool& allow);
     void Hotkey(TObject* sender, const THotkey& hotkey);

@@ -1,5 +1,4 @@
 // Full-screen programs and presentations: a break that falls due while one runs waits.
-#include "settings/uniSetup.h"
 #include "unitFrmMain.h"
 
 namespace {
@@ -48,25 +47,4 @@ bool TfrmMain::FullScreenProgramRunning() const {
         case UserNotificationState::PresentationMode: return true;
         default: return ForegroundWindowCoversMonitor();
     }
-}
-
-// The due break waits one minute at a time, as it does while the user is away, up to the user's
-// limit: no countdown opens over the program. The history holds one event for the whole wait.
-bool TfrmMain::HoldBackForFullScreen() {
-    const TfrmSetup& s = *frmSetup;
-    if (!s.cbxDelayBreakForFullScreen.Checked() || HeldBackMinutes >= s.updMaxFullScreenDelay.Position() ||
-        !FullScreenProgramRunning())
-        return false;
-    if (HeldBackMinutes == 0) RecordActivity(Record::NewEvent, ActivityKind::FullScreenHoldBack);
-    ++HeldBackMinutes;
-    const int event = FindLastEvent(History.back(), ActivityKind::FullScreenHoldBack);
-    if (event >= 0) History.back()[static_cast<size_t>(event)].Value = HeldBackMinutes;
-    StartCycle(1);
-    return true;
-}
-
-void TfrmMain::EndFullScreenHoldBack() {
-    if (HeldBackMinutes == 0) return;
-    RecordActivity(Record::CloseLast, ActivityKind::FullScreenHoldBack);
-    HeldBackMinutes = 0;
 }

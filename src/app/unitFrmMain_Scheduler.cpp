@@ -29,7 +29,8 @@ constexpr double IdleFactors[3][4] = {
 
 }  // namespace
 
-void TfrmMain::OpenCornerNotice() {
+void TfrmMain::OpenCornerNotice(HoldBackCause holdBack) {
+    NoticeHoldBack = holdBack;
     Application->CreateForm(frmHintSmallWindow);
     frmHintSmallWindow->Show();
 }
@@ -54,6 +55,9 @@ void TfrmMain::DetectPauseTimerTimer(TObject*) {
     }
 
     ++WorkedMinutes;
+    // A postponed break that came back while something held it back shows once the wait ends.
+    if (BreakStage == CycleStage::BreakOpen && TWForm && TWForm->ReturnHeldBack() && !HoldBreakBack())
+        TWForm->ComeBack();
     const uint8_t left = MinutesLeft();
     if (BreakStage == CycleStage::Working) {
         if (WorkedMinutes == 1 && left >= 10) {
@@ -144,21 +148,24 @@ int TfrmMain::IdleCompensation(uint16_t idle) const {
 
 uint8_t TfrmMain::CompensateIdle(bool reset, uint8_t minutes) {
     const int cap = frmSetup->PlanInForce().BreakInterval - 1;
-    // A cycle that starts again at full length ends a hold-back: the user has had a pause.
+    // A cycle that starts again at full length ends a wait: the user has had a pause, and the next
+    // break may wait as long again.
     if (reset) {
-        EndFullScreenHoldBack();
+        ResetHoldBack();
         RecordActivity(Record::NewEvent, ActivityKind::IdleReset);
         return static_cast<uint8_t>(cap);
     }
     const int32_t elapsed = static_cast<int32_t>(os().GetTickCount() - CycleStartTick) / static_cast<int32_t>(MinuteMs);
     const int32_t next = CycleMinutes - elapsed + minutes;
     if (next <= cap) {
+        // The break is due later: a wait ends, and its minutes count on if it waits again.
+        EndHoldBack();
         RecordActivity(Record::NewEvent, ActivityKind::IdleCredit, minutes);
         CompensationJustApplied = true;
         // Nothing left of the cycle: the break is due, and the countdown opens at the next active tick.
         return static_cast<uint8_t>(std::max(next, 1));
     }
-    EndFullScreenHoldBack();
+    ResetHoldBack();
     RecordActivity(Record::NewEvent, ActivityKind::CreditReset);
     return static_cast<uint8_t>(cap);
 }
@@ -194,7 +201,14 @@ void TfrmMain::BreakTimerTimer() {
         StartCycle(1);
         return;
     }
-    if (HoldBackForFullScreen()) return;
+    if (HoldBreakBack()) {
+        StartCycle(1);
+        return;
+    }
+    if (CountdownDone) {
+        BreakNow(BreakNowWindow::Break, ActivityKind::ScheduledBreak);
+        return;
+    }
     NBreakNow.SetEnabled(false);
     NBreakDemo.SetEnabled(false);
     frmSetup->btnPreviewHintForm.SetEnabled(false);
@@ -204,7 +218,7 @@ void TfrmMain::BreakTimerTimer() {
 
 void TfrmMain::BreakNow(BreakNowWindow window, uint8_t kind) {
     if (kind != ActivityKind::NoRecord) {
-        EndFullScreenHoldBack();
+        EndHoldBack();
         RecordActivity(Record::NewEvent, kind);
     }
     if (window == BreakNowWindow::Break) {
@@ -271,7 +285,7 @@ void TfrmMain::NHintSmallWindowClick(TObject*) {
         return;
     }
     NoticeReason = NoticeKind::NextBreak;
-    OpenCornerNotice();
+    OpenCornerNotice(NoticeHoldBackCause());
 }
 
 void TfrmMain::NStatClick(TObject*) { Application->ShowSingleForm(frmStat, "frmStat"); }

@@ -51,8 +51,8 @@ bool TfrmMain::ScreenSaverRunning() const {
 
 bool TfrmMain::ProcessWithExtensionRunning(const std::string& extension) const {
     const std::string wanted = UpperCase(extension);
-    for (const std::string& name : os().ProcessList()) {
-        const std::string file = name.substr(0, MAX_PATH);  // the snapshot keeps a name of MAX_PATH characters
+    for (const ProcessEntry& process : os().ProcessList()) {
+        const std::string file = process.exeFile.substr(0, MAX_PATH);  // the snapshot keeps a name of MAX_PATH characters
         const size_t dot = file.rfind('.');
         if (dot != std::string::npos && UpperCase(file.substr(dot)) == wanted) return true;
     }

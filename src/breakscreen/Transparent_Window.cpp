@@ -303,6 +303,7 @@ void TTWForm::Postpone(int item) {
         return;
     }
     frmMain->Postponements.push_back(os().GetTickCount());
+    postponed_ = true;
     InterfereControlTimer.SetInterval(static_cast<uint32_t>(item) * 60000);
     InterfereControlTimer.SetEnabled(true);
 }
@@ -356,9 +357,16 @@ void TTWForm::cbbRemindAgainAtSelect(TObject*) {
 
 void TTWForm::edtExitPswClick(TObject*) { edtExitPsw.SetText(""); }
 
+// A put-off break falls due again: it waits, as a due break does, while something holds breaks back.
 void TTWForm::InterfereControlTimerTimer(TObject*) {
-    Show();
     InterfereControlTimer.SetEnabled(false);
+    if (postponed_ && !frmMain->DemoBreakMode && frmMain->HoldBreakBack()) return;
+    ComeBack();
+}
+
+void TTWForm::ComeBack() {
+    postponed_ = false;
+    Show();
     const uint32_t interval = InterfereControlTimer.Interval();
     const int mode = BreakMode();
     if (mode == Free || mode == Remind)
@@ -393,6 +401,7 @@ void TTWForm::FormClose(TObject*, TCloseAction& action) {
 void TTWForm::FinishRealBreak() {
     TfrmMain& m = *frmMain;
     m.RecordActivity(Record::CloseLast, ActivityKind::AnyBreak);
+    m.ResetHoldBack();
     ++m.CycleNumber;
     frmSetup->MakeSelectedPlanActive();
     m.BreakStage = CycleStage::Working;

@@ -42,6 +42,10 @@ public:
     void cbbRemindAgainAtSelect(TObject* sender);
     void edtExitPswClick(TObject* sender);
     void InterfereControlTimerTimer(TObject* sender);
+    // The window comes back after the user put the break off or sent it away.
+    void ComeBack();
+    // The put-off break fell due while something held breaks back: it waits for the minute tick.
+    bool ReturnHeldBack() const { return postponed_ && !InterfereControlTimer.Enabled(); }
     void imgShutDownIconClick(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormCloseQuery(TObject* sender, bool& canClose);
@@ -89,6 +93,7 @@ private:
     TColor DarkRandomColor();
     int background_ = -1;
     bool countdownOver_ = false;  // "结束休息,点击返回！" is part of the window's picture
+    bool postponed_ = false;      // hidden for the minutes the user put the break off
     bool cursorHidden_ = false;
     bool inputBlocked_ = false;
     std::vector<uintptr_t> inputHooks_;  // the low-level hooks that hold the input where BlockInput was refused

@@ -184,7 +184,8 @@ void TfrmBreakHint::btnBreakClick(TObject* sender) {
     if (frmMain->DemoHintMode) {
         frmMain->DemoHintMode = false;
         if (frmMain->DemoBreakMode) frmMain->DemoBreak();
-    } else {
+    } else if (sender || !frmMain->WaitAfterCountdown()) {
+        // The user's own button, or the time ran out with nothing holding the break back.
         frmMain->BreakNow(BreakNowWindow::Break, sender ? ActivityKind::ManualBreak : ActivityKind::ScheduledBreak);
     }
     HintCanClose = true;

@@ -54,8 +54,16 @@ void TfrmHintSmallWindow::FormShow(TObject*) {
         Caption2 = caption;
         Value = value;
     };
+    Notes.clear();
     switch (frmMain->NoticeReason) {
-        case NoticeKind::NextBreak: lines("Quorvel休息提示", "下次休息时间", TimeToStr(frmMain->BreakDueTime())); break;
+        case NoticeKind::NextBreak:
+            if (frmMain->HeldBackBy != HoldBackCause::None)
+                lines("Quorvel休息提示", "最晚休息时间", TimeToStr(TickToClock(frmMain->HeldBackUntilTick)));
+            else
+                lines("Quorvel休息提示", "下次休息时间", TimeToStr(frmMain->BreakDueTime()));
+            if (frmMain->NoticeHoldBack != HoldBackCause::None)
+                Notes = {HoldBackCauseText(frmMain->NoticeHoldBack), "休息将等它结束"};
+            break;
         case NoticeKind::MinutesLeft:
             lines("Quorvel休息提示", "离休息还剩下", IntToStr(frmMain->MinutesLeft()) + " 分钟");
             break;
@@ -65,7 +73,13 @@ void TfrmHintSmallWindow::FormShow(TObject*) {
             lines("Quorvel定时提示", "提醒时间已到", FormatDateTime("hh:mm:00", os().Now()));
             break;
     }
-    DrawLines();
+    // Notes below the lines make the window taller; it stays in its corner.
+    const int height = DrawLines() + ScaleValue(ZoomValue(12, ZoomFactor(frmSetup->ScrollBar2.Position())));
+    if (!Notes.empty() && height > ClientHeight()) {
+        const TRect work = Screen->WorkAreaRect();
+        SetClientSize(ClientWidth(), height);
+        SetBounds(work.right - Width(), work.bottom - Height(), Width(), Height());
+    }
     Timer1.SetEnabled(true);
 }
 
@@ -74,7 +88,7 @@ void TfrmHintSmallWindow::FormPaint(TObject*) {
     if (!Title.empty()) DrawLines();
 }
 
-void TfrmHintSmallWindow::DrawLines() {
+int TfrmHintSmallWindow::DrawLines() {
     const double f = ZoomFactor(frmSetup->ScrollBar2.Position());
     const int a = frmSetup->updFontAdjust2.Position();
     TCanvas& c = Canvas();
@@ -90,7 +104,12 @@ void TfrmHintSmallWindow::DrawLines() {
     int y = ScaleValue(ZoomValue(20, f));
     y += line(Title, 10 + a, clWindowText, clYellow, y) + ScaleValue(ZoomValue(12, f));
     y += line(Caption2, 9 + a, clWindowText, Color(), y) + ScaleValue(ZoomValue(10, f));
-    line(Value, 16 + a, clRed, Color(), y);
+    y += line(Value, 16 + a, clRed, Color(), y);
+    for (const std::string& note : Notes) {
+        y += ScaleValue(ZoomValue(4, f));
+        y += line(note, 9 + a, clWindowText, Color(), y);
+    }
+    return y;
 }
 
 void TfrmHintSmallWindow::FormClick(TObject*) { frmMain->NStatClick(nullptr); }

@@ -1,6 +1,9 @@
 // The corner notice: next break time, minutes left, chimes and reminders, for ten seconds.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "toolkit/Forms.h"
 
 class TfrmHintSmallWindow : public TForm {
@@ -16,11 +19,13 @@ public:
     void Timer1Timer(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
 
-    // The three lines as shown, fixed when the notice is shown.
+    // The three lines as shown, fixed when the notice is shown, and the notes below them.
     std::string Title, Caption2, Value;
+    std::vector<std::string> Notes;
 
 private:
-    void DrawLines();
+    // Draws the lines; the bottom of the last one.
+    int DrawLines();
 };
 
 extern TfrmHintSmallWindow* frmHintSmallWindow;

@@ -300,34 +300,42 @@ void TfrmSetup::LayoutCenterWindowPage() {
 void TfrmSetup::LayoutOtherPage() {
     PlaceLabel(lblActionOnTerminate, 16, 18, "选择退出时：");
     PlaceChoice(cbxActionOnSelectTerminate, 96, 14, 120, {"不做什么", "重启程序", "完全退出"}, 0);
-    PlaceCheckBox(cbxDelayBreakForFullScreen, 240, 14, 176, "全屏程序运行时推迟休息", true);
-    PlaceLabel(lblMaxFullScreenDelay1, 424, 18, "最多推迟");
-    PlaceNumber(edtMaxFullScreenDelay, updMaxFullScreenDelay, 476, 14, 5, 120, 30);
-    PlaceLabel(lblMaxFullScreenDelay2, 536, 18, "分钟");
     // Beside the autostart switch there is room for the note that an administrator set it.
-    PlaceCheckBox(cbxEnableStartUpWithSys, 16, 44, 84, "随系统启动", true);
-    PlaceCheckBox(cbxShowWelcomeOnStart, 188, 44, 150, "启动时显示欢迎窗口", true);
+    PlaceCheckBox(cbxEnableStartUpWithSys, 240, 14, 84, "随系统启动", true);
+    PlaceCheckBox(cbxShowWelcomeOnStart, 412, 14, 150, "启动时显示欢迎窗口", true);
     cbxShowWelcomeOnStart.SetEnabled(false);
-    PlaceCheckBox(cbxHarwareIsLaptop, 348, 44, 272, "我使用的是笔记本 (改善硬件兼容性)", false);
-    bvlDivider.SetBounds(16, 72, 605, 2);
+    PlaceCheckBox(cbxHarwareIsLaptop, 16, 40, 272, "我使用的是笔记本 (改善硬件兼容性)", false);
+
+    PlaceGroup(grpDelayBreak, 16, 66, 605, 100, "推迟休息");
+    PlaceCheckBox(cbxDelayBreakForFullScreen, 16, 20, 168, "全屏程序运行时推迟休息", true);
+    PlaceCheckBox(cbxDelayBreakForCall, 192, 20, 240, "通话时(麦克风或摄像头使用中)推迟休息", true);
+    PlaceLabel(lblMaxFullScreenDelay1, 440, 24, "最多推迟");
+    PlaceNumber(edtMaxFullScreenDelay, updMaxFullScreenDelay, 492, 20, 5, 120, 30);
+    PlaceLabel(lblMaxFullScreenDelay2, 550, 24, "分钟");
+    PlaceLabel(lblDelayBreakPrograms, 16, 52, "以下程序运行时推迟休息：");
+    edtDelayBreakPrograms.SetBounds(164, 48, 425, 20);
+    lblDelayBreakProgramsNote.Font().SetColor(clRed);
+    PlaceLabel(lblDelayBreakProgramsNote, 16, 76, "");
+    bvlDivider.SetBounds(16, 174, 605, 2);
     bvlDivider.SetShape(bsTopLine);
 
-    PlaceLabel(lblItem1, 16, 90, "1");
-    PlaceCheckBox(cbxShowDesktopDeco, 32, 86, 120, "显示桌面状态", true);
-    PlaceChoice(cbbDesktopDecoScheme, 160, 86, 180, {"Quorvel休息软件运行中"}, 0);
-    PlaceButton(btnDesktopDecoPicture, 350, 84, 64, 24, "-->>...");
+    // The two pictures side by side, each under its switch and list.
+    PlaceLabel(lblItem1, 16, 188, "1");
+    PlaceCheckBox(cbxShowDesktopDeco, 32, 184, 120, "显示桌面状态", true);
+    PlaceChoice(cbbDesktopDecoScheme, 32, 210, 180, {"Quorvel休息软件运行中"}, 0);
+    PlaceButton(btnDesktopDecoPicture, 32, 236, 64, 24, "-->>...");
     btnDesktopDecoPicture.SetEnabled(false);
-    imgDesktopDeco.SetBounds(440, 82, 112, 84);
+    imgDesktopDeco.SetBounds(220, 184, 92, 69);
     imgDesktopDeco.SetStretch(true);
     imgDesktopDeco.Picture().LoadFromResource("DESKTOPDECO");
 
-    PlaceLabel(lblItem2, 16, 180, "2");
-    PlaceCheckBox(cbxShowSOT, 32, 176, 120, "显示银屏倩影", true);
+    PlaceLabel(lblItem2, 326, 188, "2");
+    PlaceCheckBox(cbxShowSOT, 342, 184, 120, "显示银屏倩影", true);
     cbxShowSOT.SetHint("快捷键 WIN+X");
-    PlaceChoice(cbbScreenShadowScheme, 160, 176, 180, {"Quorvel软件您健康的好伴侣"}, 0);
-    PlaceButton(btnScreenShadowPicture, 350, 174, 64, 24, "-->>...");
+    PlaceChoice(cbbScreenShadowScheme, 342, 210, 180, {"Quorvel软件您健康的好伴侣"}, 0);
+    PlaceButton(btnScreenShadowPicture, 342, 236, 64, 24, "-->>...");
     btnScreenShadowPicture.SetEnabled(false);
-    imgScreenShadow.SetBounds(440, 172, 112, 84);
+    imgScreenShadow.SetBounds(528, 184, 92, 69);
     imgScreenShadow.SetStretch(true);
     imgScreenShadow.Picture().LoadFromResource("SCREENSHADOW");
 
@@ -394,6 +402,8 @@ void TfrmSetup::WireHandlers() {
     cbxEnableStartUpWithSys.OnClick = Bind(this, &TfrmSetup::cbxEnableStartUpWithSysClick);
     cbxHarwareIsLaptop.OnClick = Bind(this, &TfrmSetup::cbxHarwareIsLaptopClick);
     cbxDelayBreakForFullScreen.OnClick = Bind(this, &TfrmSetup::cbxDelayBreakForFullScreenClick);
+    cbxDelayBreakForCall.OnClick = Bind(this, &TfrmSetup::cbxDelayBreakForCallClick);
+    edtDelayBreakPrograms.OnEditingDone = Bind(this, &TfrmSetup::edtDelayBreakProgramsEditingDone);
     cbbHotKeyAction.OnChange = Bind(this, &TfrmSetup::cbbHotKeyActionChange);
 }
 
@@ -480,13 +490,6 @@ void TfrmSetup::cbxShowSOTClick(TObject*) {
 
 void TfrmSetup::cbxHarwareIsLaptopClick(TObject*) {
     Application->MessageDlg("请您确保正确选择！台式机请不要勾选。", mtInformation, MB_OK);
-}
-
-// The limit means something only while the hold-back is on.
-void TfrmSetup::cbxDelayBreakForFullScreenClick(TObject*) {
-    for (TControl* c : std::initializer_list<TControl*>{&lblMaxFullScreenDelay1, &edtMaxFullScreenDelay,
-                                                         &updMaxFullScreenDelay, &lblMaxFullScreenDelay2})
-        c->SetEnabled(cbxDelayBreakForFullScreen.Checked());
 }
 
 void TfrmSetup::cbbHotKeyActionChange(TObject*) { lblHotKey.SetCaption(cbbHotKeyAction.Text()); }

@@ -260,15 +260,23 @@ public:
     TTabSheet tshOther{&PageControl1, "tshOther", "综合/其它"};
     TLabel lblActionOnTerminate{&tshOther, "lblActionOnTerminate"};
     TComboBox cbxActionOnSelectTerminate{&tshOther, "cbxActionOnSelectTerminate"};
-    TCheckBox cbxDelayBreakForFullScreen{&tshOther, "cbxDelayBreakForFullScreen"};
-    TLabel lblMaxFullScreenDelay1{&tshOther, "lblMaxFullScreenDelay1"};
-    TEdit edtMaxFullScreenDelay{&tshOther, "edtMaxFullScreenDelay"};
-    TUpDown updMaxFullScreenDelay{&tshOther, "updMaxFullScreenDelay"};
-    TLabel lblMaxFullScreenDelay2{&tshOther, "lblMaxFullScreenDelay2"};
     TCheckBox cbxEnableStartUpWithSys{&tshOther, "cbxEnableStartUpWithSys"};
     TLabel lblAutoStartPolicy{&tshOther, "lblAutoStartPolicy"};
     TCheckBox cbxShowWelcomeOnStart{&tshOther, "cbxShowWelcomeOnStart"};
     TCheckBox cbxHarwareIsLaptop{&tshOther, "cbxHarwareIsLaptop"};
+    // What holds a due break back, and the one limit of its wait ("最多推迟 N 分钟") whatever holds it.
+    TGroupBox grpDelayBreak{&tshOther, "grpDelayBreak"};
+    TCheckBox cbxDelayBreakForFullScreen{&grpDelayBreak, "cbxDelayBreakForFullScreen"};
+    TCheckBox cbxDelayBreakForCall{&grpDelayBreak, "cbxDelayBreakForCall"};
+    TLabel lblMaxFullScreenDelay1{&grpDelayBreak, "lblMaxFullScreenDelay1"};
+    TEdit edtMaxFullScreenDelay{&grpDelayBreak, "edtMaxFullScreenDelay"};
+    TUpDown updMaxFullScreenDelay{&grpDelayBreak, "updMaxFullScreenDelay"};
+    TLabel lblMaxFullScreenDelay2{&grpDelayBreak, "lblMaxFullScreenDelay2"};
+    TLabel lblDelayBreakPrograms{&grpDelayBreak, "lblDelayBreakPrograms"};
+    TEdit edtDelayBreakPrograms{&grpDelayBreak, "edtDelayBreakPrograms"};
+    TLabel lblDelayBreakProgramsNote{&grpDelayBreak, "lblDelayBreakProgramsNote"};
+    // The programs the box names, as last taken from it: a list the box refuses is never taken.
+    std::vector<std::string> DelayBreakPrograms;
     TBevel bvlDivider{&tshOther, "bvlDivider"};
     TLabel lblItem1{&tshOther, "lblItem1"};
     TCheckBox cbxShowDesktopDeco{&tshOther, "cbxShowDesktopDeco"};
@@ -323,6 +331,10 @@ public:
     void cbxEnableStartUpWithSysClick(TObject* sender);
     void cbxHarwareIsLaptopClick(TObject* sender);
     void cbxDelayBreakForFullScreenClick(TObject* sender);
+    void cbxDelayBreakForCallClick(TObject* sender);
+    void edtDelayBreakProgramsEditingDone(TObject* sender);
+    // The limit means something while anything may hold a break back.
+    void EnableDelayLimit();
     void cbbHotKeyActionChange(TObject* sender);
     void SpeedButton1Click(TObject* sender);
     void updFadeInSpeedClick(TObject* sender, TUDBtnType button);
@@ -411,6 +423,13 @@ private:
 
 // The display name of a screensaver file.
 std::string SCRDisplayName(const std::string& fileName);
+
+// The programs typed into the box "以下程序运行时推迟休息：", file names separated by ";": their
+// names, or why the text is refused (a name with a path, quotes or control characters, a name over
+// 260 characters, more than 32 names); empty when it is taken.
+std::string ParseProgramList(const std::string& text, std::vector<std::string>& names);
+// The names as the box shows them.
+std::string ProgramListText(const std::vector<std::string>& names);
 
 // Applies a zoom factor to a size or position: nearest integer, halves to even.
 int ZoomValue(int value, double factor);

@@ -13,9 +13,14 @@ const char WarningLine[] =
     "\xC8\xED\xBC\xFE\xD4\xCB\xD0\xD0\xB4\xED\xCE\xF3\xA3\xAC\xBA\xF3\xB9\xFB\xD7\xD4\xB8\xBA\xA3\xA1";
 constexpr int ValueLines = 8;
 constexpr size_t MaxLineLength = 255;
-// What the reader takes of the file at most: nine lines of 255 characters, with room to spare.
-// A huge or endless file cannot fill the memory.
-constexpr size_t MaxFileBytes = 8192;
+// The line that ends with the list of programs that hold breaks back: as long as the list needs.
+constexpr int ProgramListLine = 7;
+// The list's longest form: 32 names of 260 characters and their separators, a character written as
+// up to four bytes of three characters each.
+constexpr size_t MaxProgramListLength = 32 * 261 * 12;
+// What the reader takes of the file at most: nine lines of 255 characters and the list, with room
+// to spare. A huge or endless file cannot fill the memory.
+constexpr size_t MaxFileBytes = 8192 + MaxProgramListLength;
 constexpr int MinSloganSize = 6, MaxSloganSize = 144;
 const std::string BackupFileName = std::string(ConfigFileName) + ".bak";
 
@@ -25,6 +30,47 @@ struct ConfigEntry {
     std::function<std::string(TfrmSetup&)> write;
     std::function<void(TfrmSetup&, const std::string&)> read;
 };
+
+// A text as one value of a line: the bytes of a blank, of '%', of control characters and of every
+// character beyond ASCII written as '%' and two hexadecimal digits, so that the line stays ASCII
+// without blanks.
+std::string EncodedValue(const std::string& text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string value;
+    for (unsigned char c : text) {
+        if (c > ' ' && c < 0x7F && c != '%') {
+            value += static_cast<char>(c);
+        } else {
+            value += '%';
+            value += Hex[c >> 4];
+            value += Hex[c & 0xF];
+        }
+    }
+    return value;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string DecodedValue(const std::string& value) {
+    std::string text;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '%') {
+            text += value[i];
+            continue;
+        }
+        const int high = i + 2 < value.size() ? HexDigit(value[i + 1]) : -1;
+        const int low = i + 2 < value.size() ? HexDigit(value[i + 2]) : -1;
+        if (high < 0 || low < 0) throw EConvertError("'" + value + "' is not a valid list of programs");
+        text += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return text;
+}
 
 ConfigEntry Number(int line, TUpDown TfrmSetup::*number) {
     return {line, [=](TfrmSetup& f) { return IntToStr(static_cast<int16_t>((f.*number).Position())); },
@@ -84,13 +130,24 @@ const std::vector<ConfigEntry>& ConfigEntries() {
         // a line without them leaves them at their defaults.
         Switch(7, &TfrmSetup::cbxDelayBreakForFullScreen),
         Number(7, &TfrmSetup::updMaxFullScreenDelay),
+        Switch(7, &TfrmSetup::cbxDelayBreakForCall),
+        // The last value of its line, left out while the list is empty.
+        {7, [](TfrmSetup& f) { return EncodedValue(ProgramListText(f.DelayBreakPrograms)); },
+         [](TfrmSetup& f, const std::string& v) {
+             std::vector<std::string> names;
+             const std::string error = ParseProgramList(DecodedValue(v), names);
+             if (!error.empty()) throw EConvertError(error);
+             f.DelayBreakPrograms = names;
+             f.edtDelayBreakPrograms.SetText(ProgramListText(names));
+             f.EnableDelayLimit();
+         }},
     };
     return entries;
 }
 
 // The values of a value line: each is the text after a blank, up to the next blank.
-std::vector<std::string> SplitValues(std::string line) {
-    if (line.size() > MaxLineLength) line.resize(MaxLineLength);
+std::vector<std::string> SplitValues(std::string line, size_t maxLength) {
+    if (line.size() > maxLength) line.resize(maxLength);
     std::vector<std::string> values;
     size_t blank = line.find(' ');
     while (blank != std::string::npos) {
@@ -126,11 +183,14 @@ std::string TfrmSetup::ConfigText() {
         text += '[';
         text += IntToStr(line);
         text += ']';
-        for (const ConfigEntry& e : ConfigEntries())
-            if (e.line == line) {
-                text += ' ';
-                text += e.write(*this);
-            }
+        for (const ConfigEntry& e : ConfigEntries()) {
+            if (e.line != line) continue;
+            // Only the last value of a line may be empty: it is left out.
+            const std::string value = e.write(*this);
+            if (value.empty()) continue;
+            text += ' ';
+            text += value;
+        }
         text += "\r\n";
     }
     return text;
@@ -165,7 +225,9 @@ void TfrmSetup::LoadConfig() {
     std::string errors;
     // Line 1 is the warning; a file that ends early leaves the rest at their defaults.
     for (int line = 0; line < ValueLines && static_cast<size_t>(line) + 1 < lines.size(); ++line)
-        for (const std::string& error : ApplyConfigLine(line, SplitValues(lines[static_cast<size_t>(line) + 1])))
+        for (const std::string& error :
+             ApplyConfigLine(line, SplitValues(lines[static_cast<size_t>(line) + 1],
+                                               line == ProgramListLine ? MaxLineLength + MaxProgramListLength : MaxLineLength)))
             errors += (errors.empty() ? "" : "\n") + error;
     if (errors.empty()) return;
     configNeedsBackup_ = true;

@@ -34,7 +34,8 @@ void TfrmSetup::LayoutPolicyNotes() {
     // In the group's caption line, at its right end.
     PlaceLabel(lblBreakModePolicy, 0, 0, PolicyNoteText);
     lblBreakModePolicy.SetLeft(rbxSelectBreakMode.Width() - lblBreakModePolicy.Width() - 12);
-    PlaceLabel(lblAutoStartPolicy, cbxEnableStartUpWithSys.Left() + cbxEnableStartUpWithSys.Width() + 4, 48, PolicyNoteText);
+    PlaceLabel(lblAutoStartPolicy, cbxEnableStartUpWithSys.Left() + cbxEnableStartUpWithSys.Width() + 4,
+               cbxEnableStartUpWithSys.Top() + 4, PolicyNoteText);
     for (int s = 0; s < PolicySettingCount; ++s) {
         TLabel& note = PolicyNote(static_cast<TPolicySetting>(s));
         note.Font().SetColor(clTeal);

@@ -82,6 +82,11 @@ void DayTimeline::AddSpans(const std::vector<Event>& events, size_t cycles) {
                 AddSpan(e.Kind == ActivityKind::ScheduledBreak ? SegmentKind::ScheduledBreak : SegmentKind::ManualBreak,
                         e.Kind, at, e.EndTick ? Offset(e.EndTick) : cycleEnd[events[i].cycle], true);
                 break;
+            case ActivityKind::FullScreenHoldBack:
+            case ActivityKind::CallHoldBack:
+            case ActivityKind::NamedProgramHoldBack:
+                AddSpan(SegmentKind::HeldBack, e.Kind, at, e.EndTick ? Offset(e.EndTick) : cycleEnd[events[i].cycle]);
+                break;
             case ActivityKind::AutoScreenSaver:
             case ActivityKind::ManualScreenSaver:
             case ActivityKind::DisplayOff: whileIdle.push_back(i); break;
@@ -115,8 +120,9 @@ int64_t DayTimeline::IdleEnd(const std::vector<Event>& events, size_t index, boo
 }
 
 int64_t DayTimeline::CountdownEnd(const std::vector<Event>& events, size_t index) const {
+    // The break, or a wait when something held the break back as the countdown ran out.
     for (size_t j = index + 1; j < events.size(); ++j)
-        if (IsBreakKind(events[j].event->Kind)) return events[j].at;
+        if (IsBreakKind(events[j].event->Kind) || IsHoldBackKind(events[j].event->Kind)) return events[j].at;
     return now_;
 }
 
@@ -187,7 +193,8 @@ DayTotals DayTimeline::Totals(int64_t from, int64_t to) const {
         if (s.rest && part > 0) rests.emplace_back(std::max(from, s.from), std::min(to, s.to));
     }
     for (const DaySegment& s : Segments(from, to))
-        if (s.Kind == SegmentKind::Working || s.Kind == SegmentKind::Countdown) workedMs += Offset(s.EndTick) - Offset(s.StartTick);
+        if (s.Kind == SegmentKind::Working || s.Kind == SegmentKind::HeldBack || s.Kind == SegmentKind::Countdown)
+            workedMs += Offset(s.EndTick) - Offset(s.StartTick);
     // The longest time between two breaks.
     std::sort(rests.begin(), rests.end());
     int64_t longest = 0, workFrom = from;

@@ -11,7 +11,18 @@
 constexpr int64_t DayMilliseconds = 86400000;
 
 // What a stretch of time was spent on; a later kind covers an earlier one where both happened.
-enum class SegmentKind : uint8_t { Working, Idle, Countdown, ScheduledBreak, ManualBreak, ScreenSaver, DisplayOff, Suspended };
+// A wait of a due break (HeldBack) is time at work.
+enum class SegmentKind : uint8_t {
+    Working,
+    HeldBack,
+    Idle,
+    Countdown,
+    ScheduledBreak,
+    ManualBreak,
+    ScreenSaver,
+    DisplayOff,
+    Suspended
+};
 
 struct DaySegment {
     SegmentKind Kind = SegmentKind::Working;

@@ -19,6 +19,7 @@ constexpr int TodayHeight = 100;
 TColor SegmentColor(SegmentKind kind) {
     switch (kind) {
         case SegmentKind::Working: return RGB(120, 200, 120);
+        case SegmentKind::HeldBack: return RGB(230, 215, 80);
         case SegmentKind::Idle: return RGB(215, 215, 215);
         case SegmentKind::Countdown: return RGB(255, 170, 40);
         case SegmentKind::ScheduledBreak: return RGB(50, 110, 220);

@@ -660,6 +660,13 @@ void TEdit::UserType(const std::string& text) {
     if (OnChange) OnChange(this);
 }
 
+void TEdit::UserEditingDone(const std::string& text) {
+    if (upDown_)
+        upDown_->UserType(text);
+    else if (OnEditingDone && !readOnly_ && EnabledWithParents())
+        OnEditingDone(this);
+}
+
 TMemo::TMemo(TWinControl* parent, const std::string& name) : TWinControl(parent, name) {
     color_ = clWindow;
     tabStop_ = true;

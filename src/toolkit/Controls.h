@@ -403,12 +403,16 @@ public:
     void SetFlat(bool flat) { flat_ = flat; }
     // Text typed by the user; ignored when the box is read-only.
     void UserType(const std::string& text);
+    // The user is done with the text: the box lost the keyboard focus, or Enter was pressed in it.
+    // A box joined to up-down arrows hands them the text; any other runs OnEditingDone.
+    void UserEditingDone(const std::string& text);
     // The up-down arrows joined to the box, if any.
     TUpDown* UpDown() const { return upDown_; }
     // The arrows stay at the box's right edge.
     void ChangeScale(int toPPI, int fromPPI) override;
 
     TNotifyEvent OnChange;
+    TNotifyEvent OnEditingDone;
 
 private:
     friend class TUpDown;

@@ -20,6 +20,12 @@ public:
     virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) = 0;
     virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name,
                                  std::vector<uint8_t>& value) = 0;
+    // Reads a 64-bit number (REG_QWORD) in the same way.
+    virtual bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) = 0;
+    // The names of the key's subkeys, in the registry's order (RegEnumKeyEx from index 0 until there
+    // are no more); the key is opened for enumeration only. False when the key is missing, or when the
+    // enumeration ended early (the key was deleted meanwhile): the names read until then are given.
+    virtual bool RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) = 0;
     // Writes a text (REG_SZ) or bytes (REG_BINARY), creating the key when it is missing.
     virtual bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                                const std::string& value) = 0;

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Screenshots of a break held back for a full-screen program, under Wine (not part of ./test.sh:
-# it runs through a whole work cycle, about 35 minutes). The program runs with the children's plan
-# (a break every 30 minutes) while the pointer moves now and then, as at work; the statistics
-# window is opened. A minute before the break falls due, another program (qvdriver cover) puts a
-# window over the whole screen in the foreground and keeps it there for four minutes. While it
-# stays, no countdown opens: out/fullscreen-holdback.png shows the statistics window raised over
-# it (without taking the foreground) with the wait in the history. Once it goes, the countdown
-# comes: out/fullscreen-holdback-after.png.
+# Screenshots of a break held back for a full-screen program and then for a call, under Wine (not
+# part of ./test.sh: it runs through a whole work cycle, about 35 minutes). The program runs with the
+# children's plan (a break every 30 minutes) while the pointer moves now and then, as at work; the
+# statistics window is opened. A minute before the break falls due, another program (qvdriver
+# cover) puts a window over the whole screen in the foreground and keeps it there for two minutes;
+# before it goes, a desktop program starts using the microphone (its entry in the consent store,
+# written with `wine reg add`) and stops three minutes later. While either holds it, no countdown
+# opens: out/fullscreen-holdback.png shows the statistics window raised over the full-screen one
+# (without taking the foreground) with that wait in the history, out/call-holdback.png the call's
+# wait following it. Once the call ends, the countdown comes: out/fullscreen-holdback-after.png.
 #
 # Environment: QV_BUILD (default build/), QV_EXE and QV_DRIVER (default $QV_BUILD/win/...).
 set -euo pipefail
@@ -42,6 +44,16 @@ work_until() {
         timeout 10 xdotool mousemove "$x" 300 || true
         sleep 20
     done
+}
+
+# microphone_in_use <0|1>: a desktop program has started using the microphone and not stopped (1),
+# or has stopped (0), as Windows records it in the consent store.
+microphone_in_use() {
+    local key='HKCU\Software\Microsoft\Windows\CurrentVersion\CapabilityAccessManager\ConsentStore\microphone\NonPackaged\C:#Program Files#Meeting#meeting.exe'
+    local stop=133500001000000000
+    (($1)) && stop=0
+    wine reg add "$key" /v LastUsedTimeStart /t REG_QWORD /d 133500000000000000 /f >>"$QV_LOG" 2>&1 &&
+        wine reg add "$key" /v LastUsedTimeStop /t REG_QWORD /d "$stop" /f >>"$QV_LOG" 2>&1
 }
 
 # The statistics window over everything, its history listed anew (its button "刷新", pressed with
@@ -95,11 +107,11 @@ qv_driver visible class:TfrmStat 1 5000 >/dev/null
 say "statistics window open"
 
 work_until $((28 * 60))
-wine "$QV_DRIVER" cover 240000 >>"$QV_LOG" 2>&1 &
+wine "$QV_DRIVER" cover 120000 >>"$QV_LOG" 2>&1 &
 cover_pid=$!
-say "a full-screen window of another program in the foreground for four minutes"
+say "a full-screen window of another program in the foreground for two minutes"
 
-work_until $((31 * 60 + 30))
+work_until $((29 * 60 + 30))
 if qv_driver wait TfrmBreakHint - 0 >/dev/null; then
     say "FAIL: a countdown opened over the full-screen program"
     exit 1
@@ -108,10 +120,25 @@ show_statistics
 qv_screenshot "$out/fullscreen-holdback.png"
 say "held back: no countdown; out/fullscreen-holdback.png"
 
+work_until $((29 * 60 + 45))
+microphone_in_use 1 || { say "FAIL: wine reg add"; exit 1; }
+say "a call begins"
 wait "$cover_pid" || true
 cover_pid=""
 say "the full-screen window is gone"
-countdown_within 150 || { say "FAIL: no countdown after the full-screen window went"; exit 1; }
+
+work_until $((32 * 60 + 30))
+if qv_driver wait TfrmBreakHint - 0 >/dev/null; then
+    say "FAIL: a countdown opened during the call"
+    exit 1
+fi
+show_statistics
+qv_screenshot "$out/call-holdback.png"
+say "held back by the call: no countdown; out/call-holdback.png"
+
+microphone_in_use 0 || { say "FAIL: wine reg add"; exit 1; }
+say "the call ends"
+countdown_within 150 || { say "FAIL: no countdown after the call ended"; exit 1; }
 show_statistics
 qv_screenshot "$out/fullscreen-holdback-after.png"
 say "the countdown came; out/fullscreen-holdback-after.png"

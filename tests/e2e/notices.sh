@@ -9,6 +9,11 @@ pop_notice=TfrmPopHint
 corner_notice=TfrmHintSmallWindow
 centre_reminder=TfrmRemindWindowCenter
 topmost_tool=0x88               # WS_EX_TOPMOST | WS_EX_TOOLWINDOW: on top, without a taskbar button
+# The corner notice's height without notes, and its bottom right corner, as check_corner_notice saw it.
+corner_height=""
+corner_end=""
+# A desktop program's entry in the consent store of the microphone, as Windows keeps it per user.
+microphone_entry='HKCU\Software\Microsoft\Windows\CurrentVersion\CapabilityAccessManager\ConsentStore\microphone\NonPackaged\C:#Program Files#Meeting#meeting.exe'
 
 # Whether the keyboard focus is in the window $1 or one of its controls.
 focus_in() {
@@ -61,13 +66,16 @@ check_pop_notice() {
 # does not animate). A program started before the virtual desktop's taskbar showed keeps seeing the
 # whole screen as its work area: the screen's corner is right too. The screen goes to out/$1.
 check_corner_notice() {
-    local description rect areas corner
+    local description rect areas corner plain
     watch_window "$corner_notice" || return 1
     click_menu_item '最新提示...' || return 1
     watch_shown 30 "the corner notice to show" || return 1
     description=$waited
     qv_screenshot_settled "$out/$1"
     rect=$(field "$description" rect)
+    plain=(${rect//,/ })
+    corner_height=$((plain[3] - plain[1]))
+    corner_end=${rect#*,*,}
     expect_exstyle "$description" $topmost_tool "a top-most tool window" || return 1
     corner=${rect#*,*,}
     areas=$(qv_driver workarea)
@@ -77,6 +85,50 @@ check_corner_notice() {
     fi
     watch_ends 60 "the corner notice to go by itself" && shown_between 9000 14000 "gone" || return 1
     seen="at $rect, $seen"
+}
+
+# microphone_in_use <0|1>: the program of $microphone_entry has started using the microphone and not
+# stopped (1), or has stopped (0): its times written with `wine reg add`, as Windows writes them.
+microphone_in_use() {
+    local stop=133500001000000000
+    (($1)) && stop=0
+    if ! wine reg add "$microphone_entry" /v LastUsedTimeStart /t REG_QWORD /d 133500000000000000 /f >>"$QV_LOG" 2>&1 ||
+        ! wine reg add "$microphone_entry" /v LastUsedTimeStop /t REG_QWORD /d "$stop" /f >>"$QV_LOG" 2>&1; then
+        why="wine reg add $microphone_entry failed"
+        return 1
+    fi
+}
+
+# check_call_note <1|0> <screenshot>: "最新提示..." opens the corner notice, which says below the next
+# break's time that breaks will wait for the call (1): it is taller than without its notes, and stays
+# in its corner; or it says nothing of a call (0) and has its plain height. It goes by itself. The
+# screen goes to out/$2.
+check_call_note() {
+    local description size rect height
+    [[ -n $corner_height ]] || { why="no plain corner notice seen to compare with"; return 1; }
+    watch_window "$corner_notice" || return 1
+    click_menu_item '最新提示...' || return 1
+    watch_shown 30 "the corner notice to show" || return 1
+    # As it is now, after it made room for its notes; it goes after 10 seconds.
+    description=$(qv_driver info "class:$corner_notice") || description=$waited
+    size=$(field "$description" size)
+    rect=$(field "$description" rect)
+    height=$(($(cut -d, -f4 <<<"$rect") - $(cut -d, -f2 <<<"$rect")))
+    qv_screenshot_settled "$out/$2"
+    if (($1)) && ((height <= corner_height)); then
+        why="the corner notice is $size at $rect, no taller than without a call ($corner_height): no note of the call"
+        return 1
+    fi
+    if ! (($1)) && ((height != corner_height)); then
+        why="the corner notice is $size at $rect, expected its plain height $corner_height: it still has notes"
+        return 1
+    fi
+    if [[ ${rect#*,*,} != "$corner_end" ]]; then
+        why="the corner notice at $rect, expected its bottom right corner at $corner_end"
+        return 1
+    fi
+    watch_ends 60 "the corner notice to go by itself" || return 1
+    seen="$size at $rect"
 }
 
 # The chime preview on the settings page 6 ("预览") opens the centre reminder, centred, which

@@ -45,7 +45,7 @@ display_mode="desktop 1024x768"    # how the prefix shows windows, as qv_set_des
 # The settings file: a warning in code page 936, then the default value lines [0] to [7].
 settings_warning=请勿擅自更改数据，由此造成的软件运行错误，后果自负！
 default_settings=("[0] 2" "[1] 1 30" "[2] 2 1 TRUE 10 TRUE 30 FALSE 0" "[3] FALSE"
-    "[4] 0 FALSE TRUE 24 3 32 12 200 112" "[5] 0 0" "[6] 0" "[7] TRUE FALSE TRUE 30")
+    "[4] 0 FALSE TRUE 24 3 32 12 200 112" "[5] 0 0" "[6] 0" "[7] TRUE FALSE TRUE 30 TRUE")
 # The zoomed windows set their font adjustments from the screen (2 on 1024 × 768) when they open and
 # when the settings pages of their zoom show: the countdown and the corner notice ([5], page 5) and
 # the centre reminder ([6], page 6). The corner notice opens at the first minute tick of a session
@@ -54,7 +54,7 @@ default_settings=("[0] 2" "[1] 1 30" "[2] 2 1 TRUE 10 TRUE 30 FALSE 0" "[3] FALS
 # notice could change them.
 zoomed_fonts=("[5] 2 2" "[6] 2")
 # Settings changed on several lines; "[7] FALSE FALSE ..." keeps the scene picture off the screen.
-no_scene="[7] FALSE FALSE TRUE 30"
+no_scene="[7] FALSE FALSE TRUE 30 TRUE"
 changed_settings=("[0] 5" "[1] 3 45" "[2] 5 1 FALSE 20 TRUE 45 TRUE 1" "[4] 9 FALSE TRUE 20 5 32 12 200 112"
     "[5] 3 2" "[6] 2" "$no_scene")
 # A user's own plan and mode, which policy values override.
@@ -461,6 +461,8 @@ checks_first=(
     "second instance: welcome window again|running|check_welcome_shown 60"
     "second instance: welcome window hides|running|check_welcome_hides"
     "corner notice from 最新提示...|running|check_corner_notice e2e-corner.png"
+    "call: 最新提示... says breaks wait while the microphone is in use|running|microphone_in_use 1 && check_call_note 1 e2e-corner-call.png"
+    "call: 最新提示... says nothing of it once the call ends|running|microphone_in_use 0 && check_call_note 0 e2e-corner-no-call.png"
     "settings pages 5 and 6 show the zoom of the notices|running|open_settings && show_settings_page 5 && show_settings_page 6"
     "centre reminder from the chime preview|running|check_centre_reminder e2e-centre.png"
     "log-off ends the program|running|check_logoff"

@@ -17,7 +17,7 @@ std::string File(const std::vector<std::string>& valueLines, const std::string& 
 
 const std::vector<std::string> DefaultLines = {
     "[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE", "[4] 0 FALSE TRUE 24 3 32 12 200 112",
-    "[5] 0 0", "[6] 0", "[7] TRUE FALSE TRUE 30"};
+    "[5] 0 0", "[6] 0", "[7] TRUE FALSE TRUE 30 TRUE"};
 
 class Config : public ProgramTest {
 protected:
@@ -239,7 +239,7 @@ TEST_F(Config, ChangedSettingsAreWrittenBack) {
     ClickInSettings(s.cbxShowSOT);
     ClickInSettings(s.cbxHarwareIsLaptop);
     EXPECT_EQ(Saved(), File({"[0] 5", "[1] 3 15", "[2] 3 0 TRUE 10 FALSE 30 FALSE 1", "[3] TRUE",
-                             "[4] 13 FALSE TRUE 24 9 32 12 200 112", "[5] -3 0", "[6] 0", "[7] FALSE TRUE TRUE 30"}));
+                             "[4] 13 FALSE TRUE 24 9 32 12 200 112", "[5] -3 0", "[6] 0", "[7] FALSE TRUE TRUE 30 TRUE"}));
 }
 
 TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
@@ -265,14 +265,17 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
 }
 
 // Nine lines of the longest length a line may have, then a megabyte more: every line is read, and
-// the reader takes no more than 8 KiB of the file, room enough for the nine lines (2,313 bytes).
+// the reader takes no more of the file than the nine lines and the longest list of programs need.
 TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
+    const std::string LastLine = "[7] FALSE FALSE TRUE 90 TRUE";
     std::string file;
     for (const std::string& line : {std::string(Warning), std::string("[0] 4"), std::string("[1] 2 45"),
                                    std::string("[2] 5 1 TRUE 10 TRUE 30 FALSE 0"), std::string("[3] FALSE"),
                                    std::string("[4] 0 FALSE TRUE 24 3 32 12 200 112"), std::string("[5] 0 0"),
-                                   std::string("[6] 0"), std::string("[7] FALSE FALSE TRUE 90")})
+                                   std::string("[6] 0")})
         file += line + " " + std::string(MaxLineLength - line.size() - 1, '9') + "\r\n";  // extra values, ignored
+    // The last line ends with the list of programs: one long name.
+    file += LastLine + " " + std::string(MaxLineLength - LastLine.size() - 1, 'm') + "\r\n";
     ASSERT_EQ(file.size(), 9 * (MaxLineLength + 2));
     sys.files.contents[ProgramFolder + "qv10cfg"] = file + std::string(1 << 20, 'x');
     KeepAsSeed("a huge file", sys.files.contents[ProgramFolder + "qv10cfg"].substr(0, 12 * 1024));
@@ -283,7 +286,8 @@ TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
     EXPECT_EQ(frmSetup->updSCR.Position(), 5);
     EXPECT_FALSE(frmSetup->cbxShowSOT.Checked());
     EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Position(), 90) << "the last line is read in full";
-    EXPECT_LE(sys.files.bytesRead, 8u * 1024);
+    EXPECT_EQ(frmSetup->DelayBreakPrograms, std::vector<std::string>{std::string(MaxLineLength - LastLine.size() - 1, 'm')});
+    EXPECT_LE(sys.files.bytesRead, 131072u) << "the settings and the longest list of programs, no more";
 }
 
 TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {

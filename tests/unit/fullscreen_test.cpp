@@ -1,4 +1,6 @@
 // A break that falls due while a full-screen program or a presentation runs.
+#include <algorithm>
+
 #include "ProgramFixture.h"
 
 namespace {
@@ -149,7 +151,6 @@ TEST_F(FullScreen, TheBreakComesAtTheUsersLimit) {
 TEST_F(FullScreen, SwitchedOffTheBreakDoesNotWait) {
     Start();
     frmSetup->cbxDelayBreakForFullScreen.Click();
-    EXPECT_FALSE(frmSetup->updMaxFullScreenDelay.Enabled()) << "the limit goes grey with its switch";
     sys.shell.notificationState = UserNotificationState::RunningD3DFullScreen;
     WorkUntilTheBreakIsDue();
     EXPECT_TRUE(FormOpen("frmBreakHint"));
@@ -173,8 +174,9 @@ TEST_F(FullScreen, APauseDuringTheHoldBackEndsItAndTheNextBreakMayWaitAsLong) {
     EXPECT_TRUE(FormOpen("frmBreakHint"));
 }
 
-// The two values go at the end of the last value line, where a reader of the first version
-// ignores them; its files leave them at their defaults.
+// The hold-back's values go at the end of the last value line, where a reader of the first version
+// ignores them; its files leave them at their defaults. The list of programs comes last, each name's
+// blanks and characters beyond ASCII written as '%' and hexadecimal digits, and is left out when empty.
 TEST_F(FullScreen, TheSettingsAreStoredAtTheEndOfTheLastLine) {
     const std::string warning =
         "\xC7\xEB\xCE\xF0\xC9\xC3\xD7\xD4\xB8\xFC\xB8\xC4\xCA\xFD\xBE\xDD\xA3\xAC\xD3\xC9\xB4\xCB\xD4\xEC\xB3\xC9\xB5"
@@ -182,25 +184,44 @@ TEST_F(FullScreen, TheSettingsAreStoredAtTheEndOfTheLastLine) {
     const std::string lines = "[0] 2\r\n[1] 1 30\r\n[2] 2 1 TRUE 10 TRUE 30 FALSE 0\r\n[3] FALSE\r\n"
                               "[4] 0 FALSE TRUE 24 3 32 12 200 112\r\n[5] 0 0\r\n[6] 0\r\n";
     struct Case {
-        const char* lastLine;
-        bool on;
+        std::string lastLine;
+        bool fullScreen;
         int limit;
-        const char* written;
+        bool call;
+        std::vector<std::string> programs;
+        std::string written;
+        bool errorBox = false;
     };
     const Case cases[] = {
-        {"[7] TRUE FALSE", true, 30, "[7] TRUE FALSE TRUE 30"},
-        {"[7] TRUE FALSE FALSE 90", false, 90, "[7] TRUE FALSE FALSE 90"},
-        {"[7] FALSE TRUE true 200", true, 120, "[7] FALSE TRUE TRUE 120"},
-        {"[7] TRUE FALSE TRUE 1", true, 5, "[7] TRUE FALSE TRUE 5"},
+        {"[7] TRUE FALSE", true, 30, true, {}, "[7] TRUE FALSE TRUE 30 TRUE"},
+        {"[7] TRUE FALSE FALSE 90", false, 90, true, {}, "[7] TRUE FALSE FALSE 90 TRUE"},
+        {"[7] FALSE TRUE true 200 false", true, 120, false, {}, "[7] FALSE TRUE TRUE 120 FALSE"},
+        {"[7] TRUE FALSE TRUE 1 TRUE meeting.exe;Notes%20Pad.exe;%E4%BC%9A%E8%AE%AE.exe", true, 5, true,
+         {"meeting.exe", "Notes Pad.exe", "会议.exe"}, "[7] TRUE FALSE TRUE 5 TRUE meeting.exe;Notes%20Pad.exe;%E4%BC%9A%E8%AE%AE.exe"},
+        {"[7] TRUE FALSE TRUE 30 TRUE 100%25.exe;a%3bb.exe", true, 30, true, {"100%.exe", "a", "b.exe"},
+         "[7] TRUE FALSE TRUE 30 TRUE 100%25.exe;a;b.exe"},
+        {"[7] TRUE FALSE TRUE 30 TRUE C:%5Cx%5Cmeeting.exe", true, 30, true, {}, "[7] TRUE FALSE TRUE 30 TRUE", true},
+        {"[7] TRUE FALSE TRUE 30 TRUE meeting.exe%2", true, 30, true, {}, "[7] TRUE FALSE TRUE 30 TRUE", true},
+        {"[7] TRUE FALSE TRUE 30 TRUE " + std::string(300, 'n') + ".exe;" + std::string(260, 'm'), true, 30, true,
+         {}, "[7] TRUE FALSE TRUE 30 TRUE", true},
+        {"[7] TRUE FALSE TRUE 30 TRUE " + std::string(250, 'n') + ".exe;" + std::string(260, 'm'), true, 30, true,
+         {std::string(250, 'n') + ".exe", std::string(260, 'm')},
+         "[7] TRUE FALSE TRUE 30 TRUE " + std::string(250, 'n') + ".exe;" + std::string(260, 'm')},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lastLine);
+        SCOPED_TRACE(c.lastLine.substr(0, 80));
         ProgramOnItsOwnSystem program;
         program.sys.files.contents[ProgramFolder + "qv10cfg"] = warning + "\r\n" + lines + c.lastLine + "\r\n";
         ASSERT_NO_FATAL_FAILURE(program.Start());
-        EXPECT_EQ(frmSetup->cbxDelayBreakForFullScreen.Checked(), c.on);
+        EXPECT_EQ(frmSetup->cbxDelayBreakForFullScreen.Checked(), c.fullScreen);
         EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Position(), c.limit);
-        EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Enabled(), c.on);
+        EXPECT_EQ(frmSetup->cbxDelayBreakForCall.Checked(), c.call);
+        EXPECT_EQ(frmSetup->DelayBreakPrograms, c.programs);
+        EXPECT_EQ(frmSetup->edtDelayBreakPrograms.Text(), ProgramListText(c.programs));
+        const auto& boxes = program.sys.backend.messageBoxes;
+        EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                                [](const MessageBoxCall& b) { return b.text.find("qv10cfg") != std::string::npos; }),
+                  c.errorBox ? 1 : 0);
         EndProgram();
         EXPECT_EQ(program.sys.files.contents.at(ProgramFolder + "qv10cfg"), warning + "\r\n" + lines + c.written + "\r\n");
     }

@@ -132,7 +132,9 @@ TEST(ActivityKinds, Texts) {
     EXPECT_EQ(ActivityKindText(12), "手动强制休息");
     EXPECT_EQ(ActivityKindText(28), "手动休眠,失败");
     EXPECT_EQ(ActivityKindText(29), "全屏程序运行,推迟休息") << "added after the first version's kinds";
-    for (uint8_t none : {2, 3, 16, 30, 200}) EXPECT_EQ(ActivityKindText(none), "") << int(none);
+    EXPECT_EQ(ActivityKindText(30), "通话中,推迟休息");
+    EXPECT_EQ(ActivityKindText(31), "指定程序运行,推迟休息");
+    for (uint8_t none : {2, 3, 16, 32, 200}) EXPECT_EQ(ActivityKindText(none), "") << int(none);
 }
 
 TEST(TimeHelpers, DurationsKeepWholeSecondsAndWholeDays) {

@@ -68,11 +68,12 @@ TEST_F(Keyboard, NoticesAndPicturesLeaveTheKeyboardWhereItIs) {
     const Case cases[] = {
         {"corner notice, opened and brought forward", [&] { ClickInSettings(s.Button9), sys.Click(s.Button9); },
          [] { return Application->FindForm("frmHintSmallWindow"); }},
+        // Before the centre window, which would cover its switch.
+        {"scene picture", [&] { ClickInSettings(s.cbxShowSOT); }, [] { return Application->FindForm("SOTForm"); }},
         {"centre window, opened and brought forward",
          [&] { ClickInSettings(s.btnPreviewRemindCenterWindow), sys.Click(s.btnPreviewRemindCenterWindow); },
          [] { return Application->FindForm("frmRemindWindowCenter"); }},
         {"pop-up notice", [&] { sys.Hotkey(MOD_WIN, 'K'); }, [] { return Application->FindForm("frmPopHint"); }},
-        {"scene picture", [&] { ClickInSettings(s.cbxShowSOT); }, [] { return Application->FindForm("SOTForm"); }},
         {"desktop picture, opened and clicked",
          [&] {
              ClickInSettings(s.cbxShowDesktopDeco);

@@ -85,7 +85,7 @@ void HeadlessBackend::DeliverKey(uint16_t key, TShiftState shift) {
     TWinControl* target = ControlOfHandle(focus_);
     if (!target || target->Form() != form) target = form;
     auto* edit = dynamic_cast<TEdit*>(target);
-    if (key == VK_RETURN && edit && edit->UpDown()) edit->UpDown()->UserType(edit->Text());
+    if (key == VK_RETURN && edit) edit->UserEditingDone(edit->Text());
     if (target->KeyDown(key, shift)) return;
     // The standard controls' own handling: the space bar presses a button or a check box.
     if (key == VK_SPACE && (dynamic_cast<TButton*>(target) || dynamic_cast<TCheckBox*>(target))) target->Click();

@@ -57,7 +57,9 @@ public:
     // Other programs' windows, by the handles the system gives them; none for a window that was closed.
     static WindowHandle ExternalHandle(size_t index) { return 0x90000 + index * 4; }
     ExternalWindow* External(WindowHandle window);
-    static constexpr uint32_t ThisProcess = 0x1000, ThisThread = 0x1004;
+    static constexpr uint32_t ThisProcess = sim::ThisProcessId, ThisThread = 0x1004;
+    // The id of the process at that place in the list of running processes, as the system gives it.
+    uint32_t ProcessId(size_t index) const;
 
     // The user touches the keyboard or mouse now, in whichever window has the keyboard.
     void UserInput();
@@ -145,7 +147,8 @@ public:
     uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) override;
     void ReleaseMutex(uintptr_t handle) override;
     void CloseHandle(uintptr_t handle) override;
-    std::vector<std::string> ProcessList() override { return processes.running; }
+    std::vector<ProcessEntry> ProcessList() override;
+    bool ProcessIdToSessionId(uint32_t processId, uint32_t& sessionId) override;
     bool RegisterApplicationRestart(const std::string& commandLine, uint32_t flags) override;
 
     // Registry (HeadlessRegistry).
@@ -155,6 +158,8 @@ public:
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name,
                          std::vector<uint8_t>& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) override;
+    bool RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                        const std::vector<uint8_t>& value) override;
@@ -181,6 +186,9 @@ public:
 private:
     void Record(const std::string& name, std::vector<std::string> args = {});
     bool KeyRestricted(const std::string& key) const;
+    bool KeyExists(const std::string& key) const;
+    // The names of the key's subkeys, in the registry's order.
+    std::vector<std::string> Subkeys(const std::string& key) const;
     unsigned MessageNumber(const std::string& name);
     // Whether a message from another process of the user (the shell, another program) reaches a
     // window of the program: not when the program runs elevated, unless its filter lets it in.

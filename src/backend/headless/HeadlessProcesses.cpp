@@ -2,8 +2,10 @@
 // "WaitForSingleObject function (synchapi.h)" describe, a named mutex is one object for every
 // process that opens the name; a wait for a mutex another process holds returns once that process
 // lets it go, and another process that waits for one the program holds runs on once the program
-// lets it go. The process list is the names a test arranged, as a tool-help snapshot
-// ("CreateToolhelp32Snapshot function (tlhelp32.h)") would list them.
+// lets it go. The process list is the processes a test arranged, of every session, as a tool-help
+// snapshot ("CreateToolhelp32Snapshot function (tlhelp32.h)") lists them; "ProcessIdToSessionId
+// function (processthreadsapi.h)" answers a process's session, and fails for a process that is gone
+// or that refuses the right to query it.
 #include "Headless.h"
 
 #include "../../toolkit/SysUtils.h"
@@ -55,4 +57,32 @@ bool HeadlessOs::RegisterApplicationRestart(const std::string& commandLine, uint
 
 bool sim::Processes::RestartedAfterUpdate(uint64_t msRunning) const {
     return restart && !(restart->flags & RESTART_NO_PATCH) && msRunning >= 60000;
+}
+
+uint32_t HeadlessOs::ProcessId(size_t index) const {
+    const uint32_t id = processes.running.at(index).id;
+    return id ? id : static_cast<uint32_t>(0x2000 + 4 * index);
+}
+
+std::vector<ProcessEntry> HeadlessOs::ProcessList() {
+    Record("ProcessList");
+    std::vector<ProcessEntry> list;
+    for (size_t i = 0; i < processes.running.size(); ++i) list.push_back({processes.running[i].exeFile, ProcessId(i)});
+    return list;
+}
+
+bool HeadlessOs::ProcessIdToSessionId(uint32_t processId, uint32_t& sessionId) {
+    Record("ProcessIdToSessionId", {IntToStr(processId)});
+    if (processId == ThisProcess) {
+        sessionId = processes.session;
+        return true;
+    }
+    for (size_t i = 0; i < processes.running.size(); ++i) {
+        const sim::Process& p = processes.running[i];
+        if (ProcessId(i) != processId) continue;
+        if (p.queryRefused) return false;
+        sessionId = p.session;
+        return true;
+    }
+    return false;
 }

@@ -3,7 +3,10 @@
 // or created with full access ("RegCreateKeyExW function (winreg.h)", "RegOpenKeyExW function
 // (winreg.h)") and refuses changes of its values, as does every key under it. A value read with
 // the wrong type is not found ("RegQueryValueExW function (winreg.h)"). Names of keys and values
-// compare without case.
+// compare without case. A key exists while it or a key below it is there; enumerating its subkeys
+// ("RegEnumKeyExW function (winreg.h)") reads them one index at a time, so that a subkey deleted
+// meanwhile moves the later ones down a place, and ends when the key itself is deleted
+// (ERROR_KEY_DELETED).
 #include "Headless.h"
 
 #include <iomanip>
@@ -13,6 +16,39 @@
 
 std::string HeadlessOs::RegKeyName(RegRoot root, const std::string& path) {
     return (root == RegRoot::LocalMachine ? "HKLM\\" : "HKCU\\") + path;
+}
+
+bool HeadlessOs::KeyExists(const std::string& key) const {
+    if (registry.keys.count(key)) return true;
+    const std::string prefix = UpperCase(key + "\\");
+    const auto below = registry.keys.lower_bound(key + "\\");
+    return below != registry.keys.end() && UpperCase(below->first).rfind(prefix, 0) == 0;
+}
+
+std::vector<std::string> HeadlessOs::Subkeys(const std::string& key) const {
+    const std::string prefix = UpperCase(key + "\\");
+    std::vector<std::string> names;
+    for (auto k = registry.keys.lower_bound(key + "\\"); k != registry.keys.end(); ++k) {
+        if (UpperCase(k->first).rfind(prefix, 0) != 0) break;
+        const std::string rest = k->first.substr(prefix.size());
+        const std::string name = rest.substr(0, rest.find('\\'));
+        if (names.empty() || UpperCase(names.back()) != UpperCase(name)) names.push_back(name);
+    }
+    return names;
+}
+
+void sim::Registry::UseDevice(const std::string& device, const std::string& program, bool inUse) {
+    std::string key = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\CapabilityAccessManager\\ConsentStore\\" + device;
+    if (program.find('\\') == std::string::npos) {
+        key += "\\" + program;
+    } else {
+        key += "\\NonPackaged\\";
+        for (char c : program) key += c == '\\' ? '#' : c;
+    }
+    // Windows' own times, in 100-nanosecond steps since 1601.
+    constexpr uint64_t Started = 0x01DA3C0F2B6E4A00, Stopped = 0x01DA3C10A1D3B200;
+    keys[key]["LastUsedTimeStart"] = RegValue::Qword(Started);
+    keys[key]["LastUsedTimeStop"] = RegValue::Qword(inUse ? 0 : Stopped);
 }
 
 bool HeadlessOs::KeyRestricted(const std::string& key) const {
@@ -36,7 +72,7 @@ bool HeadlessOs::RegCreateKeyEx(RegRoot root, const std::string& path) {
 bool HeadlessOs::RegOpenKeyEx(RegRoot root, const std::string& path) {
     const std::string key = RegKeyName(root, path);
     Record("RegOpenKeyEx", {key});
-    return !KeyRestricted(key) && registry.keys.count(key) != 0;
+    return !KeyRestricted(key) && KeyExists(key);
 }
 
 RegValue RegValue::Dword(uint32_t value) {
@@ -53,6 +89,13 @@ RegValue RegValue::Binary(std::vector<uint8_t> value) {
     return v;
 }
 
+RegValue RegValue::Qword(uint64_t value) {
+    RegValue v;
+    v.type = RegQword;
+    v.number = value;
+    return v;
+}
+
 std::ostream& operator<<(std::ostream& out, const RegValue& value) {
     if (value.type == RegValue::RegDword) return out << "dword:" << value.number;
     if (value.type == RegValue::RegBinary) {
@@ -61,6 +104,7 @@ std::ostream& operator<<(std::ostream& out, const RegValue& value) {
             out << (i ? "," : "") << std::hex << std::setw(2) << std::setfill('0') << int{value.bytes[i]};
         return out << std::dec;
     }
+    if (value.type == RegValue::RegQword) return out << "qword:" << value.number;
     return out << '"' << value.text << '"';
 }
 
@@ -82,8 +126,28 @@ bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const st
 bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
     const RegValue* v = FindRegValue(root, path, name);
     if (!v || v->type != RegValue::RegDword) return false;
+    value = static_cast<uint32_t>(v->number);
+    return true;
+}
+
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::RegQword) return false;
     value = v->number;
     return true;
+}
+
+bool HeadlessOs::RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) {
+    const std::string key = RegKeyName(root, path);
+    Record("RegEnumKeyEx", {key});
+    if (!KeyExists(key)) return false;
+    for (uint32_t index = 0;; ++index) {
+        if (registry.whileEnumerating) registry.whileEnumerating(index);
+        if (!KeyExists(key)) return false;
+        const std::vector<std::string> subkeys = Subkeys(key);
+        if (index >= subkeys.size()) return true;
+        names.push_back(subkeys[index]);
+    }
 }
 
 bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name,

@@ -20,13 +20,13 @@ struct NoCaseLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
-// A registry value: a text (REG_SZ), bytes (REG_BINARY) or a number (REG_DWORD). A text converts to
-// a value of its own.
+// A registry value: a text (REG_SZ), bytes (REG_BINARY) or a number (REG_DWORD, REG_QWORD). A text
+// converts to a value of its own.
 struct RegValue {
-    enum Type { RegSz = 1, RegBinary = 3, RegDword = 4 };
+    enum Type { RegSz = 1, RegBinary = 3, RegDword = 4, RegQword = 11 };
     Type type = RegSz;
     std::string text;
-    uint32_t number = 0;
+    uint64_t number = 0;
     std::vector<uint8_t> bytes;
 
     RegValue() = default;
@@ -34,8 +34,10 @@ struct RegValue {
     RegValue(const char* value) : text(value) {}
     static RegValue Dword(uint32_t value);
     static RegValue Binary(std::vector<uint8_t> value);
+    static RegValue Qword(uint64_t value);
     bool operator==(const RegValue&) const = default;
 };
+
 std::ostream& operator<<(std::ostream& out, const RegValue& value);
 
 // A top-level window that is not one of the program's forms: another program's (the user's
@@ -141,10 +143,24 @@ struct Power {
     bool screenSaveActive = true;
 };
 
-// The running processes, the named mutexes of the session and the rights the program runs with
-// (HeadlessProcesses).
+// The id of the program's own process.
+constexpr uint32_t ThisProcessId = 0x1000;
+
+// A process of the system (HeadlessProcesses). A name alone is a process of the user's session.
+struct Process {
+    std::string exeFile;
+    uint32_t id = 0;       // 0: one the system gives it by its place in the list
+    uint32_t session = 1;  // the session it runs in; the user's is Processes::session
+    bool queryRefused = false;  // may not be queried (a protected process)
+    Process(std::string name, uint32_t processId = 0) : exeFile(std::move(name)), id(processId) {}
+    Process(const char* name) : exeFile(name) {}
+};
+
+// The running processes of every session, the named mutexes of the user's session and the rights
+// the program runs with (HeadlessProcesses).
 struct Processes {
-    std::vector<std::string> running = {"explorer.exe", "quorvel.exe"};
+    std::vector<Process> running = {"explorer.exe", {"quorvel.exe", ThisProcessId}};
+    uint32_t session = 1;  // the session of the program and of the user
     // Named mutexes that another process of the session holds now, each with what that process
     // does before it lets go of it; waiting for one runs that and then takes the mutex.
     std::map<std::string, std::function<void()>> mutexesHeldElsewhere;
@@ -169,11 +185,21 @@ struct Processes {
 
 // The registry (HeadlessRegistry).
 struct Registry {
-    // Key → value name → value; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
-    std::map<std::string, std::map<std::string, RegValue, NoCaseLess>, NoCaseLess> keys;
+    using Values = std::map<std::string, RegValue, NoCaseLess>;
+    // Key → value name → value; keys are named with their tree: "HKLM\\Software\\..." or
+    // "HKCU\\Software\\...". A key exists when it is here or has a subkey here.
+    std::map<std::string, Values, NoCaseLess> keys;
+    // Runs before each subkey an enumeration reads, with its index: another program changing the
+    // registry while the program enumerates a key.
+    std::function<void(uint32_t index)> whileEnumerating;
     // Keys this user may read but neither open with full access nor write, each with every key
     // under it (a standard account: "HKLM\\Software").
     std::set<std::string> restrictedKeys;
+
+    // A program uses a device ("microphone", "webcam") now or has stopped, as Windows records it per
+    // user in the consent store: a desktop program (its path, C:\...\x.exe) below NonPackaged under
+    // its path with '#' for '\', a packaged app (its package's family name) directly below the device.
+    void UseDevice(const std::string& device, const std::string& program, bool inUse);
 };
 
 // Files and directories (HeadlessFiles).

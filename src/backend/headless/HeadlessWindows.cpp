@@ -247,9 +247,8 @@ void HeadlessBackend::PeerGone(WindowHandle window, bool topLevel) {
 
 void HeadlessBackend::MoveFocus(WindowHandle window) {
     if (window == focus_) return;
-    // An edit box joined to up-down arrows hands them its text when it loses the focus.
-    if (auto* edit = dynamic_cast<TEdit*>(ControlOfHandle(focus_)); edit && edit->UpDown())
-        edit->UpDown()->UserType(edit->Text());
+    // An edit box is done with its text when it loses the focus.
+    if (auto* edit = dynamic_cast<TEdit*>(ControlOfHandle(focus_))) edit->UserEditingDone(edit->Text());
     focus_ = window;
     TWinControl* control = ControlOfHandle(window);
     if (TForm* form = control ? control->Form() : nullptr) form->FocusMoved(control);

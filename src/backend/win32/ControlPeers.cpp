@@ -108,9 +108,9 @@ LRESULT EditPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             control_->Click();
             return result;
         }
-        case WM_KILLFOCUS: PassTextToUpDown(); break;
+        case WM_KILLFOCUS: As<TEdit>(control_)->UserEditingDone(GetText()); break;
         case WM_KEYDOWN:
-            if (wParam == VK_RETURN) PassTextToUpDown();
+            if (wParam == VK_RETURN) As<TEdit>(control_)->UserEditingDone(GetText());
             break;
         case WM_CHAR:
             if (wParam == '\r') return 0;  // a one-line box takes no line break
@@ -118,10 +118,6 @@ LRESULT EditPeer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         default: break;
     }
     return Win32Peer::WndProc(hwnd, msg, wParam, lParam);
-}
-
-void EditPeer::PassTextToUpDown() {
-    if (TUpDown* upDown = As<TEdit>(control_)->UpDown()) upDown->UserType(GetText());
 }
 
 void EditPeer::SyncKind(Prop what) {

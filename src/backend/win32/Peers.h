@@ -113,9 +113,6 @@ public:
 
 protected:
     void SyncKind(Prop what) override;
-
-private:
-    void PassTextToUpDown();
 };
 
 class MemoPeer : public Win32Peer {

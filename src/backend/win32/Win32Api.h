@@ -37,6 +37,7 @@
 #undef PostMessage
 #undef RegCreateKeyEx
 #undef RegDeleteValue
+#undef RegEnumKeyEx
 #undef RegOpenKeyEx
 #undef RegQueryValueEx
 #undef RegSetValueEx

@@ -3,6 +3,7 @@
 #include "Late.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -48,6 +49,9 @@ bool QueryValueBytes(RegRoot root, const std::string& path, const std::string& n
     bytes = std::move(read);
     return true;
 }
+
+// The longest name of a registry key, its terminator included, that any buffer is made for.
+constexpr size_t MaxKeyNameBuffer = 32768;
 
 struct HandleCloser {
     void operator()(HANDLE h) const { ::CloseHandle(h); }
@@ -391,16 +395,24 @@ void Win32Os::InvokeShellApplication(const std::string& method) {
 
 // ---------------------------------------------------------------- processes
 
-std::vector<std::string> Win32Os::ProcessList() {
-    std::vector<std::string> names;
+std::vector<ProcessEntry> Win32Os::ProcessList() {
+    std::vector<ProcessEntry> processes;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return names;
+    if (snapshot == INVALID_HANDLE_VALUE) return processes;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-        names.push_back(Narrow(entry.szExeFile));
+        processes.push_back({Narrow(entry.szExeFile), entry.th32ProcessID});
     ::CloseHandle(snapshot);
-    return names;
+    return processes;
+}
+
+// Needs the right to query the process, which another user's or a protected process may refuse.
+bool Win32Os::ProcessIdToSessionId(uint32_t processId, uint32_t& sessionId) {
+    DWORD session = 0;
+    if (!::ProcessIdToSessionId(processId, &session)) return false;
+    sessionId = session;
+    return true;
 }
 
 // Windows brings the program back after an update only when it has run for 60 seconds; the call
@@ -428,14 +440,9 @@ bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::
 }
 
 bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) {
-    const RegKey key(root, path, false, KEY_QUERY_VALUE);
-    if (!key) return false;
-    DWORD type = 0, number = 0, size = sizeof(number);
-    if (RegQueryValueExW(key.get(), Widen(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&number), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof(number))
-        return false;
-    value = number;
+    std::vector<uint8_t> bytes;
+    if (!QueryValueBytes(root, path, name, REG_DWORD, bytes) || bytes.size() != sizeof(value)) return false;
+    std::memcpy(&value, bytes.data(), sizeof(value));
     return true;
 }
 
@@ -450,6 +457,34 @@ bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::st
     if (!key) return false;
     return RegSetValueExW(key.get(), Widen(name).c_str(), 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())) ==
            ERROR_SUCCESS;
+}
+
+bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) {
+    std::vector<uint8_t> bytes;
+    if (!QueryValueBytes(root, path, name, REG_QWORD, bytes) || bytes.size() != sizeof(value)) return false;
+    std::memcpy(&value, bytes.data(), sizeof(value));
+    return true;
+}
+
+// A key name has at most 255 characters: the buffer holds it. Should the system answer ERROR_MORE_DATA
+// all the same, the name is read again into a larger buffer. A key deleted meanwhile ends the
+// enumeration (ERROR_KEY_DELETED).
+bool Win32Os::RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) {
+    const RegKey key(root, path, false, KEY_ENUMERATE_SUB_KEYS);
+    if (!key) return false;
+    std::wstring name(256, L'\0');
+    for (DWORD index = 0;;) {
+        DWORD length = static_cast<DWORD>(name.size());
+        const LSTATUS result = RegEnumKeyExW(key.get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS) return true;
+        if (result == ERROR_MORE_DATA && name.size() < MaxKeyNameBuffer) {
+            name.resize(std::min<size_t>(std::max<size_t>(length + 1, name.size() * 2), MaxKeyNameBuffer));
+            continue;
+        }
+        if (result != ERROR_SUCCESS) return false;
+        names.push_back(Narrow(name.substr(0, length)));
+        ++index;
+    }
 }
 
 bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,

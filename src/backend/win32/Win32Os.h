@@ -82,7 +82,8 @@ public:
     uint32_t WaitForSingleObject(uintptr_t handle, uint32_t milliseconds) override;
     void ReleaseMutex(uintptr_t handle) override;
     void CloseHandle(uintptr_t handle) override;
-    std::vector<std::string> ProcessList() override;
+    std::vector<ProcessEntry> ProcessList() override;
+    bool ProcessIdToSessionId(uint32_t processId, uint32_t& sessionId) override;
     bool RegisterApplicationRestart(const std::string& commandLine, uint32_t flags) override;
 
     // Registry.
@@ -92,6 +93,8 @@ public:
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name,
                          std::vector<uint8_t>& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint64_t& value) override;
+    bool RegEnumKeyEx(RegRoot root, const std::string& path, std::vector<std::string>& names) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
                        const std::vector<uint8_t>& value) override;
