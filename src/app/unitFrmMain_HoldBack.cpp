@@ -116,7 +116,7 @@ bool TfrmMain::HoldBreakBack() {
     // The last minute the wait may take, then the countdown's minute when it is still to come.
     const bool countdownToCome = BreakStage == CycleStage::Working && !CountdownDone;
     HeldBackUntilTick = os().GetTickCount() + static_cast<uint32_t>(limit - HeldBackMinutes + 1 + countdownToCome) * MinuteMs;
-    SetTrayTip(HoldBackCauseText(cause) + "，休息推迟，最晚 " + DropSeconds(TimeToStr(TickToClock(HeldBackUntilTick))));
+    SetTrayTip(HoldBackCauseText(cause) + "，休息推迟，最晚 " + DropSeconds(TimeToStr(DueTickToClock(HeldBackUntilTick))));
     return true;
 }
 

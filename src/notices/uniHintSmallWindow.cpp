@@ -58,7 +58,7 @@ void TfrmHintSmallWindow::FormShow(TObject*) {
     switch (frmMain->NoticeReason) {
         case NoticeKind::NextBreak:
             if (frmMain->HeldBackBy != HoldBackCause::None)
-                lines("Quorvel休息提示", "最晚休息时间", TimeToStr(TickToClock(frmMain->HeldBackUntilTick)));
+                lines("Quorvel休息提示", "最晚休息时间", TimeToStr(DueTickToClock(frmMain->HeldBackUntilTick)));
             else
                 lines("Quorvel休息提示", "下次休息时间", TimeToStr(frmMain->BreakDueTime()));
             if (frmMain->NoticeHoldBack != HoldBackCause::None)

@@ -233,7 +233,11 @@ TEST_F(HoldBack, TheMicrophoneOrCameraInUse) {
          false},
         {"this program itself", [](HeadlessSystem& s) { s.registry.UseDevice("microphone", s.files.moduleFileName, true); }, false},
         {"this program, named in other capitals",
-         [&](HeadlessSystem& s) { Entry(s, Microphone + "\\NonPackaged\\c:#PROGRAM FILES#quorvel#QUORVEL.EXE", Started, 0); },
+         [&](HeadlessSystem& s) {
+             std::string path = UpperCase(s.files.moduleFileName);
+             std::replace(path.begin(), path.end(), '\\', '#');
+             Entry(s, Microphone + "\\NonPackaged\\" + path, Started, 0);
+         },
          false},
         {"this program and another one", [&](HeadlessSystem& s) {
              Entry(s, own, Started, 0);
@@ -363,7 +367,7 @@ TEST_F(HoldBack, TheLatestNoticeSaysWhatBreaksWaitFor) {
     open();
     EXPECT_EQ(notice->Caption2, "最晚休息时间");
     ASSERT_EQ(WaitsNow().size(), 1u);
-    EXPECT_EQ(notice->Value, TimeToStr(TickToClock(WaitsNow()[0].StartTick + 31 * Minute)))
+    EXPECT_EQ(notice->Value, TimeToStr(DueTickToClock(WaitsNow()[0].StartTick + 31 * Minute)))
         << "thirty minutes' wait from the due minute, then the countdown's";
     EXPECT_EQ(notice->Notes.at(0), "通话中");
 
