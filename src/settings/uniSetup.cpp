@@ -306,11 +306,12 @@ void TfrmSetup::LayoutOtherPage() {
     PlaceLabel(lblMaxFullScreenDelay1, 424, 18, "最多推迟");
     PlaceNumber(edtMaxFullScreenDelay, updMaxFullScreenDelay, 476, 14, 5, 120, 30);
     PlaceLabel(lblMaxFullScreenDelay2, 536, 18, "分钟");
-    // Beside the autostart switch there is room for the note that an administrator set it.
+    // Beside the autostart switch there is room for the note that an administrator set it, well
+    // apart from the next switch, which is disabled for a reason of its own.
     PlaceCheckBox(cbxEnableStartUpWithSys, 16, 44, 84, "随系统启动", true);
-    PlaceCheckBox(cbxShowWelcomeOnStart, 188, 44, 150, "启动时显示欢迎窗口", true);
+    PlaceCheckBox(cbxShowWelcomeOnStart, 212, 44, 150, "启动时显示欢迎窗口", true);
     cbxShowWelcomeOnStart.SetEnabled(false);
-    PlaceCheckBox(cbxHarwareIsLaptop, 348, 44, 272, "我使用的是笔记本 (改善硬件兼容性)", false);
+    PlaceCheckBox(cbxHarwareIsLaptop, 372, 44, 248, "我使用的是笔记本 (改善硬件兼容性)", false);
     bvlDivider.SetBounds(16, 72, 605, 2);
     bvlDivider.SetShape(bsTopLine);
 

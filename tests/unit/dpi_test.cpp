@@ -16,6 +16,7 @@
 #include "breakscreen/Transparent_Window.h"
 #include "countdown/uniBreakHint.h"
 #include "notices/uniHintSmallWindow.h"
+#include "notices/uniPopInfo.h"
 #include "stats/uniDayChart.h"
 #include "stats/uniStat.h"
 #include "toolkit/SysUtils.h"
@@ -153,6 +154,20 @@ TEST_P(AtScale, TheCornerNoticeIsZoomedForTheScreenInTheWorkAreasCorner) {
     ASSERT_NE(frmHintSmallWindow, nullptr);
     const int width = Zoom(s.S(119), ScreenZoom), height = Zoom(s.S(106), ScreenZoom);
     EXPECT_EQ(frmHintSmallWindow->BoundsRect(), (TRect{work.right - width, work.bottom - height, work.right, work.bottom}));
+}
+
+// The pop-up notice is made a tool window, with a small caption: it keeps its design client area
+// under it, and paints the whole of it in its colour.
+TEST_P(AtScale, ThePopUpNoticeKeepsItsClientAreaUnderItsSmallCaption) {
+    frmMain->NDisableSelfSCR.Click();
+    ASSERT_NE(frmPopHint, nullptr);
+    EXPECT_EQ((TSize{frmPopHint->ClientWidth(), frmPopHint->ClientHeight()}), (TSize{s.S(226), s.S(129)}));
+    EXPECT_EQ(frmPopHint->Height(), s.S(129) + s.S(20) + s.S(3)) << "a caption of 20 px and a frame of 3 at 100 %";
+    sys.backend.Pump();
+    const auto fills = sys.backend.LastPaint(frmPopHint).Of(DrawOp::FillRect);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills[0].rect, (TRect{0, 0, s.S(226), s.S(129)}));
+    EXPECT_EQ(fills[0].color, clRed) << "the colour of 屏幕保护已禁用！";
 }
 
 TEST_P(AtScale, TheDayChartsTextsLegendAndMarginsGrow) {
