@@ -13,7 +13,7 @@ set -euo pipefail
 QV_ROOT=$(cd "$(dirname "$0")" && pwd)
 export QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 cd "$QV_ROOT"
-source tests/e2e/build-env.sh
+source scripts/lib/build.sh
 source packaging/zip-names.sh
 
 qv_install_missing "${QV_PACKAGE_PACKAGES[@]}"

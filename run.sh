@@ -8,8 +8,8 @@ set -euo pipefail
 QV_ROOT=$(cd "$(dirname "$0")" && pwd)
 export QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 cd "$QV_ROOT"
-source tests/e2e/build-env.sh
-source tests/e2e/wine-env.sh
+source scripts/lib/build.sh
+source scripts/lib/wine.sh
 export QV_LOG=$QV_BUILD/logs/run-wine.log
 export QV_DRIVER=$QV_BUILD/win/qvdriver.exe
 exe=$QV_BUILD/win/quorvel.exe
@@ -42,11 +42,7 @@ fi
 qv_start_xvfb
 prepare_wine
 run_quorvel &
-if qv_wait_for 60 "the \"welcome!\" message box" qv_driver wait '#32770' 'welcome!' 1000; then
-    qv_driver click 'welcome!' OK >/dev/null
-else
-    echo "$why"
-fi
+qv_answer_welcome 60 || echo "$why"
 if ! qv_wait_for 30 "the welcome window" qv_driver visible class:VUV080808_1 1 1000; then
     qv_screenshot "$shot"
     echo "$why; the screen is in $shot"

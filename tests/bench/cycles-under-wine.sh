@@ -13,5 +13,5 @@ QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 source "$QV_ROOT/tests/bench/under-wine.sh"
 work=$QV_BUILD/bench-cycles
 
-qv_bench_setup "$work"
+qv_bench_setup "$work" bench_cycles
 qv_bench_run "$QV_BUILD/win/bench_cycles.exe" "${QV_CYCLES_SIZE:-1024x768}" "$work/run" bench-cycles.txt 60

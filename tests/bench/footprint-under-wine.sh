@@ -26,8 +26,8 @@ set -euo pipefail
 QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 export QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 cd "$QV_ROOT"
-source tests/e2e/build-env.sh
-source tests/e2e/wine-env.sh
+source scripts/lib/build.sh
+source scripts/lib/wine.sh
 work=${QV_FOOTPRINT_WORK:-$QV_BUILD/bench-footprint}
 export QV_LOG=$work/wine.log
 export QV_DRIVER=$QV_BUILD/win/qvdriver.exe
@@ -50,11 +50,7 @@ no_scene_settings=("[0] 2" "[1] 1 30" "[2] 2 1 TRUE 10 TRUE 30 FALSE 0" "[3] FAL
     "[4] 0 FALSE TRUE 24 3 32 12 200 112" "[5] 0 0" "[6] 0" "[7] FALSE FALSE")
 
 stop_programs() {
-    local pid
-    for pid in "${started_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    qv_end "${started_pids[@]}"
     started_pids=()
 }
 
@@ -179,11 +175,10 @@ layered_bytes() {
 # The welcome message box of Quorvel is answered as a user would; with "off", the desktop picture
 # is then switched off in the settings window, as its check box does.
 answer_start() {
-    if ! qv_driver wait '#32770' 'welcome!' 60000 >/dev/null; then
-        echo "  (no welcome message box)"
+    if ! qv_answer_welcome 60; then
+        echo "  ($why)"
         return
     fi
-    qv_driver click 'welcome!' OK >/dev/null || true
     [[ $1 == off ]] || return 0
     local box
     box=$(qv_driver children "class:TfrmSetup" | grep $'\ttitle=显示桌面状态$' | sed 's/^hwnd=\([^\t]*\).*/\1/' | head -n 1)
@@ -252,7 +247,7 @@ measure_at() {
 }
 
 qv_install_missing "${QV_RUN_PACKAGES[@]}"
-qv_build_windows
+qv_build_windows quorvel floor_tray qvdriver
 mkdir -p "$work"
 : >"$QV_LOG"
 trap stop_everything EXIT

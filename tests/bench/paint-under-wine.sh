@@ -12,7 +12,7 @@ QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 source "$QV_ROOT/tests/bench/under-wine.sh"
 work=$QV_BUILD/bench-paint
 
-qv_bench_setup "$work"
+qv_bench_setup "$work" bench_paint
 for size in 1920x1080 3840x2160; do
     echo "break background paints at $size:"
     qv_bench_run "$QV_BUILD/win/bench_paint.exe" "$size" "$work/$size" bench-paint.txt

@@ -12,6 +12,6 @@ QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 source "$QV_ROOT/tests/bench/under-wine.sh"
 work=$QV_BUILD/bench-stats
 
-qv_bench_setup "$work"
+qv_bench_setup "$work" bench_stats
 echo "statistics at 1024x768:"
 qv_bench_run "$QV_BUILD/win/bench_stats.exe" 1024x768 "$work/1024x768" bench-stats.txt

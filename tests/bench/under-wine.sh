@@ -5,8 +5,8 @@
 
 export QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 cd "$QV_ROOT"
-source tests/e2e/build-env.sh
-source tests/e2e/wine-env.sh
+source scripts/lib/build.sh
+source scripts/lib/wine.sh
 export QV_DRIVER=$QV_BUILD/win/qvdriver.exe
 bench_pid=""
 
@@ -16,11 +16,12 @@ stop_everything() {
     qv_stop_xvfb
 }
 
-# qv_bench_setup <work directory>: builds what is missing and prepares the stop at the end.
+# qv_bench_setup <work directory> <benchmark program>: builds what is missing (the program and the
+# driver) and prepares the stop at the end.
 qv_bench_setup() {
     export QV_LOG=$1/wine.log
     qv_install_missing "${QV_RUN_PACKAGES[@]}"
-    qv_build_windows
+    qv_build_windows "$2" qvdriver
     mkdir -p "$1"
     trap stop_everything EXIT
     trap 'exit 130' INT TERM
@@ -40,11 +41,7 @@ qv_bench_run() {
     (cd "$dir" && exec wine "$exe") >>"$QV_LOG" 2>&1 &
     bench_pid=$!
     # The program greets with a message box before anything else.
-    if qv_driver wait '#32770' 'welcome!' 60000 >/dev/null; then
-        qv_driver click 'welcome!' OK >/dev/null
-    else
-        echo "no \"welcome!\" message box within 60 s at $size"
-    fi
+    qv_answer_welcome 60 || echo "$why at $size"
     for ((waited = 0; waited < minutes * 120; waited++)); do
         kill -0 "$bench_pid" 2>/dev/null || break
         sleep 0.5

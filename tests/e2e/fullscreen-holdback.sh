@@ -18,7 +18,7 @@ out=$root/out
 work=$build/fullscreen
 export QV_DRIVER=${QV_DRIVER:-$build/win/qvdriver.exe}
 export QV_LOG=$work/wine.log
-source "$root/tests/e2e/wine-env.sh"
+source "$root/scripts/lib/wine.sh"
 
 main=class:VUV080808_1
 program_pid=""
@@ -82,8 +82,7 @@ settings_file >"$work/qv10cfg"
 started=$(date +%s)
 (cd "$work" && exec wine "$exe") >>"$QV_LOG" 2>&1 &
 program_pid=$!
-qv_driver wait '#32770' 'welcome!' 30000 >/dev/null
-qv_driver click 'welcome!' OK >/dev/null
+qv_answer_welcome 30 || say "$why"
 say "started; the break falls due about 29 minutes from now"
 
 work_until 60

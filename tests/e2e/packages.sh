@@ -4,7 +4,7 @@
 # globals (why, seen, exe, work, out, program_pid, start_program, ...).
 
 source "$root/packaging/zip-names.sh"
-version=$(QV_ROOT=$root && source "$root/tests/e2e/build-env.sh" && qv_version)
+version=$(QV_ROOT=$root && source "$root/scripts/lib/build.sh" && qv_version)
 dist=$root/out/dist
 zip_package=$dist/quorvel-$version-win64.zip
 msi_package=$dist/quorvel-$version-x64.msi

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# End-to-end checks of quorvel.exe under Wine, in a private Xvfb display with a fresh prefix. The
+# End-to-end checks of quorvel.exe under Wine, in private Xvfb displays with fresh prefixes. The
 # checks run in sessions of the program, each in a working directory of its own under
-# $QV_BUILD/e2e, most in a 1024 × 768 virtual desktop, one in a 1920 × 1080 one, and the break
+# $QV_BUILD/e2e, most in a 1024 × 768 virtual desktop, some in a 1920 × 1080 one, and the break
 # screens without a virtual desktop but with a compositor, so that their translucency shows, the
-# last on two monitors.
-# Prints "PASS name" or "FAIL name: why" per check, then the count line
-# "E2E: <n> passed, <m> failed". Screenshots go to out/.
+# last on two monitors. The sessions make groups that need nothing from each other; two lanes (each
+# an Xvfb display with a prefix and wineserver of its own) take the groups in turn and run them
+# side by side.
+# Prints "PASS name" or "FAIL name: why" per check, a group's lines together when the group is
+# done, then the count line "E2E: <n> passed, <m> failed". Screenshots go to out/.
 #
 # No check depends on how fast the machine is: the suite waits for conditions (qv_wait_for, with
 # generous timeouts that cost only when a check fails), and how long a window showed is measured by
@@ -13,7 +15,9 @@
 # moment the program made the window as the system stamped it.
 #
 # Environment: QV_BUILD (default build/), QV_EXE and QV_DRIVER (default $QV_BUILD/win/...),
-# QV_E2E_ONLY (run only the checks whose names match this extended regular expression).
+# QV_E2E_ONLY (an extended regular expression: only the groups that have a check whose name matches
+# it run, each whole, since its checks build on each other), QV_E2E_LANES (default 2; 1 runs the
+# groups one after the other).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,10 +26,10 @@ exe=${QV_EXE:-$build/win/quorvel.exe}
 out=$root/out
 work=$build/e2e
 export QV_DRIVER=${QV_DRIVER:-$build/win/qvdriver.exe}
-export QV_LOG=$work/wine.log
-program_log=$work/quorvel.log
-scratch=$work/first    # the working directory of the session, where the program keeps qv10cfg
-source "$root/tests/e2e/wine-env.sh"
+export QV_LOG=""       # each lane's: wine's output, the driver's messages
+program_log=""         # each lane's: the output of quorvel.exe
+scratch=""             # the working directory of the session, where the program keeps qv10cfg
+source "$root/scripts/lib/wine.sh"
 source "$root/tests/e2e/windows.sh"
 source "$root/tests/e2e/notices.sh"
 source "$root/tests/e2e/stats.sh"
@@ -59,9 +63,11 @@ failed=0
 why=""      # what a failing check saw
 seen=""     # what a passing check saw, when it has more to tell than its name
 reported=""
+results=$work/results    # the lines of each group, by its index in selected
+queue=$work/queue        # the index of the next group to take
 program_pid=""
 watch_pid=""
-watch_file=$work/watch.txt
+watch_file=""
 shown_ms=0      # how long the last watched window showed
 shown_basis=""  # from when: "from its creation" (the program's own time stamp) or "as seen"
 
@@ -114,21 +120,27 @@ wait_visible() {
 }
 
 # watch_window <class>: from now on the driver watches for a window of that class to show and go
-# again (see watch_shown, watch_ends); waits until it listens. Ends an earlier watch.
+# again (see watch_shown, watch_ends); waits until it listens. Ends an earlier watch. A driver that
+# does not listen within 30 s (a wine process can stall at its start on a busy machine) is started
+# once more.
 watch_window() {
-    stop_watching
-    rm -f "$watch_file"
-    timeout 330 wine "$QV_DRIVER" watch "$1" 300000 >"$watch_file" 2>>"$QV_LOG" &
-    watch_pid=$!
-    qv_wait_for 60 "the driver to watch windows of class $1" grep -qx ready "$watch_file"
+    local try
+    for try in 1 2; do
+        stop_watching
+        rm -f "$watch_file"
+        timeout 330 wine "$QV_DRIVER" watch "$1" 300000 >"$watch_file" 2>>"$QV_LOG" &
+        watch_pid=$!
+        qv_wait_for 30 "the driver to watch windows of class $1" grep -qx ready "$watch_file" && return 0
+        echo "the driver did not watch windows of class $1 within 30 s (try $try)" >>"$QV_LOG"
+    done
+    return 1
 }
 
 watcher_ended() { ! kill -0 "$watch_pid" 2>/dev/null; }
 
 stop_watching() {
     [[ -n $watch_pid ]] || return 0
-    kill "$watch_pid" 2>/dev/null || true
-    wait "$watch_pid" 2>/dev/null || true
+    qv_end "$watch_pid"
     watch_pid=""
 }
 
@@ -184,19 +196,6 @@ start_program() {
     program_pid=$!
 }
 
-stop_everything() {
-    if [[ -z $reported ]]; then
-        echo "FAIL environment: the set-up stopped early (see $QV_LOG)"
-        failed=$((failed + 1))
-        report || true
-    fi
-    if program_running; then kill "$program_pid" 2>/dev/null || true; fi
-    stop_watching
-    qv_stop_wine
-    qv_stop_compositor
-    qv_stop_xvfb
-}
-
 # expect_message_box <title> <text> <seconds>: a message box with that title shows that text.
 expect_message_box() {
     local dialog text
@@ -216,9 +215,12 @@ expect_message_box() {
 # (watched from before the click).
 check_message_box() {
     start_program
-    expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 120 || return 1
-    watch_window "$main_class" || return 1
-    qv_driver click 'welcome!' OK >/dev/null || { why="could not click OK"; return 1; }
+    answer_welcome
+}
+
+# The welcome box shows its text; it is answered while the driver watches for the welcome window.
+answer_welcome() {
+    expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 120 && watch_window "$main_class" && qv_answer_welcome 0
 }
 
 # The rectangle of a window of the size $2 (WxH) centred in an area of the size $1 (WxH).
@@ -449,8 +451,11 @@ start_session() {
 # The line of the break settings with the background $1, the rest as by default.
 background() { echo "[4] $1 FALSE TRUE 24 3 32 12 200 112"; }
 
-# name | when (any, or only while the program runs) | check and its arguments, as shell words.
-checks=(
+# The checks, in groups. A group needs nothing from another: it runs in a session (or several) of
+# its own, from its first check to its last, and leaves the program ended; so that groups can run
+# side by side, each on a display and prefix of its own, the longest first.
+# A check: name | when (any, or only while the program runs) | check and its arguments, as shell words.
+checks_first=(
     "start: welcome message box|any|check_message_box"
     "start: welcome window centred|running|check_welcome_shown 60 e2e-welcome.png"
     "start: welcome window hides|running|check_welcome_hides"
@@ -466,7 +471,9 @@ checks=(
     "log-off ends the program|running|check_logoff"
     "log-off saves the settings|any|check_settings_saved"
     'log-off saves the default settings byte for byte|any|check_settings_file "${zoomed_fonts[@]}"'
+)
 
+checks_system_directory=(
     # As the Run key starts it at log-on on a standard account: in the system directory.
     'system directory: program starts|any|start_session "$(system_directory)" desktop 1024x768'
     "system directory: WIN+X switches the scene off|running|check_scene_switched_off"
@@ -475,6 +482,9 @@ checks=(
     'system directory: program starts again|any|start_session "$(system_directory)" desktop 1024x768'
     "system directory: the change is read from the per-user folder|running|check_no_scene"
     "system directory: log-off ends the program again|running|check_logoff"
+)
+
+checks_installer=(
     "packages: the zip holds exactly quorvel.exe and 使用说明.txt|any|check_zip_contents"
     "packages: the zip and the installer hold the executable tested|any|check_packaged_executables"
     "packages: signed exactly when package.sh was given a certificate|any|check_signatures"
@@ -493,7 +503,9 @@ checks=(
     "installer: a higher version replaces it, one entry remains|any|check_msi_upgrade"
     "installer: msiexec /x /qn removes it and its autostart, keeps the user's files|any|check_msi_uninstall"
     "installer: AUTOSTART=0 installs it without the autostart value|any|check_msi_without_autostart"
+)
 
+checks_settings_window=(
     'settings window: program starts without the scene|any|start_session settings desktop 1024x768 "$no_scene"'
     "keyboard: the scene picture and a notice leave it with the user's window|running|check_keyboard_stays"
     "keyboard: the built-in screensaver takes it and gives it back|running|check_screensaver_keyboard"
@@ -510,7 +522,9 @@ checks=(
     "statistics window from the tray menu|running|check_statistics e2e-stats.png"
     "pop-up notice from WIN+K|running|check_pop_notice e2e-popup.png"
     "settings window: log-off ends the program|running|check_logoff"
+)
 
+checks_statistics=(
     # The children's plan and the free mode; a day file of the 400 days before today.
     "statistics: program starts with a prepared day file|any|start_stats_session"
     "statistics: 立即休息 ended by 不再提醒 counts in the day file|running|check_real_break_ended 20"
@@ -519,12 +533,16 @@ checks=(
     "statistics: 每日记录... shows the 30-day chart|running|check_day_chart"
     "statistics: log-off ends the program|running|check_logoff"
     "statistics: the day file keeps 400 days up to today|any|check_days_kept"
+)
 
+checks_zoom=(
     # (1920 + 1080) / 2 / 700 − 1 = 114 %, which the zoom slider's range caps at 100 %: twice the size.
     'zoom on 1920 × 1080: program starts|any|start_session zoom desktop 1920x1080 "$no_scene"'
     "zoom on 1920 × 1080: countdown preview|running|open_settings && check_countdown_preview 自动调节 100 992x660 e2e-countdown-zoom-1920.png"
     "zoom on 1920 × 1080: log-off ends the program|running|check_logoff"
+)
 
+checks_scale150=(
     # 150 %: Wine gives every program the scale of LogPixels and scales no window itself. The
     # screen counts as 1280 × 720 for the zoom: (1280 + 720) / 2 / 700 − 1 = 43 %. The welcome
     # window follows the screen and keeps its size at 100 %.
@@ -540,7 +558,9 @@ checks=(
     "scale 150 %: countdown preview at design size|running|check_countdown_preview 设计尺寸 0 742x492 e2e-countdown-design-150.png"
     "scale 150 %: 立即休息 opens the break window|running|check_break_now e2e-break-bg0-150.png opaque"
     "scale 150 %: log-off ends the program|running|check_logoff && use_scale 100"
+)
 
+checks_break_backgrounds=(
     'break background 0: program starts|any|start_session break0 plain 1024x768 "$no_scene"'
     "break background 0: 立即休息 opens the break window|running|check_break_now e2e-break-bg0.png"
     "break background 0: log-off ends the program|running|check_logoff"
@@ -550,11 +570,16 @@ checks=(
     'break background 8: program starts|any|start_session break8 plain 1024x768 "$(background 8)" "$no_scene"'
     "break background 8: 立即休息 opens the break window|running|check_break_now e2e-break-bg8.png"
     "break background 8: log-off ends the program|running|check_logoff"
+)
+
+checks_changed_settings=(
     'changed settings: program starts with them|any|start_session changed plain 1024x768 "${changed_settings[@]}"'
     "changed settings: 立即休息 opens the break window on background 9|running|check_break_now e2e-break-bg9.png"
     "changed settings: log-off ends the program|running|check_logoff"
     'changed settings: log-off saves them byte for byte|any|check_settings_file "${changed_settings[@]}"'
+)
 
+checks_two_monitors=(
     # Two Xvfb screens joined by Xinerama: Wine reports two monitors, but both at 0,0.
     'two monitors: program starts|any|start_session monitors plain 1024x768,800x600 "$no_scene"'
     "two monitors: Wine reports them|running|check_two_monitors"
@@ -562,27 +587,149 @@ checks=(
     "two monitors: log-off ends the program|running|check_logoff"
 )
 
+# run_check <check>: runs it, prints PASS or FAIL with its name, and notes a failure in group_failed.
 run_check() {
     local name when command
     IFS='|' read -r name when command <<<"$1"
-    [[ -z ${QV_E2E_ONLY:-} || $name =~ $QV_E2E_ONLY ]] || return 0
     why=""
     seen=""
     if [[ $when == running ]] && ! program_running; then
         why="quorvel.exe is not running"
     elif eval "$command"; then
         echo "PASS $name${seen:+: $seen}"
-        passed=$((passed + 1))
         return
     fi
     echo "FAIL $name: ${why:-no reason recorded}"
-    failed=$((failed + 1))
+    group_failed=1
+}
+
+# The groups, the longest first: name (its checks are checks_<name>) | the display it starts on, as
+# use_display takes it.
+groups=(
+    "scale150|desktop 1920x1080@144"
+    "settings_window|desktop 1024x768"
+    "break_backgrounds|plain 1024x768"
+    "first|desktop 1024x768"
+    "installer|desktop 1024x768"
+    "statistics|desktop 1024x768"
+    "changed_settings|plain 1024x768"
+    "two_monitors|plain 1024x768,800x600"
+    "zoom|desktop 1920x1080"
+    "system_directory|desktop 1024x768"
+)
+
+# Whether the group $1 has a check whose name matches QV_E2E_ONLY (every group has without it).
+group_selected() {
+    local -n group_checks=checks_$1
+    local check
+    [[ -n ${QV_E2E_ONLY:-} ]] || return 0
+    for check in "${group_checks[@]}"; do
+        [[ ${check%%|*} =~ $QV_E2E_ONLY ]] && return 0
+    done
+    return 1
+}
+
+# run_group <name> <display mode> <size>: the checks of the group, one after the other, from that
+# display on, at the scale of 100 % until a check sets another, in the working directory
+# $work/<name> unless a session names another. A group that failed may leave programs running:
+# they end with the prefix's server, started anew for the next group.
+run_group() {
+    local -n group_checks=checks_$1
+    local check group_failed=""
+    scratch=$work/$1
+    mkdir -p "$scratch"
+    use_scale 100
+    if ! use_display "$2" "$3"; then
+        echo "FAIL ${1//_/ }: no display $2 $3 (see $QV_LOG)"
+        return
+    fi
+    for check in "${group_checks[@]}"; do
+        run_check "$check"
+    done
+    [[ -z $group_failed ]] && return 0
+    if program_running; then kill "$program_pid" 2>/dev/null || true; fi
+    stop_watching
+    qv_stop_wine
+    qv_start_wine
+}
+
+# Runs the lines given while no other lane prints or takes a group (the lock is on the queue).
+locked() {
+    {
+        flock 9
+        "$@"
+    } 9<"$queue"
+}
+
+# The index in selected of the next group that no lane has taken; fails when none is left.
+take_group() {
+    local next
+    next=$(<"$queue")
+    echo $((next + 1)) >"$queue"
+    ((next < ${#selected[@]})) && echo "$next"
+}
+
+stop_lane() {
+    if program_running; then kill "$program_pid" 2>/dev/null || true; fi
+    stop_watching
+    qv_stop_wine
+    qv_stop_compositor
+    qv_stop_xvfb
+}
+
+# run_lane <number>: a display and prefix of its own, where the lane runs group after group as it
+# takes them. Each group's lines go to $results/<index>, printed whole when the group is done.
+run_lane() {
+    local lane=$1 index started name display
+    export QV_LOG=$work/lane$1/wine.log
+    program_log=$work/lane$1/quorvel.log
+    watch_file=$work/lane$1/watch.txt
+    mkdir -p "$work/lane$1"
+    trap stop_lane EXIT
+    trap 'exit 130' INT TERM
+    qv_start_xvfb
+    locked echo "  lane $lane: creating its Wine prefix on display $DISPLAY (log: $QV_LOG)"
+    qv_make_prefix "$build/wineprefix-e2e$lane"
+    qv_start_wine
+    while index=$(locked take_group); do
+        IFS='|' read -r name display <<<"${selected[index]}"
+        started=$SECONDS
+        run_group "$name" $display >"$results/$index" 2>>"$QV_LOG"
+        echo "  (${name//_/ }: $((SECONDS - started)) s on lane $lane)" >>"$results/$index"
+        touch "$results/$index.done"
+        locked cat "$results/$index"
+    done
 }
 
 report() {
     reported=1
+    echo "e2e time: $SECONDS s"
     echo "E2E: $passed passed, $failed failed"
     ((failed == 0))
+}
+
+# Ends the lanes that still run (the suite was interrupted), and fails when the count was not made.
+stop_everything() {
+    qv_end "${lane_pids[@]}"
+    if [[ -z $reported ]]; then
+        echo "FAIL environment: the suite stopped early"
+        failed=$((failed + 1))
+        report || true
+    fi
+}
+
+# Counts the PASS and FAIL lines of the groups; a group that a lane took but did not finish fails,
+# after the lines it had.
+count_results() {
+    local index name
+    for index in "${!selected[@]}"; do
+        [[ ! -f $results/$index || -f $results/$index.done ]] && continue
+        name=${selected[index]%%|*}
+        echo "FAIL ${name//_/ }: its lane stopped during the group (see $work/lane*/wine.log)" >>"$results/$index"
+        cat "$results/$index"
+    done
+    passed=$(cat "$results"/* | grep -c '^PASS ') || true
+    failed=$(cat "$results"/* | grep -c '^FAIL ') || true
 }
 
 for file in "$exe" "$QV_DRIVER"; do
@@ -593,17 +740,33 @@ for file in "$exe" "$QV_DRIVER"; do
     fi
 done
 
+selected=()
+for group in "${groups[@]}"; do
+    if group_selected "${group%%|*}"; then selected+=("$group"); fi
+done
+if ((${#selected[@]} == 0)); then
+    echo "FAIL filter: no check's name matches QV_E2E_ONLY=$QV_E2E_ONLY"
+    failed=1
+    report || exit 1
+fi
+
 rm -rf "$work" "$out"/e2e-*.png
-mkdir -p "$scratch" "$out"
+mkdir -p "$results" "$out"
+echo 0 >"$queue"
+lane_pids=()
 trap stop_everything EXIT
 trap 'exit 130' INT TERM
-qv_start_xvfb
-echo "  creating the Wine prefix (log: $QV_LOG)"
-qv_make_prefix "$build/wineprefix-e2e"
-qv_start_wine
-# QV_E2E_ONLY=<prefix>: only the checks whose names begin with it (a session of its own).
-for check in "${checks[@]}"; do
-    [[ $check == "${QV_E2E_ONLY:-}"* ]] || continue
-    run_check "$check"
+lanes=${QV_E2E_LANES:-2}
+((lanes <= ${#selected[@]})) || lanes=${#selected[@]}
+for ((lane = 1; lane <= lanes; lane++)); do
+    run_lane "$lane" &
+    lane_pids+=($!)
 done
+for lane in "${!lane_pids[@]}"; do
+    if ! wait "${lane_pids[lane]}"; then
+        echo "FAIL environment: lane $((lane + 1)) stopped (see $work/lane$((lane + 1))/wine.log)" | tee "$results/lane$((lane + 1))"
+    fi
+done
+lane_pids=()
+count_results
 report

@@ -1,43 +1,55 @@
 #!/usr/bin/env bash
-# Fuzzes the files Quorvel reads: builds the fuzz targets of tests/fuzz (clang's libFuzzer with the
-# address and undefined-behaviour sanitizers, build/fuzz), writes the files of the unit tests' file
-# tables out as the first inputs, and runs each target for a fixed number of inputs, printing the
-# inputs run, the time, the coverage and the findings. Not part of ./test.sh.
+# Fuzzes the files Quorvel reads: installs what is missing, builds the fuzz targets of tests/fuzz
+# (clang's libFuzzer with the address and undefined-behaviour sanitizers, build/fuzz), has the unit
+# tests of that build write the files of their file tables out as the first inputs, and runs each
+# target for a number of inputs, printing the inputs run, the time, the coverage and the findings.
 #
 #   tests/fuzz/run.sh [INPUTS] [TARGET...]    INPUTS per target, 1000000 by default; every target by default
 #
+# Environment: QV_FUZZ_SECONDS (each target stops after that many seconds too); QV_FUZZ_BUILD (a
+# build folder that already holds the fuzz targets and the unit tests, used as it is: ./test.sh's
+# smoke passes its sanitized build).
+#
 # A finding (a crash or a failed check) stops its target; the input is kept in
-# build/fuzz/findings/TARGET/ and the report names it. Each one belongs in the unit tests' file table.
+# <build>/findings/TARGET/ and the report names it. Each one belongs in the unit tests' file table.
+# Exit code 0 only when every target ran without a finding.
 set -euo pipefail
 
 QV_ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 export QV_ROOT QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 cd "$QV_ROOT"
-source tests/e2e/build-env.sh
+source scripts/lib/build.sh
 
 inputs=${1:-1000000}
 shift || true
-fuzz=$QV_BUILD/fuzz
 # Which unit tests hold the file table of each target's file.
 declare -A seed_tests=([fuzz_config]='Config.*' [fuzz_dayfile]='DayFile*.*')
 
-qv_install_missing "${QV_FUZZ_PACKAGES[@]}"
-qv_build_native
-qv_build_fuzz
+fuzz=${QV_FUZZ_BUILD:-}
+if [[ -z $fuzz ]]; then
+    fuzz=$QV_BUILD/fuzz
+    qv_install_missing "${QV_FUZZ_PACKAGES[@]}"
+    qv_build_fuzz
+fi
 
 targets=("$@")
-((${#targets[@]})) || targets=("${!seed_tests[@]}")
+((${#targets[@]})) || mapfile -t targets < <(qv_fuzz_targets)
+limits=(-runs="$inputs")
+[[ -z ${QV_FUZZ_SECONDS:-} ]] || limits+=(-max_total_time="$QV_FUZZ_SECONDS")
 findings=0
 for target in "${targets[@]}"; do
     seeds=$fuzz/seeds/$target corpus=$fuzz/corpus/$target found=$fuzz/findings/$target log=$QV_BUILD/logs/$target.log
     rm -rf "$seeds"
-    mkdir -p "$seeds" "$corpus" "$found"
-    QV_FUZZ_SEEDS=$seeds "$QV_BUILD/native/unit_tests" --gtest_filter="${seed_tests[$target]}" --gtest_brief=1 >/dev/null
-    echo "$target: $(find "$seeds" -type f | wc -l) seed files from the unit tests, $inputs inputs"
+    mkdir -p "$seeds" "$corpus" "$found" "$(dirname "$log")"
+    if [[ -n ${seed_tests[$target]:-} ]]; then
+        QV_FUZZ_SEEDS=$seeds "$fuzz/unit_tests" --gtest_filter="${seed_tests[$target]}" --gtest_brief=1 >/dev/null ||
+            echo "  (unit tests failed while they wrote the seeds)"
+    fi
+    echo "$target: $(find "$seeds" -type f | wc -l) seed files from the unit tests, at most $inputs inputs${QV_FUZZ_SECONDS:+ or $QV_FUZZ_SECONDS s}"
     status=0 started=$SECONDS
     # The corpus grows from run to run; the seeds are read with it but not written to.
     (cd "$found" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$fuzz/$target" -runs="$inputs" -seed=1 -max_len=10000 -print_final_stats=1 \
+        "$fuzz/$target" "${limits[@]}" -seed=1 -max_len=10000 -print_final_stats=1 \
         -artifact_prefix="$found/" "$corpus" "$seeds") >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || true)

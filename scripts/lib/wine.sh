@@ -1,7 +1,8 @@
-# Sourced by run.sh and tests/e2e/run-e2e.sh: a private X display (Xvfb) and Wine prefix for
-# quorvel.exe. The caller sets QV_LOG (where the output of wine goes) and QV_DRIVER (the path of
-# qvdriver.exe). Each stop function ends only what the matching start function started: Xvfb by
-# its pid, the wineserver of our own prefix with `wineserver -k`.
+# Sourced by the scripts that run quorvel.exe under Wine (run.sh, the end-to-end suite, the
+# benchmarks under Wine): a private X display (Xvfb) and Wine prefix for it. The caller sets QV_LOG
+# (where the output of wine goes) and QV_DRIVER (the path of qvdriver.exe). Each stop function ends
+# only what the matching start function started: Xvfb by its pid, the wineserver of our own prefix
+# with `wineserver -k`.
 
 QV_XVFB_PID=""
 QV_SERVER_STARTED=""
@@ -55,10 +56,18 @@ qv_start_xvfb() {
     export DISPLAY=:$number
 }
 
+# qv_end <pid>...: ends the processes of ours given by their ids and waits for them.
+qv_end() {
+    local pid
+    for pid in "$@"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+
 qv_stop_xvfb() {
     [[ -n $QV_XVFB_PID ]] || return 0
-    kill "$QV_XVFB_PID" 2>/dev/null || true
-    wait "$QV_XVFB_PID" 2>/dev/null || true
+    qv_end "$QV_XVFB_PID"
     QV_XVFB_PID=""
 }
 
@@ -70,8 +79,7 @@ qv_start_compositor() {
 
 qv_stop_compositor() {
     [[ -n $QV_COMPOSITOR_PID ]] || return 0
-    kill "$QV_COMPOSITOR_PID" 2>/dev/null || true
-    wait "$QV_COMPOSITOR_PID" 2>/dev/null || true
+    qv_end "$QV_COMPOSITOR_PID"
     QV_COMPOSITOR_PID=""
 }
 
@@ -97,9 +105,24 @@ qv_stop_wine() {
     QV_SERVER_STARTED=""
 }
 
-# Asks the driver; its answer goes to stdout, wine's own messages to the log.
+# Asks the driver; its answer goes to stdout, wine's own messages to the log, and so does the answer
+# of a request that failed, with its exit code (124: no answer within a minute).
 qv_driver() {
-    timeout 60 wine "$QV_DRIVER" "$@" 2>>"$QV_LOG"
+    local answer status=0
+    answer=$(timeout 60 wine "$QV_DRIVER" "$@" 2>>"$QV_LOG") || status=$?
+    ((status == 0)) || printf 'qvdriver %s: exit code %d: %s\n' "$*" "$status" "$answer" >>"$QV_LOG"
+    [[ -z $answer ]] || printf '%s\n' "$answer"
+    return "$status"
+}
+
+# qv_answer_welcome <seconds>: quorvel.exe (and every program built on its forms) greets with the
+# "welcome!" message box before anything else; once it shows, within the seconds given, it is
+# answered with OK as a user would. On failure why says what was missing.
+qv_answer_welcome() {
+    qv_wait_for "$1" 'the "welcome!" message box' qv_driver wait '#32770' 'welcome!' 1000 || return 1
+    qv_driver click 'welcome!' OK >/dev/null && return 0
+    why='could not click OK in the "welcome!" message box'
+    return 1
 }
 
 qv_screenshot() {
@@ -119,12 +142,12 @@ qv_screenshot_settled() {
 
 # Takes the screen to $1 after moving the last shot there to $2; whether the two hardly differ.
 screen_still() {
-    local pixels differing
+    local size differing
     [[ -f $1 ]] && mv "$1" "$2"
     qv_screenshot "$1" || return 1
-    pixels=$(identify -format '%[fx:w*h]' "$1")
+    size=$(identify -format '%w %h' "$1")
     differing=$(compare -metric AE "$1" "$2" null: 2>&1) || true
-    [[ $differing =~ ^[0-9]+$ ]] && ((differing * 200 < pixels))
+    [[ $differing =~ ^[0-9]+$ ]] && ((differing * 200 < ${size% *} * ${size#* }))
 }
 
 # A REG_MULTI_SZ value of the strings given, in the hex(7) notation of .reg files.
