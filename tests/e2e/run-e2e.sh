@@ -658,7 +658,7 @@ groups=(
 if [[ -n ${QV_E2E_SCALE_SHOTS:-} ]]; then
     scale_shots 100 96 100 992x660 496x330
     scale_shots 150 144 43 1061x704 742x492
-    scale_shots 200 192 7 1058x703 990x656
+    scale_shots 200 192 7 1055x699 986x653
     groups+=("scale_shots_100|desktop 1920x1080@96" "scale_shots_150|desktop 1920x1080@144" "scale_shots_200|desktop 1920x1080@192")
 fi
 
