@@ -26,7 +26,10 @@ constexpr unsigned DisplayChange = 0x007E;  // wParam bits per pixel, lParam the
 // changed): wParam the new DPI in both halves, lParam points to the rectangle the system suggests
 // for the window at that scale (a TRect on the screen).
 constexpr unsigned DpiChanged = 0x02E0;
+constexpr unsigned MouseMove = 0x0200;
+constexpr unsigned LButtonDown = 0x0201;
 constexpr unsigned LButtonUp = 0x0202;
+constexpr unsigned RButtonDown = 0x0204;
 constexpr unsigned RButtonUp = 0x0205;
 }  // namespace wm
 
@@ -47,7 +50,7 @@ constexpr uintptr_t PBT_APMQUERYSUSPEND = 0, PBT_APMQUERYSUSPENDFAILED = 2, PBT_
 constexpr uint32_t BROADCAST_QUERY_DENY = 0x424D5144;
 
 // Hotkey modifiers and virtual keys (the keys of letters and digits are their capital characters).
-constexpr unsigned MOD_WIN = 8;
+constexpr unsigned MOD_SHIFT = 4, MOD_WIN = 8;
 constexpr int VK_TAB = 9;
 constexpr int VK_RETURN = 13;
 constexpr int VK_SHIFT = 0x10;

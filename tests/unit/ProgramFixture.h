@@ -22,13 +22,24 @@ inline void KeepAsSeed(std::string name, const std::string& content) {
     std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << content;
 }
 
-class ProgramTest : public ::testing::Test {
-protected:
+// The program on a simulated system of its own, started from its working directory (C:\Quorvel
+// unless the test moves it): what every test of ProgramTest runs, and what a case of a table that
+// needs a program of its own makes for itself:
+//     ProgramOnItsOwnSystem program;
+//     program.sys.files.contents["qv10cfg"] = ...;   // the system as the case has it
+//     ASSERT_NO_FATAL_FAILURE(program.Start());
+// The system takes over os() from any other until it goes; the program's windows go first.
+struct ProgramOnItsOwnSystem {
     HeadlessSystem sys;
     std::unique_ptr<TApplication> app = std::make_unique<TApplication>();
 
-    void SetUp() override { RestartRequested = false; }
+    ProgramOnItsOwnSystem() { RestartRequested = false; }
 
+    // The directory the program is started from, which exists.
+    void SetWorkingDirectory(const std::string& directory) {
+        sys.files.currentDirectory = directory;
+        sys.files.folders.insert(directory);
+    }
     // Starts the program as the entry does, up to the message loop.
     void Start() {
         ASSERT_TRUE(CreateProgramWindows());
@@ -69,9 +80,17 @@ protected:
         ShowSettingsPageOf(control);
         sys.Click(control);
     }
+    // The notification area's icons, by their tips.
+    std::vector<std::string> TrayIcons() const {
+        std::vector<std::string> tips;
+        for (const NotifyIconData& icon : sys.shell.trayIcons) tips.push_back(icon.tip);
+        return tips;
+    }
     size_t MessageBoxesWith(const std::string& text) const {
         size_t n = 0;
         for (const MessageBoxCall& b : sys.backend.messageBoxes) n += b.text == text;
         return n;
     }
 };
+
+class ProgramTest : public ::testing::Test, protected ProgramOnItsOwnSystem {};

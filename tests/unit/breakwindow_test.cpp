@@ -268,8 +268,8 @@ TEST_F(BreakWindow, LocksAreReleasedByAnyEndEvenAfterTheModeChanged) {
     EXPECT_TRUE(sys.input.blocked);
     SetMode(0);
     frmSetup->cbxDisableKeyboard.SetChecked(false);
-    EXPECT_EQ(TWForm->Perform(0x0011), 1) << "a log-off is let through";
-    TWForm->Perform(0x0016, 1);
+    EXPECT_EQ(TWForm->Perform(wm::QueryEndSession), 1) << "a log-off is let through";
+    TWForm->Perform(wm::EndSession, 1);
     EXPECT_FALSE(sys.input.blocked);
     EXPECT_EQ(sys.input.cursorCount, 0) << "the cursor was never hidden, so it is not shown twice";
     EXPECT_EQ(Application->FormCount(), 0);

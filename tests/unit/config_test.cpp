@@ -46,6 +46,9 @@ struct ReadCase {
     const char* ending = "\r\n";
 };
 
+// The longest line the file may hold, in characters.
+constexpr size_t MaxLineLength = 255;
+
 // A line of 256 characters: the 256th, a 5, lies beyond the line's 255 characters.
 const std::string LongLine = "[5] 3 " + std::string(248, '0') + "45";
 
@@ -195,19 +198,17 @@ TEST_F(Config, ReadingAFile) {
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessSystem local;
-        TApplication localApp;
-        local.files.contents["qv10cfg"] = File(c.lines, c.ending);
-        KeepAsSeed(c.name, local.files.contents["qv10cfg"]);
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.sys.files.contents["qv10cfg"] = File(c.lines, c.ending);
+        KeepAsSeed(c.name, program.sys.files.contents["qv10cfg"]);
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         c.check(*frmSetup);
         std::vector<std::string> errors;
-        for (const MessageBoxCall& b : local.backend.messageBoxes)
+        for (const MessageBoxCall& b : program.sys.backend.messageBoxes)
             if (b.flags & MB_ICONERROR) errors.push_back(b.text);
         ASSERT_EQ(errors.size(), c.bad.empty() ? 0u : 1u);
         for (const std::string& value : c.bad) EXPECT_NE(errors[0].find(value), std::string::npos) << value;
         EXPECT_EQ(frmSetup->PlanInForce().BreakInterval - 1, frmMain->CycleMinutes) << "a plan is in force";
-        localApp.DestroyForms();
     }
 }
 
@@ -246,17 +247,16 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
                                   "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] 0", "[7] TRUE FALSE"});
     for (const bool failMove : {false, true}) {
         SCOPED_TRACE(failMove ? "the replace fails" : "the write stops half-way");
-        HeadlessSystem local;
-        TApplication localApp;
-        local.files.contents["qv10cfg"] = old;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.sys.files.contents["qv10cfg"] = old;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         frmSetup->updSCR.SetPosition(9);
-        (failMove ? local.files.failMoves : local.files.failWrites) = true;
-        localApp.DestroyForms();
-        EXPECT_EQ(local.files.contents.at("qv10cfg"), old);
-        EXPECT_EQ(local.files.contents.count("qv10cfg.tmp"), 0u);
+        (failMove ? program.sys.files.failMoves : program.sys.files.failWrites) = true;
+        EndProgram();
+        EXPECT_EQ(program.sys.files.contents.at("qv10cfg"), old);
+        EXPECT_EQ(program.sys.files.contents.count("qv10cfg.tmp"), 0u);
         // The settings file's error box (the day file, which fails too, has its own).
-        const auto& boxes = local.backend.messageBoxes;
+        const auto& boxes = program.sys.backend.messageBoxes;
         const auto box = std::find_if(boxes.begin(), boxes.end(),
                                       [](const MessageBoxCall& b) { return b.text.find("qv10cfg") != std::string::npos; });
         ASSERT_NE(box, boxes.end());
@@ -264,11 +264,25 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
     }
 }
 
+// Nine lines of the longest length a line may have, then a megabyte more: every line is read, and
+// the reader takes no more than 8 KiB of the file, room enough for the nine lines (2,313 bytes).
 TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
-    sys.files.contents["qv10cfg"] = File({"[0] 4", "[1] 2 45"}) + std::string(1 << 20, 'x');
+    std::string file;
+    for (const std::string& line : {std::string(Warning), std::string("[0] 4"), std::string("[1] 2 45"),
+                                   std::string("[2] 5 1 TRUE 10 TRUE 30 FALSE 0"), std::string("[3] FALSE"),
+                                   std::string("[4] 0 FALSE TRUE 24 3 32 12 200 112"), std::string("[5] 0 0"),
+                                   std::string("[6] 0"), std::string("[7] FALSE FALSE TRUE 90")})
+        file += line + " " + std::string(MaxLineLength - line.size() - 1, '9') + "\r\n";  // extra values, ignored
+    ASSERT_EQ(file.size(), 9 * (MaxLineLength + 2));
+    sys.files.contents["qv10cfg"] = file + std::string(1 << 20, 'x');
     Start();
+    EXPECT_EQ(sys.backend.messageBoxes.size(), 1u) << "the welcome box only: no error";
+    EXPECT_EQ(frmSetup->cbxBreakPlanPreSet.ItemIndex(), 4);
     EXPECT_EQ(frmSetup->rbxSelectBreakMode.ItemIndex(), 2);
-    EXPECT_LE(sys.files.bytesRead, 16384u) << "a few kilobytes at most";
+    EXPECT_EQ(frmSetup->updSCR.Position(), 5);
+    EXPECT_FALSE(frmSetup->cbxShowSOT.Checked());
+    EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Position(), 90) << "the last line is read in full";
+    EXPECT_LE(sys.files.bytesRead, 8u * 1024);
 }
 
 TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
@@ -290,28 +304,27 @@ TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessSystem local;
-        TApplication localApp;
-        local.files.contents["qv10cfg"] = c.content;
+        ProgramOnItsOwnSystem program;
+        program.sys.files.contents["qv10cfg"] = c.content;
         KeepAsSeed(c.name, c.content);
-        if (c.unreadableAtStart) local.files.unreadable.insert("qv10cfg");
-        ASSERT_TRUE(CreateProgramWindows());
+        if (c.unreadableAtStart) program.sys.files.unreadable.insert("qv10cfg");
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         frmSetup->updSCR.SetPosition(9);
-        if (!c.unreadableAtEnd) local.files.unreadable.clear();
-        const size_t boxes = local.backend.messageBoxes.size();
-        localApp.DestroyForms();
-        EXPECT_EQ(local.files.contents.count("qv10cfg.bak"), c.kept ? 1u : 0u);
+        if (!c.unreadableAtEnd) program.sys.files.unreadable.clear();
+        const size_t boxes = program.sys.backend.messageBoxes.size();
+        EndProgram();
+        EXPECT_EQ(program.sys.files.contents.count("qv10cfg.bak"), c.kept ? 1u : 0u);
         if (c.kept) {
-            EXPECT_EQ(local.files.contents.at("qv10cfg.bak"), c.content) << "the file as it was";
+            EXPECT_EQ(program.sys.files.contents.at("qv10cfg.bak"), c.content) << "the file as it was";
         }
-        const std::string& now = local.files.contents.at("qv10cfg");
+        const std::string& now = program.sys.files.contents.at("qv10cfg");
         if (c.savedSecondLine.empty()) {
             EXPECT_EQ(now, c.content) << "never overwritten without the copy";
-            ASSERT_EQ(local.backend.messageBoxes.size(), boxes + 1);
-            EXPECT_NE(local.backend.messageBoxes.back().text.find("qv10cfg"), std::string::npos);
+            ASSERT_EQ(program.sys.backend.messageBoxes.size(), boxes + 1);
+            EXPECT_NE(program.sys.backend.messageBoxes.back().text.find("qv10cfg"), std::string::npos);
         } else {
             EXPECT_NE(now.find("\r\n" + c.savedSecondLine + "\r\n[2] 9 "), std::string::npos) << "saved";
-            EXPECT_EQ(local.backend.messageBoxes.size(), boxes);
+            EXPECT_EQ(program.sys.backend.messageBoxes.size(), boxes);
         }
     }
 }
@@ -370,17 +383,15 @@ TEST_F(Config, TheCatalogueListsTheSystemsScreenSavers) {
 TEST_F(Config, WindowsDirectoriesOfAnyLength) {
     for (const size_t length : {127u, 128u, 300u, 32000u}) {
         SCOPED_TRACE(length);
-        HeadlessSystem local;
-        TApplication localApp;
-        local.files.windowsDirectory = "D:\\" + std::string(length - 3, 'w');
-        local.files.systemDirectory = local.files.windowsDirectory + "\\system32";
-        local.files.listings[local.files.windowsDirectory] = {"a.scr"};
-        local.files.listings[local.files.systemDirectory] = {"b.scr"};
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.sys.files.windowsDirectory = "D:\\" + std::string(length - 3, 'w');
+        program.sys.files.systemDirectory = program.sys.files.windowsDirectory + "\\system32";
+        program.sys.files.listings[program.sys.files.windowsDirectory] = {"a.scr"};
+        program.sys.files.listings[program.sys.files.systemDirectory] = {"b.scr"};
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         ASSERT_EQ(frmSetup->cbbSCRSavers.ItemCount(), 4);
-        EXPECT_EQ(frmSetup->cbbSCRSavers.Items()[2], local.files.windowsDirectory + "\\a.scr");
-        EXPECT_EQ(frmSetup->cbbSCRSavers.Items()[3], local.files.systemDirectory + "\\b.scr");
-        localApp.DestroyForms();
+        EXPECT_EQ(frmSetup->cbbSCRSavers.Items()[2], program.sys.files.windowsDirectory + "\\a.scr");
+        EXPECT_EQ(frmSetup->cbbSCRSavers.Items()[3], program.sys.files.systemDirectory + "\\b.scr");
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(Countdown, OnlyItsOwnEndClosesIt) {
     frmBreakHint->Close();
     sys.backend.Pump();
     EXPECT_NE(frmBreakHint, nullptr) << "the close box and Alt+F4 are refused";
-    EXPECT_EQ(frmBreakHint->Perform(0x0011), 1) << "a log-off is never held up";
+    EXPECT_EQ(frmBreakHint->Perform(wm::QueryEndSession), 1) << "a log-off is never held up";
 }
 
 TEST_F(Countdown, AcknowledgedItReturnsTenSecondsBeforeTheBreak) {
@@ -182,10 +182,9 @@ TEST_F(Countdown, ZoomOnTheScreenAndResizing) {
         {{1920, 1080}, 1, {464, 210, 464 + 992, 210 + 660}, false},
     };
     for (const Case& c : cases) {
-        HeadlessSystem local;
-        TApplication localApp;
-        local.display.screen = c.screen;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.sys.display.screen = c.screen;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         frmSetup->cbbZoomRate1.SetItemIndex(c.zoomChoice);
         frmMain->BreakTimerTimer();
         EXPECT_EQ(frmBreakHint->BoundsRect(), c.bounds) << c.screen.cx << " zoom " << c.zoomChoice;
@@ -196,7 +195,6 @@ TEST_F(Countdown, ZoomOnTheScreenAndResizing) {
             EXPECT_EQ(frmBreakHint->btnBreak.Font().Size(), 11 + 10) << "the buttons' too";
             EXPECT_EQ(frmBreakHint->cbxToggleDesktop.Font().Size(), 11 + 10) << "and the check box's";
         }
-        localApp.DestroyForms();
     }
 }
 

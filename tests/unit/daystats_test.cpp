@@ -229,31 +229,31 @@ TEST_F(DayFile, AFileThatCannotBeWrittenOrReadIsLeftAsItWasAndReportedOnce) {
     const std::string old = "2026-12-14 300 5 4 0 20 0 0 10 90\r\n";
     for (const bool unreadable : {false, true}) {
         SCOPED_TRACE(unreadable ? "the file cannot be read" : "the write stops half-way, as in a crash");
-        HeadlessSystem local;
-        TApplication localApp;
-        local.files.contents["qv10hist"] = old;
+        ProgramOnItsOwnSystem program;
+        program.sys.files.contents["qv10hist"] = old;
         KeepAsSeed("a day", old);
-        ASSERT_TRUE(CreateProgramWindows());
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         if (unreadable)
-            local.files.unreadable.insert("qv10hist");
+            program.sys.files.unreadable.insert("qv10hist");
         else
-            local.files.failWrites = true;
+            program.sys.files.failWrites = true;
         for (int i = 0; i < 2; ++i) {
             frmMain->NBreakNow.Click();
-            local.backend.Advance(310000);
-            local.MouseMove(400, 400);
-            local.Click(500, 500);
+            program.Advance(310000);
+            program.sys.MouseMove(400, 400);
+            program.sys.Click(500, 500);
         }
-        EXPECT_EQ(local.files.contents.at("qv10hist"), old) << "not replaced by this run's days alone";
-        EXPECT_EQ(local.files.contents.count("qv10hist.tmp"), 0u);
+        EXPECT_EQ(program.sys.files.contents.at("qv10hist"), old) << "not replaced by this run's days alone";
+        EXPECT_EQ(program.sys.files.contents.count("qv10hist.tmp"), 0u);
         size_t boxes = 0;
-        for (const MessageBoxCall& b : local.backend.messageBoxes) boxes += b.text.find("qv10hist") != std::string::npos;
+        for (const MessageBoxCall& b : program.sys.backend.messageBoxes)
+            boxes += b.text.find("qv10hist") != std::string::npos;
         EXPECT_EQ(boxes, 1u);
 
-        local.files.failWrites = false;
-        local.files.unreadable.clear();
-        localApp.DestroyForms();
-        const std::vector<DayRecord> days = ParseDayFile(local.files.contents.at("qv10hist"));
+        program.sys.files.failWrites = false;
+        program.sys.files.unreadable.clear();
+        EndProgram();
+        const std::vector<DayRecord> days = ParseDayFile(program.sys.files.contents.at("qv10hist"));
         ASSERT_EQ(days.size(), 2u);
         EXPECT_EQ(days[0].Totals.ManualBreaks, 2u) << "nothing of the run is lost";
         EXPECT_EQ(days[1].Totals.WorkedMinutes, 300u);

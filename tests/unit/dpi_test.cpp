@@ -218,16 +218,14 @@ TEST(ScreenSizeRules, ReadTheScreenIn96DpiPixels) {
         {{1024, 768}, 120, 0, 2},     // 819 × 614: (819 + 614) / 2 = 716, 716 / 700 − 1 = 2 %
     };
     for (const Case& c : cases) {
-        HeadlessSystem sys;
-        TApplication app;
-        sys.display.screen = c.screen;
-        sys.display.dpi = c.dpi;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.sys.display.screen = c.screen;
+        program.sys.display.dpi = c.dpi;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         frmMain->NBreakDemo.Click();  // the countdown takes its zoom from the screen when it opens
         ASSERT_NE(frmBreakHint, nullptr);
         EXPECT_EQ(frmSetup->ScreenFontIncrement(), c.fontIncrement) << c.screen.cx << " at " << c.dpi;
         EXPECT_EQ(frmSetup->ScrollBar1.Position(), c.autoZoom) << c.screen.cx << " at " << c.dpi;
-        app.DestroyForms();
     }
 }
 

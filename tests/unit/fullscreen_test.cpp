@@ -5,15 +5,6 @@ namespace {
 
 constexpr uint32_t Minute = 60000;
 
-// Minutes worked on a system of a test's own: input in the middle of each minute.
-void WorkOn(HeadlessSystem& system, int minutes) {
-    for (int i = 0; i < minutes; ++i) {
-        system.backend.Advance(Minute / 2);
-        system.os.UserInput();
-        system.backend.Advance(Minute / 2);
-    }
-}
-
 class FullScreen : public ProgramTest {
 protected:
     // The standard adult plan: the countdown opens at the 49th active tick.
@@ -42,13 +33,11 @@ TEST_F(FullScreen, WhatTheShellReportsDecidesTheHoldBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
-        HeadlessSystem local;
-        TApplication localApp;
-        ASSERT_TRUE(CreateProgramWindows());
-        local.shell.notificationState = c.state;
-        WorkOn(local, 49);
+        ProgramOnItsOwnSystem program;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
+        program.sys.shell.notificationState = c.state;
+        program.Work(49);
         EXPECT_EQ(Application->FindForm("frmBreakHint") == nullptr, c.held);
-        localApp.DestroyForms();
     }
 }
 
@@ -88,15 +77,13 @@ TEST_F(FullScreen, AForegroundWindowOfAnotherProgramOverItsWholeMonitor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessSystem local;
-        TApplication localApp;
+        ProgramOnItsOwnSystem program;
         if (c.twoMonitors)
-            local.os.SetMonitors({{primary, {0, 0, 1024, 738}, true}, {second, {-1280, 0, 0, 1024}, false}});
-        ASSERT_TRUE(CreateProgramWindows());
-        for (const ExternalWindow& w : c.opened) local.OpenWindow(w);
-        WorkOn(local, 49);
+            program.sys.os.SetMonitors({{primary, {0, 0, 1024, 738}, true}, {second, {-1280, 0, 0, 1024}, false}});
+        ASSERT_NO_FATAL_FAILURE(program.Start());
+        for (const ExternalWindow& w : c.opened) program.sys.OpenWindow(w);
+        program.Work(49);
         EXPECT_EQ(Application->FindForm("frmBreakHint") == nullptr, c.held);
-        localApp.DestroyForms();
     }
 }
 
@@ -192,15 +179,14 @@ TEST_F(FullScreen, TheSettingsAreStoredAtTheEndOfTheLastLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastLine);
-        HeadlessSystem local;
-        TApplication localApp;
-        local.files.contents["qv10cfg"] = warning + "\r\n" + lines + c.lastLine + "\r\n";
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.sys.files.contents["qv10cfg"] = warning + "\r\n" + lines + c.lastLine + "\r\n";
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         EXPECT_EQ(frmSetup->cbxDelayBreakForFullScreen.Checked(), c.on);
         EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Position(), c.limit);
         EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Enabled(), c.on);
-        localApp.DestroyForms();
-        EXPECT_EQ(local.files.contents.at("qv10cfg"), warning + "\r\n" + lines + c.written + "\r\n");
+        EndProgram();
+        EXPECT_EQ(program.sys.files.contents.at("qv10cfg"), warning + "\r\n" + lines + c.written + "\r\n");
     }
 }
 

@@ -88,13 +88,12 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessSystem local;
-        TApplication localApp;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         TfrmMain& m = *frmMain;
         m.DetectPauseTimer.SetEnabled(false);  // only this test's events
         for (int step = 0; step < c.steps; ++step) {
-            local.backend.Advance(20 * 60000);
+            program.Advance(20 * 60000);
             c.record(m);
         }
         size_t events = 0;
@@ -102,12 +101,12 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
         EXPECT_LE(events, 2000u);
         EXPECT_GE(events, 1500u) << "the recent events stay";
         EXPECT_EQ(m.History.front().front().Kind, ActivityKind::ProgramStart);
-        EXPECT_EQ(m.History.back().back().StartTick, local.os.GetTickCount()) << "the last event stays";
-        const TDateTime lastEvent = local.os.Now();
-        local.backend.Advance(60000);  // the statistics a minute later
+        EXPECT_EQ(m.History.back().back().StartTick, program.sys.os.GetTickCount()) << "the last event stays";
+        const TDateTime lastEvent = program.sys.os.Now();
+        program.Advance(60000);  // the statistics a minute later
 
         m.NStat.Click();
-        const TDateTime started = TickToClock(local.time.startTick);
+        const TDateTime started = TickToClock(program.sys.time.startTick);
         EXPECT_EQ(frmStat->lblAppStartTime.Caption(), DropSeconds(DateTimeToStr(started)));
         EXPECT_EQ(frmStat->lblAppTimeUsed.Caption(), "20天 20:01");
         if (m.History.size() > 1) {
@@ -123,7 +122,6 @@ TEST_F(History, MonthsOfRunningKeepTheHistoryWithinItsLimit) {
         }
         EXPECT_EQ(due, c.breaks);
         EXPECT_EQ(taken, c.breaks);
-        localApp.DestroyForms();
     }
 }
 

@@ -555,10 +555,9 @@ TEST_P(BreakOnMonitors, TheSceneLiesOverEveryMonitor) {
 // A window the user moved to another monitor keeps its place there: the pop-up notice, shown again
 // while it is open, is moved only as far as that monitor's work area asks.
 TEST(RememberedPlaces, AreKeptOnTheNearestMonitorsWorkArea) {
-    HeadlessSystem sys;
-    TApplication app;
-    sys.os.SetMonitors({LeftOfPrimary, {{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}});
-    ASSERT_TRUE(CreateProgramWindows());
+    ProgramOnItsOwnSystem program;
+    program.sys.os.SetMonitors({LeftOfPrimary, {{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}});
+    ASSERT_NO_FATAL_FAILURE(program.Start());
     frmMain->NDisableSelfSCR.Click();
     ASSERT_NE(frmPopHint, nullptr);
     EXPECT_EQ(frmPopHint->Left(), 138);
@@ -569,7 +568,6 @@ TEST(RememberedPlaces, AreKeptOnTheNearestMonitorsWorkArea) {
     ASSERT_NE(frmPopHint, nullptr);
     EXPECT_EQ(frmPopHint->Caption(), "Quorvel软件提示");
     EXPECT_EQ(frmPopHint->BoundsRect(), (TRect{-1100, 728 - height, -1100 + frmPopHint->Width(), 728}));
-    app.DestroyForms();
 }
 
 }  // namespace

@@ -55,23 +55,15 @@ protected:
 };
 
 // The program started on a system of its own, with the user's file, an autostart value and a policy.
-struct ProgramWithPolicy {
-    HeadlessSystem sys;
-    TApplication app;
+struct ProgramWithPolicy : ProgramOnItsOwnSystem {
     explicit ProgramWithPolicy(const Values& policy) {
         sys.files.contents["qv10cfg"] = UserFile;
         sys.registry.keys[RunKeyName]["Quorvel"] = "C:\\Program Files\\Quorvel\\quorvel.exe";
         sys.registry.keys[PolicyKeyName] = {policy.begin(), policy.end()};
-        EXPECT_TRUE(CreateProgramWindows());
-        sys.backend.Pump();
+        Start();
     }
-    ~ProgramWithPolicy() { app.DestroyForms(); }
     bool AutoStartValue() { return sys.registry.keys[RunKeyName].count("Quorvel") != 0; }
-    size_t Asked() {
-        size_t n = 0;
-        for (const MessageBoxCall& b : sys.backend.messageBoxes) n += b.text == "你真要取消开机自动运行吗？";
-        return n;
-    }
+    size_t Asked() const { return MessageBoxesWith("你真要取消开机自动运行吗？"); }
 };
 
 TEST(PolicyAtStart, EachValueAndItsAbsence) {

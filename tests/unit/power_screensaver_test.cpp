@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uintptr_t QuerySuspend = 0, QuerySuspendFailed = 2, Resumed = 7;
-
 using Power = ProgramTest;
 
 TEST_F(Power, ManualStandByAndHibernation) {
@@ -52,27 +50,27 @@ TEST_F(Power, ManualStandByAndHibernation) {
 TEST_F(Power, OutsideSuspensionsAreAskedAboutAndRecorded) {
     Start();
     sys.backend.messageBoxAnswers = {IDNO};
-    EXPECT_EQ(frmMain->Perform(0x0218, QuerySuspend), static_cast<intptr_t>(BROADCAST_QUERY_DENY));
+    EXPECT_FALSE(sys.PowerBroadcast(PBT_APMQUERYSUSPEND)) << "the user says no";
     EXPECT_EQ(MessageBoxesWith("系统正准备挂机,要继续吗?"), 1u);
     EXPECT_EQ(CurrentCycle().size(), 1u) << "a denied suspension records nothing";
 
-    EXPECT_EQ(frmMain->Perform(0x0218, QuerySuspend), 1);
+    EXPECT_TRUE(sys.PowerBroadcast(PBT_APMQUERYSUSPEND));
     EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::OutsideSuspend);
-    frmMain->Perform(0x0218, QuerySuspendFailed);
+    sys.PowerBroadcast(PBT_APMQUERYSUSPENDFAILED);
     EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::OutsideSuspendFailed);
 
     frmSetup->cbxHarwareIsLaptop.SetChecked(true);
     const size_t boxes = sys.backend.messageBoxes.size();
-    frmMain->Perform(0x0218, QuerySuspend);
+    EXPECT_TRUE(sys.PowerBroadcast(PBT_APMQUERYSUSPEND));
     EXPECT_EQ(sys.backend.messageBoxes.size(), boxes) << "a laptop is not asked";
     EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::OutsideSuspend);
 
     SelfInitiatedPowerAction = true;
     const size_t events = CurrentCycle().size();
-    frmMain->Perform(0x0218, QuerySuspend);
-    frmMain->Perform(0x0218, QuerySuspendFailed);
+    EXPECT_TRUE(sys.PowerBroadcast(PBT_APMQUERYSUSPEND));
+    sys.PowerBroadcast(PBT_APMQUERYSUSPENDFAILED);
     EXPECT_EQ(CurrentCycle().size(), events) << "the program's own request is recorded once, by itself";
-    frmMain->Perform(0x0218, Resumed);
+    sys.PowerBroadcast(PBT_APMRESUMESUSPEND);
     EXPECT_FALSE(SelfInitiatedPowerAction);
     EXPECT_EQ(CurrentCycle().back().EndTick, sys.os.GetTickCount()) << "the power event is closed at resume";
 }
@@ -115,7 +113,7 @@ TEST_F(ScreenSaver, TheMenuSwitchConfirmsWithANotice) {
     const TForm* notice = frmPopHint;
 
     Advance(1000);
-    frmMain->Perform(0x0312, 5, 0x004B0008);  // WIN+K switches it on again
+    sys.Hotkey(MOD_WIN, 'K');  // switches it on again
     EXPECT_TRUE(frmSetup->cbxEnableSelfSCR.Checked());
     EXPECT_EQ(frmMain->NDisableSelfSCR.Caption(), "已启用,点击禁用");
     EXPECT_EQ(frmPopHint, notice) << "the open notice takes the new text";
@@ -134,10 +132,10 @@ TEST_F(ScreenSaver, StartsByCommandEvenWhenSwitchedOff) {
     frmSetup->cbxEnableSelfSCR.SetChecked(false);
     frmMain->NLaunchSelfSCRClick(nullptr);  // the automatic start
     EXPECT_FALSE(FormOpen("frmScrQVRT"));
-    frmMain->Perform(0x0312, 1, 0x00530008);  // WIN+S
+    sys.Hotkey(MOD_WIN, 'S');
     EXPECT_TRUE(FormOpen("frmScrQVRT"));
     EXPECT_EQ(CurrentCycle().back().Kind, ActivityKind::ManualScreenSaver);
-    frmMain->Perform(0x0312, 1, 0x0053000C);  // WIN+SHIFT+S does nothing
+    sys.Hotkey(MOD_WIN | MOD_SHIFT, 'S');  // does nothing
     EXPECT_EQ(std::count_if(CurrentCycle().begin(), CurrentCycle().end(),
                             [](const ActivityEvent& e) { return e.Kind == ActivityKind::ManualScreenSaver; }),
               1);
@@ -238,16 +236,16 @@ TEST_F(Shortcuts, RegisteredAtStartAndGoneAtTheEnd) {
 
 TEST_F(Shortcuts, KeysAndMenuStarts) {
     Start();
-    const std::pair<intptr_t, const char*> keys[] = {
-        {0x005A0008, "ShellExecute(open,notepad,,,5)"},
-        {0x00430008, "ShellExecute(open,calc,,,1)"},
-        {0x00360008, "ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL Main.cpl,,1)"},
+    const std::pair<unsigned, const char*> keys[] = {
+        {'Z', "ShellExecute(open,notepad,,,5)"},
+        {'C', "ShellExecute(open,calc,,,1)"},
+        {'6', "ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL Main.cpl,,1)"},
     };
-    for (const auto& [lParam, call] : keys) {
-        frmMain->Perform(0x0312, 0, lParam);
+    for (const auto& [key, call] : keys) {
+        sys.Hotkey(MOD_WIN, key);
         EXPECT_TRUE(sys.os.Called(call)) << call;
     }
-    frmMain->Perform(0x0312, 0, 0x00580008);  // WIN+X
+    sys.Hotkey(MOD_WIN, 'X');
     EXPECT_FALSE(frmSetup->cbxShowSOT.Checked());
     frmMain->NCalendar.Click();
     EXPECT_TRUE(sys.os.Called("ShellExecute(," + frmSetup->CalendarPageAddress));
@@ -329,25 +327,23 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessSystem local;
-        TApplication localApp;
-        local.files.currentDirectory = c.currentDirectory;
-        local.files.folders.insert(c.currentDirectory);
-        ASSERT_TRUE(CreateProgramWindows());
-        local.files.failWrites = !c.writable;
-        const size_t boxes = local.backend.messageBoxes.size();
+        ProgramOnItsOwnSystem program;
+        program.SetWorkingDirectory(c.currentDirectory);
+        ASSERT_NO_FATAL_FAILURE(program.Start());
+        program.sys.files.failWrites = !c.writable;
+        const size_t boxes = program.sys.backend.messageBoxes.size();
         frmMain->NMyWeb.Click();
         frmSetup->lblHelp_PowerSetup.Click();  // the power page's "帮助" opens it too
         if (!c.writable) {
-            EXPECT_FALSE(local.os.Called("ShellExecute"));
-            ASSERT_EQ(local.backend.messageBoxes.size(), boxes + 2);
-            EXPECT_NE(local.backend.messageBoxes.back().text.find(page), std::string::npos);
-            localApp.DestroyForms();
+            EXPECT_FALSE(program.sys.os.Called("ShellExecute"));
+            ASSERT_EQ(program.sys.backend.messageBoxes.size(), boxes + 2);
+            EXPECT_NE(program.sys.backend.messageBoxes.back().text.find(page), std::string::npos);
             continue;
         }
-        EXPECT_EQ(local.os.CountCalls("ShellExecute(," + page + ",,,1)"), 2u) << "opened from where it was written";
-        ASSERT_TRUE(local.os.FileExists(page));
-        const std::string& html = local.files.contents.at(page);
+        EXPECT_EQ(program.sys.os.CountCalls("ShellExecute(," + page + ",,,1)"), 2u)
+            << "opened from where it was written";
+        ASSERT_TRUE(program.sys.os.FileExists(page));
+        const std::string& html = program.sys.files.contents.at(page);
         for (const std::string& part : {std::string("<meta charset=\"utf-8\">"), std::string("休息演示"),
                                         std::string("立即休息"), std::string("WIN+S"),
                                         std::string("WIN+K"), std::string("WIN+X"), std::string("自由模式"),
@@ -355,21 +351,30 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
                                         c.shownPath})
             EXPECT_NE(html.find(part), std::string::npos) << part;
         EXPECT_EQ(html.find("{{"), std::string::npos) << "no mark left to fill in";
-        localApp.DestroyForms();
     }
 }
 
+// The dialog the shell starts comes to the front; the program moves it on by keys (CTRL+PAGE
+// DOWN) to the page of the power schemes, or of hibernation on a laptop.
 TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
-    Start();
-    ClickInSettings(frmSetup->btnPowerSetup);
-    EXPECT_EQ(sys.os.CountCalls("keybd_event"), 0u) << "no dialog, no keys";
-    sys.windows.external.push_back({"#32770", "电源选项 属性"});
-    frmSetup->cbxHarwareIsLaptop.SetChecked(true);
-    sys.Click(frmSetup->btnPowerSetup);
-    EXPECT_EQ(sys.os.CountCalls("keybd_event(17,down)"), 4u);
-    EXPECT_EQ(sys.os.CountCalls("keybd_event(34,up)"), 4u);
-    EXPECT_TRUE(sys.os.Called("ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL powercfg.cpl"));
-    EXPECT_TRUE(sys.os.Called("Sleep(1000)"));
+    const std::vector<uint16_t> nextPage = {VK_CONTROL, VK_NEXT};
+    struct Case {
+        const char* name;
+        bool laptop;
+        int pages;
+    };
+    for (const Case& c : {Case{"a desktop", false, 2}, Case{"a laptop", true, 4}}) {
+        SCOPED_TRACE(c.name);
+        ProgramOnItsOwnSystem program;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
+        frmSetup->cbxHarwareIsLaptop.SetChecked(c.laptop);
+        program.sys.shell.windowsOfStarts["RunDll32.exe"] = {"#32770", "电源选项 属性"};
+        program.ClickInSettings(frmSetup->btnPowerSetup);
+        ASSERT_EQ(program.sys.windows.external.size(), 1u);
+        std::vector<uint16_t> expected;
+        for (int page = 0; page < c.pages; ++page) expected.insert(expected.end(), nextPage.begin(), nextPage.end());
+        EXPECT_EQ(program.sys.windows.external[0].keys, expected);
+    }
 }
 
 TEST_F(Shortcuts, AutostartValue) {

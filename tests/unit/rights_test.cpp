@@ -1,6 +1,7 @@
 // A standard account: the machine's Run key and the system's directories refuse writes. Autostart
 // and the settings file find the places this user may write.
 #include "about/uniAboutQV.h"
+#include "toolkit/SysUtils.h"
 #include "ProgramFixture.h"
 
 namespace {
@@ -17,9 +18,10 @@ protected:
         if (k == sys.registry.keys.end() || !k->second.count("Quorvel")) return "";
         return k->second.at("Quorvel").text;
     }
+    // The user clicks the switch in the settings window and answers its question.
     void SwitchAutoStart(int answer) {
         sys.backend.messageBoxAnswers = {answer};
-        frmSetup->cbxEnableStartUpWithSys.Click();
+        ClickInSettings(frmSetup->cbxEnableStartUpWithSys);
     }
 };
 
@@ -42,21 +44,19 @@ TEST_F(Rights, AutostartGoesWhereThisAccountMayWrite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessSystem local;
-        TApplication localApp;
-        local.registry.restrictedKeys = c.restricted;
-        if (!c.machineBefore.empty()) local.registry.keys[MachineRun]["Quorvel"] = c.machineBefore;
-        if (!c.userBefore.empty()) local.registry.keys[UserRun]["Quorvel"] = c.userBefore;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.sys.registry.restrictedKeys = c.restricted;
+        if (!c.machineBefore.empty()) program.sys.registry.keys[MachineRun]["Quorvel"] = c.machineBefore;
+        if (!c.userBefore.empty()) program.sys.registry.keys[UserRun]["Quorvel"] = c.userBefore;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         auto value = [&](const std::string& key) {
-            const auto& values = local.registry.keys[key];
+            const auto& values = program.sys.registry.keys[key];
             return values.count("Quorvel") ? values.at("Quorvel").text : std::string();
         };
         EXPECT_EQ(value(MachineRun), c.machineAfter);
         EXPECT_EQ(value(UserRun), c.userAfter);
         EXPECT_EQ(frmSetup->cbxEnableStartUpWithSys.Checked(), c.switchOn) << "the switch shows whether a value exists";
-        EXPECT_EQ(local.backend.messageBoxes.size(), 1u) << "the welcome box only: no question, no error";
-        localApp.DestroyForms();
+        EXPECT_EQ(program.sys.backend.messageBoxes.size(), 1u) << "the welcome box only: no question, no error";
     }
 }
 
@@ -105,28 +105,28 @@ TEST_F(Rights, WhenTheRegistryRefusesTheRunKeysNothingIsWrittenOrRemovedAndNothi
     const Case cases[] = {{"no value", ""}, {"the machine's value", Exe}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessSystem local;
-        TApplication localApp;
-        local.registry.restrictedKeys = {"HKLM\\Software", "HKCU\\Software"};
-        if (!c.machineValue.empty()) local.registry.keys[MachineRun]["Quorvel"] = c.machineValue;
-        const auto registryBefore = local.registry.keys;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.sys.registry.restrictedKeys = {"HKLM\\Software", "HKCU\\Software"};
+        if (!c.machineValue.empty()) program.sys.registry.keys[MachineRun]["Quorvel"] = c.machineValue;
+        const auto registryBefore = program.sys.registry.keys;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         TCheckBox& autoStart = frmSetup->cbxEnableStartUpWithSys;
         const bool exists = !c.machineValue.empty();
         EXPECT_EQ(autoStart.Checked(), exists);
 
         // Three clicks, each question answered yes.
         for (int click = 0; click < 3; ++click) {
-            local.backend.messageBoxAnswers = {IDYES};
-            autoStart.Click();
+            program.sys.backend.messageBoxAnswers = {IDYES};
+            program.ClickInSettings(autoStart);
             EXPECT_EQ(autoStart.Checked(), exists) << "click " << click << ": the switch shows what the keys hold";
         }
-        EXPECT_EQ(local.registry.keys, registryBefore);
-        for (const MessageBoxCall& b : local.backend.messageBoxes) {
+        EXPECT_EQ(program.sys.registry.keys, registryBefore);
+        for (const MessageBoxCall& b : program.sys.backend.messageBoxes) {
             const bool welcome = b.caption == "welcome!", question = b.text == "你真要取消开机自动运行吗？";
             EXPECT_TRUE(welcome || question) << "no other message: " << b.text;
         }
-        localApp.DestroyForms();
+        EXPECT_EQ(program.MessageBoxesWith("你真要取消开机自动运行吗？"), exists ? 3u : 0u)
+            << "each click on a switch that is on asks";
     }
 }
 
@@ -159,12 +159,10 @@ TEST_F(Rights, TheSettingsFileLivesInTheWorkingDirectoryOnlyWhenItIsOurs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessSystem local;
-        TApplication localApp;
-        local.files.currentDirectory = c.workingDirectory;
-        local.files.folders.insert(c.workingDirectory);
-        local.files.readOnlyFolders = c.readOnly;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.SetWorkingDirectory(c.workingDirectory);
+        program.sys.files.readOnlyFolders = c.readOnly;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         frmMain->NAboutHelp.Click();
         EXPECT_EQ(frmAboutHelp->lblDataFile.Caption(), c.shownPath) << "the about window tells where";
         frmSetup->cbxBreakPlanPreSet.UserSelect(4);
@@ -173,7 +171,7 @@ TEST_F(Rights, TheSettingsFileLivesInTheWorkingDirectoryOnlyWhenItIsOurs) {
         ASSERT_EQ(Application->FormCount(), 0);
 
         size_t errors = 0, settingsErrors = 0;
-        for (const MessageBoxCall& b : local.backend.messageBoxes) {
+        for (const MessageBoxCall& b : program.sys.backend.messageBoxes) {
             if (!(b.flags & MB_ICONERROR)) continue;
             ++errors;
             settingsErrors += b.text.find("qv10cfg") != std::string::npos;
@@ -181,29 +179,37 @@ TEST_F(Rights, TheSettingsFileLivesInTheWorkingDirectoryOnlyWhenItIsOurs) {
         EXPECT_EQ(settingsErrors, c.file.empty() ? 1u : 0u) << "an error only when no place can be written";
         EXPECT_EQ(errors, c.file.empty() ? 2u : 0u) << "no place either for the day file: its own error";
         std::vector<std::string> settingsFiles;
-        for (const auto& [name, content] : local.files.contents)
+        for (const auto& [name, content] : program.sys.files.contents)
             if (content.find("[0] 4\r\n") != std::string::npos) settingsFiles.push_back(name);
         EXPECT_EQ(settingsFiles, c.file.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.file});
         if (c.file.empty()) continue;
         const std::string dayFile = c.file.substr(0, c.file.size() - std::string("qv10cfg").size()) + "qv10hist";
-        EXPECT_EQ(local.files.contents.count(dayFile), 1u) << "the day file beside the settings";
+        EXPECT_EQ(program.sys.files.contents.count(dayFile), 1u) << "the day file beside the settings";
 
         // The next start reads them from there.
-        TApplication nextRun;
-        ASSERT_TRUE(CreateProgramWindows());
+        program.app = std::make_unique<TApplication>();
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         EXPECT_EQ(frmSetup->cbxBreakPlanPreSet.ItemIndex(), 4);
-        nextRun.DestroyForms();
     }
 }
 
 TEST_F(Rights, AFileInTheSystemDirectoryIsNotTheUsersSettings) {
-    sys.files.currentDirectory = sys.files.systemDirectory;
+    SetWorkingDirectory(sys.files.systemDirectory);
     sys.files.contents["qv10cfg"] = SettingsFile("[0] 0");  // in the working directory: C:\WINDOWS\system32
     sys.files.folders.insert("C:\\Users\\user\\AppData\\Roaming\\Quorvel");
     sys.files.contents[PerUserFile] = SettingsFile("[0] 5");
     Start();
     EXPECT_EQ(frmSetup->cbxBreakPlanPreSet.ItemIndex(), 5);
-    EXPECT_FALSE(sys.os.Called("WriteFile(C:\\WINDOWS")) << "nothing is made in the system directory";
+    frmMain->Perform(wm::QueryEndSession);
+    frmMain->Perform(wm::EndSession, 1);  // the settings and the day are saved
+    ASSERT_EQ(Application->FormCount(), 0);
+    std::vector<std::string> inTheSystemDirectory;
+    for (const auto& [name, content] : sys.files.contents)
+        if (name.find('\\') == std::string::npos || LowerCase(name).rfind("c:\\windows", 0) == 0)
+            inTheSystemDirectory.push_back(name);
+    EXPECT_EQ(inTheSystemDirectory, std::vector<std::string>{"qv10cfg"}) << "nothing is made in the system directory";
+    EXPECT_EQ(sys.files.contents.at("qv10cfg"), SettingsFile("[0] 0")) << "nor changed";
+    EXPECT_NE(sys.files.contents.at(PerUserFile).find("[0] 5\r\n"), std::string::npos);
 }
 
 }  // namespace

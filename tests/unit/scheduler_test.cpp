@@ -83,23 +83,15 @@ TEST_F(Scheduler, ShortIdleStretchesAreCreditedByFrequency) {
     };
     for (const IdleCase& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row) + ", " + std::to_string(c.idle) + " idle minutes");
-        HeadlessSystem local;
-        TApplication localApp;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         frmSetup->cbxFrequencyOfPCOperation.SetItemIndex(c.row);
         frmSetup->updSCR.SetPosition(20);  // no screensaver in the way
-        auto work = [&](int minutes) {
-            for (int i = 0; i < minutes; ++i) {
-                local.backend.Advance(30000);
-                local.os.UserInput();
-                local.backend.Advance(30000);
-            }
-        };
-        work(30);
-        const uint32_t lastInput = local.input.lastTick;
-        local.backend.AdvanceMinutes(static_cast<uint64_t>(c.idle));
+        program.Work(30);
+        const uint32_t lastInput = program.sys.input.lastTick;
+        program.sys.backend.AdvanceMinutes(static_cast<uint64_t>(c.idle));
         EXPECT_EQ(frmMain->IdleMinutes, c.idle);
-        work(1);
+        program.Work(1);
         const ActivityCycle& cycle = frmMain->History.back();
         ASSERT_GE(cycle.size(), 2u);
         EXPECT_EQ(cycle[1].Kind, ActivityKind::IdleStretch);
@@ -116,14 +108,13 @@ TEST_F(Scheduler, ShortIdleStretchesAreCreditedByFrequency) {
         EXPECT_EQ(cycle[2].Value, c.credit);
         EXPECT_EQ(frmMain->CycleMinutes, 49 - (30 + c.idle + 1) + c.credit) << "the minutes left plus the credit";
         EXPECT_EQ(frmMain->WorkedMinutes, 0);
-        localApp.DestroyForms();
     }
 }
 
-TEST(IdleCompensation, RoundsTheExactProductHalvesToEven) {
-    HeadlessSystem sys;
-    TApplication app;
-    ASSERT_TRUE(CreateProgramWindows());
+using IdleCompensation = ProgramTest;
+
+TEST_F(IdleCompensation, RoundsTheExactProductHalvesToEven) {
+    Start();
     struct Case {
         int row, idle, multiplier, credit;
     };
@@ -434,25 +425,22 @@ TEST_F(Scheduler, ACreditThatUsesUpTheCycleMakesTheBreakDueNow) {
 TEST_F(Scheduler, NoCountdownOverABreakWindowLeftOpen) {
     for (const bool away : {false, true}) {
         SCOPED_TRACE(away ? "the user away for 257 minutes" : "the user working beside the window");
-        HeadlessSystem local;
-        TApplication localApp;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         frmSetup->updSCR.SetPosition(20);
         frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
-        for (int minute = 0; minute < 257; ++minute) {
-            local.backend.Advance(30000);
-            if (!away) local.os.UserInput();
-            local.backend.Advance(30000);
-        }
-        local.os.UserInput();
-        local.backend.AdvanceMinutes(1);
+        if (away)
+            program.Idle(257);
+        else
+            program.Work(257);
+        program.sys.os.UserInput();
+        program.sys.backend.AdvanceMinutes(1);
         EXPECT_EQ(Application->FindForm("frmBreakHint"), nullptr);
         EXPECT_EQ(frmMain->BreakStage, CycleStage::BreakOpen);
         for (const ActivityEvent& e : frmMain->History.back()) {
             EXPECT_NE(e.Kind, ActivityKind::Countdown);
             EXPECT_NE(e.Kind, ActivityKind::IdleReset);
         }
-        localApp.DestroyForms();
     }
 }
 

@@ -291,10 +291,9 @@ TEST_F(Settings, TheApplyButtonFitsItsCaptionAndTheBlankOfTheNote) {
     const std::string before = "*提示：当前方案将在下一休息周期生效或者点击", after = "后生效！";
     for (const int percent : {50, 34, 25}) {
         SCOPED_TRACE(std::to_string(percent) + "% wide blanks");
-        HeadlessSystem local;
-        TApplication localApp;
-        local.backend.narrowCharPercent = percent;
-        ASSERT_TRUE(CreateProgramWindows());
+        ProgramOnItsOwnSystem program;
+        program.sys.backend.narrowCharPercent = percent;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         const TLabel& note = frmSetup->lblPlanNote;
         const TButton& button = frmSetup->btnApplyBreakPlanNow;
         EXPECT_EQ(button.Caption(), "立即生效");
@@ -313,7 +312,6 @@ TEST_F(Settings, TheApplyButtonFitsItsCaptionAndTheBlankOfTheNote) {
         EXPECT_LE(button.Left() + button.Width(), note.Left() + measure.TextWidth(before + blanks)) << "and no further";
         measure.Font = button.Font();
         EXPECT_GE(button.Width(), measure.TextWidth(button.Caption()) + 16) << "the caption fits within the frame";
-        localApp.DestroyForms();
     }
 }
 
@@ -329,10 +327,10 @@ TEST_F(Settings, ASelectorShowingNoEntryStoresNothing) {
 
 // ---------------------------------------------------------------- scaling and zoom
 
-TEST(ScreenScaling, FontIncrementByScreenSize) {
-    HeadlessSystem sys;
-    TApplication app;
-    ASSERT_TRUE(CreateProgramWindows());
+using ScreenScaling = ProgramTest;
+
+TEST_F(ScreenScaling, FontIncrementByScreenSize) {
+    Start();
     const std::pair<TSize, int> cases[] = {
         {{800, 600}, 0}, {{1024, 768}, 2}, {{1280, 1024}, 6}, {{640, 480}, -2}, {{1920, 1080}, 11}};
     for (const auto& [screen, increment] : cases) {

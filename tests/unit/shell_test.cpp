@@ -13,12 +13,12 @@ TEST_F(Shell, StartUpCreatesTheWindowsInOrderWithTheTrayIcon) {
     EXPECT_EQ(Application->Forms(1), frmAboutHelp);
     EXPECT_EQ(Application->Forms(2), frmSetup);
     EXPECT_EQ(sys.backend.CreateParamsOf(frmMain).WinClassName, "VUV080808_1");
-    ASSERT_EQ(sys.shell.trayIcons.count(100), 1u);
-    const NotifyIconData& icon = sys.shell.trayIcons.at(100);
+    ASSERT_EQ(TrayIcons(), std::vector<std::string>{"Quorvel休息软件"});
+    const NotifyIconData& icon = sys.shell.trayIcons[0];
     EXPECT_EQ(icon.hWnd, frmMain->Handle());
+    EXPECT_EQ(icon.uID, 100u);
     EXPECT_EQ(icon.uFlags, 7u);
     EXPECT_EQ(icon.uCallbackMessage, 0x0401u);
-    EXPECT_EQ(icon.tip, "Quorvel休息软件");
     EXPECT_FALSE(frmSetup->Visible());
     EXPECT_FALSE(frmAboutHelp->Visible());
     EXPECT_EQ(MessageBoxesWith("欢迎您使用Quorvel。。。"), 1u);
@@ -36,44 +36,43 @@ TEST_F(Shell, WelcomeWindowShowsForFourSecondsCentredInTheWorkArea) {
         {{1920, 1080}, {0, 0, 1920, 1080}, {428, 289, 428 + 1063, 289 + 502}},
     };
     for (const Case& c : cases) {
-        HeadlessSystem local;
-        TApplication localApp;
-        local.display.screen = c.screen;
-        local.display.workArea = c.workArea;
-        ASSERT_TRUE(CreateProgramWindows());
-        Application->Run();
+        ProgramOnItsOwnSystem program;
+        program.sys.display.screen = c.screen;
+        program.sys.display.workArea = c.workArea;
+        ASSERT_NO_FATAL_FAILURE(program.Start());
         EXPECT_EQ(frmMain->BoundsRect(), c.expected);
         EXPECT_TRUE(frmMain->IsWindowVisible());
-        local.backend.Advance(3999);
+        program.Advance(3999);
         EXPECT_TRUE(frmMain->IsWindowVisible());
-        local.backend.Advance(1);
+        program.Advance(1);
         EXPECT_FALSE(frmMain->IsWindowVisible()) << "hidden four seconds after start-up";
-        EXPECT_NE(std::find(local.backend.windowCalls.begin(), local.backend.windowCalls.end(),
+        EXPECT_NE(std::find(program.sys.backend.windowCalls.begin(), program.sys.backend.windowCalls.end(),
                             "frmMain.AnimateWindow(400," + std::to_string(AW_BLEND | AW_HIDE) + ")"),
-                  local.backend.windowCalls.end());
+                  program.sys.backend.windowCalls.end());
         EXPECT_FALSE(frmMain->CloseAnimateTimer.Enabled());
         EXPECT_NE(frmMain, nullptr) << "closing only hides the main window";
-        localApp.DestroyForms();
     }
 }
 
 TEST_F(Shell, TrayClicks) {
     Start();
     Advance(5000);
+    const WindowHandle editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", {0, 0, 1024, 738}});
     sys.input.cursor = {1010, 755};
-    frmMain->Perform(0x0401, 100, 0x0205);  // right button released
-    EXPECT_EQ(sys.backend.popups, (std::vector<std::string>{"PopupMenu1@1010,755"}));
-    EXPECT_EQ(sys.backend.Foreground(), Application->Handle());
+    ASSERT_TRUE(sys.ClickTrayIcon("Quorvel休息软件", mbRight));
+    EXPECT_EQ(sys.backend.popups, (std::vector<std::string>{"PopupMenu1@1010,755"})) << "once, at the pointer";
+    EXPECT_EQ(sys.backend.Foreground(), Application->Handle()) << "taken from the user's window for the menu";
+    EXPECT_NE(sys.backend.Foreground(), editor);
     EXPECT_FALSE(frmMain->IsWindowVisible());
 
     frmMain->SetBounds(0, 0, 10, 10);
-    frmMain->Perform(0x0401, 100, 0x0202);  // left button released
+    ASSERT_TRUE(sys.ClickTrayIcon("Quorvel休息软件", mbLeft));
     EXPECT_TRUE(frmMain->IsWindowVisible());
     EXPECT_EQ(frmMain->Width(), 567) << "placed anew";
     Advance(4000);
     EXPECT_FALSE(frmMain->IsWindowVisible());
 
-    frmMain->Perform(0x0401, 100, 0x0200);  // a mouse move does nothing
+    ASSERT_TRUE(sys.PointAtTrayIcon("Quorvel休息软件"));  // the pointer resting on it does nothing
     EXPECT_FALSE(frmMain->IsWindowVisible());
     EXPECT_EQ(sys.backend.popups.size(), 1u);
 }
@@ -83,11 +82,10 @@ TEST_F(Shell, ASecondStartWakesTheFirstInstead) {
     Advance(5000);
     frmMain->SetBounds(5, 6, 567, 357);
     const int forms = Application->FormCount();
-    const size_t icons = sys.os.CountCalls("Shell_NotifyIcon(0");
     EXPECT_FALSE(CreateProgramWindows());
     EXPECT_EQ(Application->FormCount(), forms);
-    EXPECT_EQ(sys.os.CountCalls("Shell_NotifyIcon(0"), icons) << "no second tray icon";
     sys.backend.Pump();
+    EXPECT_EQ(TrayIcons(), std::vector<std::string>{"Quorvel休息软件"}) << "no second tray icon";
     EXPECT_TRUE(frmMain->IsWindowVisible());
     EXPECT_EQ(frmMain->Left(), 5) << "shown where it was";
     Advance(4000);
@@ -156,29 +154,28 @@ TEST_F(Shell, EndingRemovesTheTrayIconAndPutsTheScreenSaverSwitchBack) {
     for (const bool wasOn : {true, false})
         for (const bool logOff : {false, true}) {
             SCOPED_TRACE(std::string(wasOn ? "switched on" : "switched off") + (logOff ? ", log-off" : ", exit"));
-            HeadlessSystem local;
-            TApplication localApp;
-            local.power.screenSaveActive = wasOn;
-            ASSERT_TRUE(CreateProgramWindows());
-            EXPECT_FALSE(local.power.screenSaveActive) << "the program runs the screensaver itself";
+            ProgramOnItsOwnSystem program;
+            program.sys.power.screenSaveActive = wasOn;
+            ASSERT_NO_FATAL_FAILURE(program.Start());
+            EXPECT_FALSE(program.sys.power.screenSaveActive) << "the program runs the screensaver itself";
             if (logOff) {
-                frmMain->Perform(0x0016, 1);
+                frmMain->Perform(wm::EndSession, 1);
             } else {
                 frmSetup->cbxActionOnSelectTerminate.SetItemIndex(2);
                 frmMain->NExit.Click();
                 EXPECT_TRUE(Application->Terminated());
                 EndProgram();
             }
-            EXPECT_TRUE(local.shell.trayIcons.empty());
-            EXPECT_EQ(local.power.screenSaveActive, wasOn) << "the switch as it was before the start";
-            EXPECT_FALSE(local.os.Called("ShellExecute(OPEN"));
+            EXPECT_TRUE(program.sys.shell.trayIcons.empty());
+            EXPECT_EQ(program.sys.power.screenSaveActive, wasOn) << "the switch as it was before the start";
+            EXPECT_FALSE(program.sys.os.Called("ShellExecute(OPEN"));
         }
 }
 
 TEST_F(Shell, ALogOffEndsTheProgramLikeATermination) {
     Start();
-    EXPECT_EQ(frmMain->Perform(0x0011), 1) << "the log-off query is allowed";
-    frmMain->Perform(0x0016, 1);
+    EXPECT_EQ(frmMain->Perform(wm::QueryEndSession), 1) << "the log-off query is allowed";
+    frmMain->Perform(wm::EndSession, 1);
     EXPECT_EQ(Application->FormCount(), 0);
     EXPECT_TRUE(sys.shell.trayIcons.empty());
     EXPECT_TRUE(sys.os.FileExists("qv10cfg")) << "the settings are saved";

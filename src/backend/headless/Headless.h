@@ -41,10 +41,18 @@ struct HeadlessSystem {
     void Click(const TControl& control, TMouseButton button = mbLeft);
     // The user starts another program's window, which comes to the front and gets the keyboard.
     WindowHandle OpenWindow(const ExternalWindow& window);
+    // The pointer rests on the notification-area icon with that tip, or clicks it (wherever
+    // sys.input.cursor is): the shell sends the icon's window its callback message for each mouse
+    // message. False when no icon has that tip.
+    bool PointAtTrayIcon(const std::string& tip);
+    bool ClickTrayIcon(const std::string& tip, TMouseButton button = mbLeft);
 
     // ---- the system's own doings
     // A power broadcast (a PBT_ event), sent to every top-level window; false when a window
     // refused the suspension asked for.
     bool PowerBroadcast(uintptr_t event);
+
+private:
+    bool TrayIconEvent(const std::string& tip, std::initializer_list<unsigned> mouseMessages);
 };
 

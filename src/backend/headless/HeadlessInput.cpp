@@ -9,6 +9,8 @@
 // - A global hotkey goes to the window that registered it, whatever has the foreground
 //   ("RegisterHotKey function (winuser.h)", "WM_HOTKEY message"); a combination another program
 //   holds cannot be registered.
+// - A key synthesised with keybd_event goes into the input stream as a typed one does
+//   ("keybd_event function (winuser.h)"): to the foreground window.
 // - The last-input time ("GetLastInputInfo function (winuser.h)") is the tick of the last key or
 //   mouse event; BlockInput and ShowCursor keep their state ("ShowCursor function (winuser.h)": a
 //   display counter, the cursor shows while it is 0 or more).
@@ -210,6 +212,8 @@ int HeadlessOs::ShowCursor(bool show) {
 
 void HeadlessOs::keybd_event(int virtualKey, bool keyUp) {
     Record("keybd_event", {IntToStr(virtualKey), keyUp ? "up" : "down"});
+    UserInput();
+    if (!keyUp) backend_->DeliverKey(static_cast<uint16_t>(virtualKey), 0);
 }
 
 uint16_t HeadlessOs::GlobalAddAtom(const std::string& name) {

@@ -62,7 +62,7 @@ public:
     // The user touches the keyboard or mouse now, in whichever window has the keyboard.
     void UserInput();
     // The shell ends and starts again: every notification icon is gone, and the registered
-    // message "TaskbarCreated" goes to every top-level window.
+    // message "TaskbarCreated" goes to every top-level window that lets it in.
     void RestartShell();
     static std::string RegKeyName(RegRoot root, const std::string& path);
 
@@ -163,6 +163,9 @@ private:
     void Record(const std::string& name, std::vector<std::string> args = {});
     bool KeyRestricted(const std::string& key) const;
     unsigned MessageNumber(const std::string& name);
+    // Whether a message from another process of the user (the shell, another program) reaches a
+    // window of the program: not when the program runs elevated, unless its filter lets it in.
+    bool PassesMessageFilter(WindowHandle window, unsigned msg) const;
     std::string FolderOf(const std::string& name) const;
     // Why a file cannot be made or replaced under that name; empty when it can.
     FileResult RefusedWrite(const std::string& name) const;

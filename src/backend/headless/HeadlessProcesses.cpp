@@ -1,6 +1,7 @@
 // Processes and the named mutexes of the session. As "CreateMutexW function (synchapi.h)" and
 // "WaitForSingleObject function (synchapi.h)" describe, a named mutex is one object for every
 // process that opens the name; a wait for a mutex another process holds returns once that process
+// lets it go, and another process that waits for one the program holds runs on once the program
 // lets it go. The process list is the names a test arranged, as a tool-help snapshot
 // ("CreateToolhelp32Snapshot function (tlhelp32.h)") would list them.
 #include "Headless.h"
@@ -27,8 +28,15 @@ uint32_t HeadlessOs::WaitForSingleObject(uintptr_t handle, uint32_t milliseconds
 }
 
 void HeadlessOs::ReleaseMutex(uintptr_t handle) {
-    Record("ReleaseMutex", {mutexHandles_.at(handle)});
-    processes.ownedMutexes.erase(mutexHandles_.at(handle));
+    const std::string name = mutexHandles_.at(handle);
+    Record("ReleaseMutex", {name});
+    processes.ownedMutexes.erase(name);
+    if (const auto waiting = processes.mutexesAwaitedElsewhere.find(name);
+        waiting != processes.mutexesAwaitedElsewhere.end()) {
+        const std::function<void()> onceItHasIt = waiting->second;
+        processes.mutexesAwaitedElsewhere.erase(waiting);
+        if (onceItHasIt) onceItHasIt();
+    }
 }
 
 void HeadlessOs::CloseHandle(uintptr_t handle) {

@@ -41,6 +41,7 @@ struct ExternalWindow {
     bool maximized = false;
     uint32_t process = 0;  // the id of the process it belongs to, when it shares one with another window
     std::vector<uint16_t> keys{};  // the keys it got while it had the keyboard
+    std::vector<unsigned> messages{};  // the messages posted to it
 };
 
 namespace sim {
@@ -65,6 +66,9 @@ struct Windows {
     // program's windows until something brings them to the front.
     std::vector<ExternalWindow> external;
     std::map<std::string, unsigned> registeredMessages;
+    // The messages each of the program's windows lets in from processes of a lower integrity level
+    // (ChangeWindowMessageFilterEx), which matter while the program runs elevated.
+    std::map<WindowHandle, std::set<unsigned>> messageFilters;
 };
 
 // The keyboard and mouse, hotkeys and atoms (HeadlessInput).
@@ -82,8 +86,10 @@ struct Input {
 // The notification area and what the shell knows of the user (HeadlessShell).
 struct Shell {
     bool running = true;  // while the shell is not running, no icon can be added
-    std::map<uint32_t, NotifyIconData> trayIcons;  // by icon id
+    std::vector<NotifyIconData> trayIcons;  // in the order they were added
     UserNotificationState notificationState = UserNotificationState::AcceptsNotifications;
+    // The window that a file the shell is asked to start opens (by the file's name), in front.
+    std::map<std::string, ExternalWindow> windowsOfStarts;
 };
 
 // The power requests' answers and the screen saver switch (HeadlessPower).
@@ -93,13 +99,20 @@ struct Power {
     bool screenSaveActive = true;
 };
 
-// The running processes and the named mutexes of the session (HeadlessProcesses).
+// The running processes, the named mutexes of the session and the rights the program runs with
+// (HeadlessProcesses).
 struct Processes {
     std::vector<std::string> running = {"explorer.exe", "quorvel.exe"};
     // Named mutexes that another process of the session holds now, each with what that process
     // does before it lets go of it; waiting for one runs that and then takes the mutex.
     std::map<std::string, std::function<void()>> mutexesHeldElsewhere;
+    // Named mutexes for which another process of the session waits, each with what that process
+    // does once it gets the mutex, when the program lets go of it.
+    std::map<std::string, std::function<void()>> mutexesAwaitedElsewhere;
     std::set<std::string> ownedMutexes;
+    // The program runs as an administrator with the full token (elevated), at a higher integrity
+    // level than the shell and the user's other programs.
+    bool elevated = false;
 };
 
 // The registry (HeadlessRegistry).

@@ -11,6 +11,10 @@
 //   it shares the input state of the foreground window's thread ("AttachThreadInput function
 //   (winuser.h)"); a refused request flashes the window's taskbar button instead.
 // - Focus ("SetFocus function (winuser.h)"): the focus goes only to a control of the active window.
+// - User Interface Privilege Isolation ("ChangeWindowMessageFilterEx function (winuser.h)",
+//   "ChangeWindowMessageFilter function", Remarks): while the program runs elevated, a message from
+//   a process of a lower integrity level (the shell) with a value of WM_USER or above reaches one of
+//   its windows only when that window's filter lets it in.
 #include "Headless.h"
 #include "HeadlessPeer.h"
 
@@ -252,6 +256,7 @@ WindowHandle HeadlessOs::FindWindow(const std::string* className, const std::str
 
 bool HeadlessOs::PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
     Record("PostMessage", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg)});
+    if (ExternalWindow* w = External(window)) w->messages.push_back(msg);
     backend_->Post(window, msg, wParam, lParam);
     return true;
 }
@@ -320,7 +325,15 @@ unsigned HeadlessOs::MessageNumber(const std::string& name) {
 
 bool HeadlessOs::ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) {
     Record("ChangeWindowMessageFilterEx", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg)});
+    if (!backend_->IsOwnWindow(window)) return false;
+    windows.messageFilters[window].insert(msg);
     return true;
+}
+
+bool HeadlessOs::PassesMessageFilter(WindowHandle window, unsigned msg) const {
+    if (!processes.elevated || msg < wm::User) return true;
+    const auto filter = windows.messageFilters.find(window);
+    return filter != windows.messageFilters.end() && filter->second.count(msg) != 0;
 }
 
 WindowHandle HeadlessSystem::OpenWindow(const ExternalWindow& window) {
