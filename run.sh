@@ -13,7 +13,7 @@ source scripts/lib/wine.sh
 export QV_LOG=$QV_BUILD/logs/run-wine.log
 export QV_DRIVER=$QV_BUILD/win/qvdriver.exe
 exe=$QV_BUILD/win/quorvel.exe
-workdir=$QV_BUILD/run    # the program's working directory, where its settings file stays
+workdir=$QV_BUILD/run    # where a copy of the program runs, and keeps its settings file beside it
 shot=$QV_ROOT/out/run-welcome.png
 
 qv_install_missing "${QV_RUN_PACKAGES[@]}"
@@ -30,7 +30,8 @@ prepare_wine() {
 }
 
 run_quorvel() {
-    (cd "$workdir" && exec wine "$exe") >>"$QV_LOG" 2>&1
+    cp "$exe" "$workdir/quorvel.exe"
+    (cd "$workdir" && exec wine "$workdir/quorvel.exe") >>"$QV_LOG" 2>&1
 }
 
 if [[ -n ${DISPLAY:-} ]]; then

@@ -34,13 +34,13 @@ TfrmAboutHelp::TfrmAboutHelp() : TForm("frmAboutHelp") {
     btnOK.OnClick = Bind(this, &TfrmAboutHelp::btnOKClick);
 }
 
-// Where the settings are kept depends on where the program was started from.
+// Where the settings are kept depends on the kind of copy: beside a portable one, in the user's
+// folder for the installed one.
 void TfrmAboutHelp::FormShow(TObject*) {
-    const std::string file = frmSetup->DataFilePath(ConfigFileName);
-    const bool inWorkingDirectory = file == ConfigFileName;
-    lblHelp4.SetCaption(inWorkingDirectory ? "设置保存在启动目录的 qv10cfg 文件中："
-                                           : "设置保存在用户的应用程序数据文件夹中：");
-    lblDataFile.SetCaption(os().GetFullPathName(file));
+    const DataPlace& place = frmSetup->DataFiles;
+    lblHelp4.SetCaption(place.InstalledCopy ? "设置保存在用户的应用程序数据文件夹中："
+                                            : "设置保存在程序所在文件夹的 qv10cfg 文件中：");
+    lblDataFile.SetCaption(place.PathOf(ConfigFileName));
 }
 
 void TfrmAboutHelp::btnOKClick(TObject*) { Hide(); }

@@ -29,18 +29,21 @@ int FindLastEvent(const ActivityCycle& cycle, uint8_t kind) {
     return -1;
 }
 
-TDateTime TicksToDateTime(uint32_t milliseconds) {
-    const uint32_t days = milliseconds / 86400000;
-    const uint32_t seconds = milliseconds % 86400000 / 1000;
-    return days + (seconds / 3600) / 24.0 + (seconds / 60 % 60) / 1440.0 + (seconds % 60) / (24.0 * 3600);
+TDateTime TicksToDateTime(uint64_t milliseconds) {
+    const uint64_t days = milliseconds / 86400000;
+    const uint64_t seconds = milliseconds % 86400000 / 1000;
+    return static_cast<double>(days) + static_cast<double>(seconds / 3600) / 24.0 +
+           static_cast<double>(seconds / 60 % 60) / 1440.0 + static_cast<double>(seconds % 60) / (24.0 * 3600);
 }
 
-TDateTime TickToClock(uint32_t tick) {
-    // The difference is taken modulo 2^32, so that a tick from before the count wrapped (every
-    // 49.7 days) is the past time it was; a tick up to 24.8 days ahead is a future time.
-    const uint32_t past = os().GetTickCount() - tick;
-    if (past < 0x80000000u) return os().Now() - TicksToDateTime(past);
-    return os().Now() + TicksToDateTime(0u - past);
+// A tick from before the count wrapped (every 49.7 days) is the past time it was, also when it lies
+// more than 24.8 days back (after 30 days of uptime, normal with fast start-up).
+TDateTime TickToClock(uint32_t tick) { return os().Now() - TicksToDateTime(os().GetTickCount() - tick); }
+
+TDateTime DueTickToClock(uint32_t tick) {
+    const uint32_t ahead = tick - os().GetTickCount();
+    if (ahead < 0x80000000u) return os().Now() + TicksToDateTime(ahead);
+    return os().Now() - TicksToDateTime(0u - ahead);
 }
 
 std::string DropSeconds(const std::string& text) {

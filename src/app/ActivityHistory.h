@@ -72,8 +72,11 @@ std::string ActivityKindText(uint8_t kind);
 // The index of the cycle's last event of the kind, or of the kinds a close selector picks; −1 for none.
 int FindLastEvent(const ActivityCycle& cycle, uint8_t kind);
 // A duration in milliseconds as a date-time value, whole seconds only.
-TDateTime TicksToDateTime(uint32_t milliseconds);
-// The wall-clock date and time a tick-count value stands for.
+TDateTime TicksToDateTime(uint64_t milliseconds);
+// The wall-clock date and time of a tick-count value of the history, which is always in the past:
+// the tick count's difference from now is taken modulo 2^32, whatever its size.
 TDateTime TickToClock(uint32_t tick);
+// The wall-clock date and time of a tick count up to 24.8 days ahead or behind (a break due).
+TDateTime DueTickToClock(uint32_t tick);
 // A date or time text without its last three characters (the seconds and their separator).
 std::string DropSeconds(const std::string& text);

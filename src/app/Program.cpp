@@ -33,6 +33,10 @@ bool CreateProgramWindows() {
     if (running) return false;
     Application->CreateForm(frmAboutHelp);
     Application->CreateForm(frmSetup);
+    // An update that closes the program through the Restart Manager brings it back; a crash, a hang
+    // or a restart of the system does not (the autostart value starts it at the next log-on). When
+    // the system refuses, the program starts at the next log-on all the same.
+    os().RegisterApplicationRestart("", RESTART_NO_CRASH | RESTART_NO_HANG | RESTART_NO_REBOOT);
     return true;
 }
 

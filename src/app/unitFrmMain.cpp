@@ -90,6 +90,7 @@ void TfrmMain::FormCreate(TObject*) {
     NoticeReason = NoticeKind::NextBreak;
     CompensationJustApplied = false;
     RecordActivity(Record::NewCycle, ActivityKind::ProgramStart);
+    ProgramStartTick64 = os().GetTickCount64();
     DemoBreakMode = false;
     DemoHintMode = false;
     ExtensionMinutes = 0;

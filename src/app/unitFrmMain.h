@@ -93,6 +93,9 @@ public:
     bool SystemScreenSaverWasActive = true;
 
     std::vector<ActivityCycle> History;
+    // The program's start in milliseconds of the 64-bit tick count, which does not wrap: its run
+    // time after 49.7 days.
+    uint64_t ProgramStartTick64 = 0;
     std::vector<uint32_t> Postponements;  // ticks at which the user put a break off for some minutes
     DayFileState DayFile;
     NotifyIconData TrayIconData;
@@ -155,6 +158,8 @@ public:
     void OpenNotepad();
     void OpenCalculator();
     void OpenControlPanel();
+    // Starts a program of the system directory by its full path, shown as show says.
+    void StartSystemProgram(const std::string& fileName, const std::string& parameters, int show);
     void OpenPage(const std::string& address);
     // The program's own help page, built into it: written to the user's temporary folder and opened there.
     void ShowHelpPage();

@@ -58,16 +58,23 @@ void TfrmMain::Hotkey(TObject*, const THotkey& hotkey) {
     }
 }
 
-void TfrmMain::OpenNotepad() { os().ShellExecute(Handle(), "open", "notepad", "", "", SW_SHOW); }
-void TfrmMain::OpenCalculator() { os().ShellExecute(Handle(), "open", "calc", "", "", SW_SHOWNORMAL); }
+// The system's own programs, by their full path: a file of the same name in the working directory
+// (Downloads, for a portable copy) is never started instead.
+void TfrmMain::StartSystemProgram(const std::string& fileName, const std::string& parameters, int show) {
+    const std::string path = SystemProgramPath(fileName);
+    if (!path.empty()) os().ShellExecute(Handle(), "open", path, parameters, "", show);
+}
+
+void TfrmMain::OpenNotepad() { StartSystemProgram("notepad.exe", "", SW_SHOW); }
+void TfrmMain::OpenCalculator() { StartSystemProgram("calc.exe", "", SW_SHOWNORMAL); }
 void TfrmMain::OpenControlPanel() {
-    os().ShellExecute(Handle(), "open", "RunDll32.exe", "Shell32.dll,Control_RunDLL Main.cpl", "", SW_SHOWNORMAL);
+    StartSystemProgram("rundll32.exe", "Shell32.dll,Control_RunDLL Main.cpl", SW_SHOWNORMAL);
 }
 void TfrmMain::OpenPage(const std::string& address) { os().ShellExecute(Handle(), "", address, "", "", SW_SHOWNORMAL); }
 
 void TfrmMain::ShowHelpPage() {
     std::string page = LoadResourceData("HELPPAGE");
-    const std::string settingsFile = os().GetFullPathName(frmSetup->DataFilePath(ConfigFileName));
+    const std::string settingsFile = frmSetup->DataFiles.PathOf(ConfigFileName);
     const size_t mark = page.find(SettingsFileMark);
     if (mark != std::string::npos) page.replace(mark, SettingsFileMark.size(), HtmlText(settingsFile));
     const std::string path = os().GetTempPath() + HelpPageFile;

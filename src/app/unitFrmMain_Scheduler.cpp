@@ -185,7 +185,7 @@ uint8_t TfrmMain::MinutesLeft() const { return static_cast<uint8_t>(CycleMinutes
 
 uint32_t TfrmMain::BreakDueTick() const { return CycleStartTick + (CycleMinutes + 1u) * MinuteMs; }
 
-TDateTime TfrmMain::BreakDueTime() const { return TickToClock(BreakDueTick()); }
+TDateTime TfrmMain::BreakDueTime() const { return DueTickToClock(BreakDueTick()); }
 
 void TfrmMain::BreakTimerTimer() {
     // A demonstration showing now would take the real countdown and break for its own: the

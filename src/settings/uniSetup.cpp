@@ -11,8 +11,6 @@ TfrmSetup* frmSetup = nullptr;
 namespace {
 
 constexpr TColor NoteColor = clRed;
-const char* const RunKey = "Software\\microsoft\\Windows\\CurrentVersion\\Run";
-const char* const RunValue = "Quorvel";
 
 void PlaceNote(TLabel& label, int left, int top, const std::string& caption, TColor color, unsigned style = 0) {
     label.Font().SetColor(color);
@@ -407,7 +405,9 @@ void TfrmSetup::FormCreate(TObject*) {
     lblSCR_total.SetCaption(IntToStr(cbbSCRSavers.ItemCount() - 1));
     if (cbbSCRSavers.ItemCount() > 1) cbbSCRSavers.SetItemIndex(1);
     cbbSCRSaversName.SetItemIndex(cbbSCRSavers.ItemIndex());
+    DataFiles = DataPlace::Find();
     LoadConfig();
+    ShowKeptFileProblems();
     imgOfHintForm.SetPicture(imgScreenShadow.Picture());
     cbbHotKeyActionChange(nullptr);
     rbxSelectBreakModeClick(nullptr);
@@ -504,7 +504,7 @@ void TfrmSetup::updMoiseStrenthClick(TObject*, TUDBtnType) {
 }
 
 void TfrmSetup::btnPowerSetupClick(TObject*) {
-    os().ShellExecute(Handle(), "open", "RunDll32.exe", "Shell32.dll,Control_RunDLL powercfg.cpl", "", SW_SHOWNORMAL);
+    frmMain->StartSystemProgram("rundll32.exe", "Shell32.dll,Control_RunDLL powercfg.cpl", SW_SHOWNORMAL);
     os().Sleep(1000);
     const std::string title = "电源选项 属性";
     if (!os().FindWindow(nullptr, &title)) return;
@@ -534,59 +534,4 @@ void TfrmSetup::btnPreviewRemindCenterWindowClick(TObject*) {
     }
     frmMain->NoticeReason = NoticeKind::Chime;
     frmMain->ShowReminderWindow(cbbSelectRemindHourWindow);
-}
-
-// ---------------------------------------------------------------- autostart
-
-namespace {
-
-bool RunValueIs(RegRoot root, const std::string& path) {
-    std::string current;
-    return os().RegQueryValueEx(root, RunKey, RunValue, current) && current == path;
-}
-
-}  // namespace
-
-// The machine's Run key where this account may open it with full access (an administrator);
-// otherwise the user's own, unless the machine's value starts this program already.
-void TfrmSetup::EnableAutoStart() {
-    const std::string path = os().GetModuleFileName();
-    RegRoot root = RegRoot::LocalMachine;
-    if (!os().RegCreateKeyEx(root, RunKey)) {
-        if (RunValueIs(root, path)) return;
-        root = RegRoot::CurrentUser;
-        if (!os().RegCreateKeyEx(root, RunKey)) return;
-    }
-    if (!RunValueIs(root, path)) os().RegSetValueEx(root, RunKey, RunValue, path);
-}
-
-void TfrmSetup::DisableAutoStart() {
-    for (const RegRoot root : {RegRoot::LocalMachine, RegRoot::CurrentUser}) {
-        if (!os().RegOpenKeyEx(root, RunKey)) continue;
-        std::string current;
-        if (os().RegQueryValueEx(root, RunKey, RunValue, current)) os().RegDeleteValue(root, RunKey, RunValue);
-    }
-}
-
-void TfrmSetup::ShowAutoStartState() {
-    std::string value;
-    const bool exists = os().RegQueryValueEx(RegRoot::LocalMachine, RunKey, RunValue, value) ||
-                        os().RegQueryValueEx(RegRoot::CurrentUser, RunKey, RunValue, value);
-    showingAutoStartState_ = true;
-    cbxEnableStartUpWithSys.SetChecked(exists);
-    showingAutoStartState_ = false;
-}
-
-void TfrmSetup::cbxEnableStartUpWithSysClick(TObject*) {
-    if (showingAutoStartState_) return;
-    if (cbxEnableStartUpWithSys.Checked()) {
-        EnableAutoStart();
-    } else if (!ApplyingPolicy &&  // when the administrator switches it off, nobody is asked
-               Application->MessageDlg("你真要取消开机自动运行吗？", mtConfirmation, MB_YESNO) == IDNO) {
-        cbxEnableStartUpWithSys.SetChecked(true);  // runs this handler again, which enables autostart
-        return;
-    } else {
-        DisableAutoStart();
-    }
-    ShowAutoStartState();
 }

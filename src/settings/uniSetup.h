@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/DataFiles.h"
 #include "toolkit/Forms.h"
 
 // One break plan; the last three fields hold the micro-adjusted values.
@@ -24,7 +25,7 @@ struct BreakPlan {
     bool operator==(const BreakPlan&) const = default;
 };
 
-// The name of the configuration file, in the folder of the program's files (TfrmSetup::DataFilePath).
+// The name of the configuration file, in the folder of the program's files (TfrmSetup::DataFiles).
 constexpr const char* ConfigFileName = "qv10cfg";
 // The folder of the program's files in the user's application-data folder.
 constexpr const char* DataFolderName = "Quorvel";
@@ -332,7 +333,10 @@ public:
     void btnPreviewRemindCenterWindowClick(TObject* sender);
     void EnableAutoStart();
     void DisableAutoStart();
-    // The switch shows whether a Run value starts the program, without running its handler.
+    // Whether Windows starts the program at this user's next log-on.
+    static bool WindowsStartsProgram();
+    // The switch shows whether Windows starts the program at this user's next log-on, without
+    // running its handler.
     void ShowAutoStartState();
 
     // ---- screen scaling and zoom
@@ -380,10 +384,8 @@ public:
     void FormSettingChange(TObject* sender, const std::string& area);
 
     // ---- configuration file
-    // Where the program keeps a file of its own (the settings, the day records): the name alone,
-    // in the working directory, when the program was started from a directory of its own that it
-    // may write; otherwise the full name in <application data>\Quorvel, made when needed.
-    std::string DataFilePath(const std::string& fileName) const;
+    // Where the program keeps its files (the settings, the day records), decided first at creation.
+    DataPlace DataFiles;
     void SaveConfig();
     void LoadConfig();
     // Applies the values of a value line; the result names the values that were not taken.
@@ -393,6 +395,7 @@ public:
 private:
     bool showingAutoStartState_ = false;
     bool configNeedsBackup_ = false;  // the file read was damaged or unreadable
+    std::string configReadFrom_;      // the file the settings were read from
     void LayoutBasicPage();
     void LayoutPlanNote();
     void LayoutBreakModePage();

@@ -136,58 +136,23 @@ std::string TfrmSetup::ConfigText() {
     return text;
 }
 
-namespace {
-
-bool SameDirectory(std::string a, std::string b) {
-    for (std::string* p : {&a, &b})
-        while (p->size() > 3 && p->back() == '\\') p->pop_back();
-    return UpperCase(a) == UpperCase(b);
-}
-
-// The working directory keeps the program's files when the program was started from a directory of
-// its own (portable use): not the Windows or system directory, where a program started from the Run
-// key at log-on finds itself, and one in which it may make files.
-bool WorkingDirectoryIsOurs() {
-    const std::string directory = os().GetCurrentDirectory();
-    if (directory.empty() || SameDirectory(directory, SystemDirectoryPath(&Os::GetWindowsDirectory)) ||
-        SameDirectory(directory, SystemDirectoryPath(&Os::GetSystemDirectory)))
-        return false;
-    const std::string probe = os().GetTempFileName(directory, "qv");
-    if (probe.empty()) return false;
-    os().DeleteFile(probe);
-    return true;
-}
-
-}  // namespace
-
-std::string TfrmSetup::DataFilePath(const std::string& fileName) const {
-    if (WorkingDirectoryIsOurs()) return fileName;
-    const std::string appData = os().SHGetFolderPath(CSIDL_APPDATA);
-    if (appData.empty()) return fileName;
-    const std::string folder = appData + "\\" + DataFolderName;
-    os().CreateDirectory(folder);  // fails harmlessly when the folder is there
-    return folder + "\\" + fileName;
-}
-
 void TfrmSetup::SaveConfig() {
-    const std::string path = DataFilePath(ConfigFileName);
-    // A file that could not be read, or held a bad value, is kept as it was before it is replaced.
-    if (configNeedsBackup_ && os().FileExists(path)) {
-        const FileResult kept = os().CopyFile(path, DataFilePath(BackupFileName));
-        if (!kept.ok()) {
-            ShowError(this, std::string("无法保存设置文件 ") + ConfigFileName + "：原文件无法先备份为 " +
-                                BackupFileName + "，" + kept.error);
-            return;
+    const std::string text = ConfigText();
+    // A file that could not be read, or held a bad value, is kept beside the new one before that
+    // replaces it.
+    const DataFileSave save = DataFiles.Save(ConfigFileName, "设置文件", [&](const std::string& path) -> FileResult {
+        if (configNeedsBackup_ && os().FileExists(configReadFrom_)) {
+            const FileResult kept = os().CopyFile(configReadFrom_, path + ".bak");
+            if (!kept.ok()) return {kept.code, "原文件无法先备份为 " + BackupFileName + "，" + kept.error};
         }
-    }
-    configNeedsBackup_ = false;
-    const FileResult result = ReplaceFileContent(path, ConfigText());
-    if (result.ok()) return;
-    ShowError(this, std::string("无法保存设置文件 ") + ConfigFileName + "：" + result.error);
+        return ReplaceFileContent(path, text);
+    });
+    if (save.Saved) configNeedsBackup_ = false;
+    if (!save.Problem.empty()) ReportFileProblem(save.Problem, save.Icon);
 }
 
 void TfrmSetup::LoadConfig() {
-    const std::string path = DataFilePath(ConfigFileName);
+    const std::string path = configReadFrom_ = DataFiles.FileToRead(ConfigFileName);
     if (!os().FileExists(path)) return;
     std::string content;
     const FileResult result = os().ReadFile(path, content, MaxFileBytes);

@@ -7,17 +7,17 @@
 
 namespace {
 
-void ShowFailureOnce(const std::string& text) {
+void ShowFailureOnce(const std::string& text, unsigned icon = MB_ICONERROR) {
     DayFileState& state = frmMain->DayFile;
     if (state.FailureShown) return;
     state.FailureShown = true;
-    Application->MessageBox(text, "Quorvel提示", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+    ReportFileProblem(text, icon);
 }
 
 // The file's days; false when it exists but cannot be read.
 bool ReadDayFile(std::vector<DayRecord>& days) {
     days.clear();
-    const std::string path = frmSetup->DataFilePath(DayFileName);
+    const std::string path = frmSetup->DataFiles.FileToRead(DayFileName);
     if (!os().FileExists(path)) return true;
     std::string bytes;
     const FileResult result = os().ReadFile(path, bytes, DayFileReadLimit);
@@ -71,13 +71,11 @@ void SaveDayFile() {
     if (!ReadDayFile(days)) return;
     const std::vector<DayRecord> run = RunDays(RunTimeline());
     AddRun(days, run);
-    const FileResult result =
-        ReplaceFileContent(frmSetup->DataFilePath(DayFileName), FormatDayFile(KeepRecentDays(days, Today())));
-    if (!result.ok()) {
-        ShowFailureOnce(std::string("无法保存每日记录文件 ") + DayFileName + "：" + result.error);
-        return;
-    }
-    frmMain->DayFile.Written = run;
+    const std::string text = FormatDayFile(KeepRecentDays(days, Today()));
+    const DataFileSave save = frmSetup->DataFiles.Save(
+        DayFileName, "每日记录文件", [&](const std::string& path) { return ReplaceFileContent(path, text); });
+    if (!save.Problem.empty()) ShowFailureOnce(save.Problem, save.Icon);
+    if (save.Saved) frmMain->DayFile.Written = run;
 }
 
 std::vector<DayRecord> KeptDays() {

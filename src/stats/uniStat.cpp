@@ -87,14 +87,17 @@ void TfrmStat::FitWorkArea() {
     SetClientSize(ClientWidth(), ClientHeight() + delta);
 }
 
+// The computer's and the program's times from the 64-bit tick count, which does not wrap after
+// 49.7 days as the 32-bit one does.
 void TfrmStat::RefreshFigures() {
-    const uint32_t t = os().GetTickCount();
+    const uint64_t t = os().GetTickCount64();
+    const TDateTime now = os().Now();
     const auto& history = frmMain->History;
-    const uint32_t s = history.front().front().StartTick;
-    lblPCTimeUsed.SetCaption(DaysAndTime(TicksToDateTime(t)));
-    lblPCStart.SetCaption(DropSeconds(DateTimeToStr(TickToClock(0))));
-    lblAppStartTime.SetCaption(DropSeconds(DateTimeToStr(TickToClock(s))));
-    lblAppTimeUsed.SetCaption(DaysAndTime(TicksToDateTime(t - s)));
+    const TDateTime up = TicksToDateTime(t), running = TicksToDateTime(t - frmMain->ProgramStartTick64);
+    lblPCTimeUsed.SetCaption(DaysAndTime(up));
+    lblPCStart.SetCaption(DropSeconds(DateTimeToStr(now - up)));
+    lblAppStartTime.SetCaption(DropSeconds(DateTimeToStr(now - running)));
+    lblAppTimeUsed.SetCaption(DaysAndTime(running));
     lblBreakCount.SetCaption(IntToStr(static_cast<uint8_t>(frmMain->CycleNumber - 1)));
     // The cycle before the current one ended with the last completed break.
     const int event = history.size() >= 2 ? FindLastEvent(history[history.size() - 2], ActivityKind::AnyBreak) : -1;

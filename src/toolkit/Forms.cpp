@@ -37,6 +37,11 @@ std::string SystemDirectoryPath(uint32_t (OsFiles::*query)(std::string&, uint32_
     return path;
 }
 
+std::string SystemProgramPath(const std::string& fileName) {
+    const std::string directory = SystemDirectoryPath(&OsFiles::GetSystemDirectory);
+    return directory.empty() ? std::string() : directory + "\\" + fileName;
+}
+
 // ---------------------------------------------------------------- TTimer
 
 TTimer::TTimer(const std::string& name, uint32_t interval, bool enabled)
@@ -414,8 +419,11 @@ bool TForm::HandleMessage(TMessage& m) {
             m.Result = CloseQuery() ? 1 : 0;
             return true;
         case wm::EndSession:
-            // The session ends: the program ends as in a normal termination.
-            if (m.WParam != 0 && Application) Application->DestroyForms();
+            // The session ends: the program ends as in a normal termination, without waiting for anyone.
+            if (m.WParam != 0 && Application) {
+                Application->SetSessionEnding();
+                Application->DestroyForms();
+            }
             m.Result = 0;
             return true;
         case wm::DpiChanged:

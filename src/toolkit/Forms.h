@@ -411,6 +411,10 @@ public:
     void FreeReleasedForms();
     // Destroys every form, the last created first (the end of the program).
     void DestroyForms();
+    // Whether Windows is ending the session (or closing the program for an update): from the
+    // WM_ENDSESSION that ends the program, nothing may wait for the user.
+    bool SessionEnding() const { return sessionEnding_; }
+    void SetSessionEnding() { sessionEnding_ = true; }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags, TForm* owner = nullptr);
     int MessageDlg(const std::string& text, TMsgDlgType type, unsigned buttons);
@@ -434,6 +438,7 @@ private:
     std::vector<TForm*> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool sessionEnding_ = false;
 };
 extern TApplication* Application;
 

@@ -25,9 +25,11 @@ public:
     virtual std::string GetCurrentDirectory() = 0;
     virtual std::string SHGetFolderPath(int csidl) = 0;  // "" when the folder is unknown
     virtual bool CreateDirectory(const std::string& path) = 0;
-    // Makes a new empty file of a unique name in the directory and returns its name; "" when the
-    // directory refuses it.
-    virtual std::string GetTempFileName(const std::string& directory, const std::string& prefix) = 0;
+    // Makes a new file of that name that the system deletes as soon as it is closed (CreateFile
+    // with CREATE_NEW and FILE_FLAG_DELETE_ON_CLOSE, which asks for the right to delete it), and
+    // closes it: nothing stays, even when the process ends on the way. Fails with ERROR_FILE_EXISTS
+    // when the name is taken, and when this user may not make files there or not delete them.
+    virtual FileResult CreateFileDeleteOnClose(const std::string& name) = 0;
     virtual std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) = 0;
     virtual std::string GetModuleFileName() = 0;
     // The user's folder for temporary files, with a trailing backslash (GetTempPath).
@@ -53,3 +55,7 @@ FileResult ReplaceFileContent(const std::string& name, const std::string& conten
 // buffer large enough for any path: the usual size first, then the size the system names. Empty
 // when the system cannot say.
 std::string SystemDirectoryPath(uint32_t (OsFiles::*query)(std::string&, uint32_t));
+// The full path of a program of the system directory (notepad.exe, calc.exe, rundll32.exe), so that
+// the shell starts the system's own and never a file of that name in the working directory. Empty
+// when the system cannot name its directory.
+std::string SystemProgramPath(const std::string& fileName);

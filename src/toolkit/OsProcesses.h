@@ -17,4 +17,9 @@ public:
 
     // Executable names of the running processes (tool-help snapshot).
     virtual std::vector<std::string> ProcessList() = 0;
+
+    // Asks Windows to start the program again, with these arguments after its own path, when the
+    // process ends for a reason the RESTART_NO_ flags do not exclude (an update through the Restart
+    // Manager). False when the system refuses.
+    virtual bool RegisterApplicationRestart(const std::string& commandLine, uint32_t flags) = 0;
 };

@@ -74,6 +74,17 @@ enum class UserNotificationState {
     App = 7,
 };
 
+// WM_QUERYENDSESSION and WM_ENDSESSION's lParam: the Restart Manager closes the program (an update)
+// rather than Windows ending the session.
+constexpr intptr_t ENDSESSION_CLOSEAPP = 0x1;
+
+// RegisterApplicationRestart's flags: the process is not started again after a crash, a hang, an
+// update (Restart Manager) or a restart of the system for an update.
+constexpr uint32_t RESTART_NO_CRASH = 1, RESTART_NO_HANG = 2, RESTART_NO_PATCH = 4, RESTART_NO_REBOOT = 8;
+
+// The error of a file call whose new file's name is taken.
+constexpr int ERROR_FILE_EXISTS = 80;
+
 // WaitForSingleObject's answers.
 constexpr uint32_t WAIT_OBJECT_0 = 0, WAIT_ABANDONED = 0x80, WAIT_TIMEOUT = 0x102;
 

@@ -60,6 +60,10 @@ stop_everything() {
     qv_stop_xvfb
 }
 
+# place <exe> <directory>: a copy of the program in that directory, where the copy keeps its
+# settings; prints the copy's path.
+place() { cp "$1" "$2/" && echo "$2/$(basename "$1")"; }
+
 # start <exe> <directory>: starts the program in that working directory; its pid in $started.
 start() {
     (cd "$2" && exec wine "$1") >>"$QV_LOG" 2>&1 &
@@ -81,13 +85,14 @@ finish() {
 # its start to its icon in the notification area ("-" when it does not come within 60 s), then
 # ends it.
 start_to_tray() {
-    local answer=$work/tray-answer t0 at
+    local answer=$work/tray-answer t0 at copy
     rm -f "$answer"
+    copy=$(place "$1" "$3")
     timeout 90 wine "$QV_DRIVER" traywait "$2" "$tray_id" 60000 >"$answer" 2>>"$QV_LOG" &
     local driver=$!
     sleep 2  # the driver is looking by now
     t0=$(date +%s%3N)
-    start "$1" "$3"
+    start "$copy" "$3"
     local program=$started
     wait "$driver" || true
     at=$(sed -n 's/^at \([0-9]*\)\r\?$/\1/p' "$answer")
@@ -199,9 +204,9 @@ measure_footprint() {
             >"$dir/quorvel/qv10cfg"
     fi
     t0=$SECONDS
-    start "$floor" "$dir/floor"
+    start "$(place "$floor" "$dir/floor")" "$dir/floor"
     floor_pid=$started
-    start "$quorvel" "$dir/quorvel"
+    start "$(place "$quorvel" "$dir/quorvel")" "$dir/quorvel"
     quorvel_pid=$started
     answer_start "$2"
     elapsed=$((SECONDS - t0))

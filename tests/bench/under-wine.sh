@@ -38,7 +38,8 @@ qv_bench_run() {
     qv_keep_prefix "${QV_BENCH_PREFIX:-$QV_BUILD/wineprefix-bench}"
     qv_set_desktop desktop "$size"
     qv_start_wine
-    (cd "$dir" && exec wine "$exe") >>"$QV_LOG" 2>&1 &
+    cp "$exe" "$dir/"    # a copy keeps its files beside it
+    (cd "$dir" && exec wine "$dir/$(basename "$exe")") >>"$QV_LOG" 2>&1 &
     bench_pid=$!
     # The program greets with a message box before anything else.
     qv_answer_welcome 60 || echo "$why at $size"

@@ -80,7 +80,8 @@ qv_start_wine
 settings_file >"$work/qv10cfg"
 
 started=$(date +%s)
-(cd "$work" && exec wine "$exe") >>"$QV_LOG" 2>&1 &
+cp "$exe" "$work/quorvel.exe"    # a portable copy, which reads the settings file beside it
+(cd "$work" && exec wine "$work/quorvel.exe") >>"$QV_LOG" 2>&1 &
 program_pid=$!
 qv_answer_welcome 30 || say "$why"
 say "started; the break falls due about 29 minutes from now"

@@ -283,8 +283,8 @@ product_key() {
 
 # start_installed_program [settings line...]: the Start menu's shortcut names the installed
 # program and its folder; the program started so (in that folder, as the shell starts it, with a
-# settings file of the lines given there) shows its welcome window, writes its own path as the
-# autostart value, and hides the welcome window again.
+# settings file of the lines given there, where older versions kept it) shows its welcome window,
+# writes its own quoted path as the autostart value, and hides the welcome window again.
 start_installed_program() {
     local link autostart
     link=$(start_menu_shortcut)
@@ -303,8 +303,8 @@ start_installed_program() {
     watch_shown 60 "the welcome window (class $main_class) to show" || return 1
     qv_screenshot "$out/e2e-installed-welcome.png"
     autostart=$(registry_value "HKLM\\$run_key" Quorvel)
-    if [[ $autostart != "$installed_exe_path" ]]; then
-        why="the autostart value is \"$autostart\", expected $installed_exe_path"
+    if [[ $autostart != "$quoted_exe_path" ]]; then
+        why="the autostart value is $autostart, expected $quoted_exe_path"
         return 1
     fi
     watch_ends 60 "the welcome window to hide" || return 1
@@ -312,11 +312,11 @@ start_installed_program() {
 }
 
 # check_installed_settings_saved [line...]: after the log-off, the installed program's settings
-# file, in its folder or the user's, holds the lines given.
+# file, in the user's application data (taken over from the program's folder), holds the lines given.
 check_installed_settings_saved() {
     local line
-    settings_file_found=$(find "$(installed_dir)" "$WINEPREFIX/drive_c/users" -name qv10cfg 2>/dev/null | head -n 1)
-    [[ -n $settings_file_found ]] || { why="no qv10cfg written by the installed program"; return 1; }
+    settings_file_found=$(per_user_settings)
+    [[ -n $settings_file_found ]] || { why="no Quorvel\\qv10cfg under the users' AppData\\Roaming"; return 1; }
     for line in "$@"; do
         if ! tr -d '\r' <"$settings_file_found" | grep -qFx -- "$line"; then
             why="$settings_file_found lacks \"$line\": $(tr -d '\r' <"$settings_file_found" | tail -n +2 | paste -sd ' ' -)"
@@ -324,6 +324,29 @@ check_installed_settings_saved() {
         fi
     done
     seen="${settings_file_found#"$WINEPREFIX/"}"
+}
+
+# At log-on the machine's Run value starts the installed program, and a C:\Program.exe planted beside
+# Program Files does not run (as it would for the path without quotes). wineboot without an option
+# is the log-on: it starts the Run values (-r does not). The session ends again.
+check_logon_start() {
+    local planted=$WINEPREFIX/drive_c/Program.exe
+    plant_lookalike "$planted"
+    timeout 120 wine wineboot >>"$QV_LOG" 2>&1 || { why="wineboot failed"; return 1; }
+    if ! expect_message_box 'welcome!' '欢迎您使用Quorvel。。。' 120; then
+        [[ ! -e $planted.ran ]] || why+="; C:\Program.exe ran: $(cat "$planted.ran")"
+        return 1
+    fi
+    qv_driver click 'welcome!' OK >/dev/null || { why="could not click OK"; return 1; }
+    expect_procs 1 || return 1
+    if [[ -e $planted.ran ]]; then
+        why="C:\Program.exe ran: $(cat "$planted.ran")"
+        return 1
+    fi
+    rm -f "$planted"
+    timeout 120 wine wineboot --end-session --shutdown >>"$QV_LOG" 2>&1 || true
+    qv_wait_for 60 "quorvel.exe to end with the session" expect_procs 0 || return 1
+    seen="the Run value $(registry_value "HKLM\\$run_key" Quorvel) started quorvel.exe alone"
 }
 
 # A higher version, built from the same executable, replaces the installed one: one entry remains,

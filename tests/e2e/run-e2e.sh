@@ -28,12 +28,14 @@ work=$build/e2e
 export QV_DRIVER=${QV_DRIVER:-$build/win/qvdriver.exe}
 export QV_LOG=""       # each lane's: wine's output, the driver's messages
 program_log=""         # each lane's: the output of quorvel.exe
-scratch=""             # the working directory of the session, where the program keeps qv10cfg
+scratch=""             # the folder of the session's portable copy of quorvel.exe, where it keeps qv10cfg
+start_in=""            # the working directory of a start when it is not $scratch (as the Run key starts it)
 source "$root/scripts/lib/wine.sh"
 source "$root/tests/e2e/windows.sh"
 source "$root/tests/e2e/notices.sh"
 source "$root/tests/e2e/stats.sh"
 source "$root/tests/e2e/packages.sh"
+source "$root/tests/e2e/portable.sh"
 
 main_class=VUV080808_1
 main=class:$main_class
@@ -191,8 +193,17 @@ program_running() { [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null;
 
 program_ended() { ! program_running; }
 
+# The session's copy of the program, placed in $scratch when it is not there yet.
+session_exe() {
+    cmp -s "$exe" "$scratch/quorvel.exe" || cp "$exe" "$scratch/quorvel.exe"
+    echo "$scratch/quorvel.exe"
+}
+
+# Starts the session's copy in $scratch, or in $start_in when it is set.
 start_program() {
-    (cd "$scratch" && exec wine "$exe") >>"$program_log" 2>&1 &
+    local program
+    program=$(session_exe)
+    (cd "${start_in:-$scratch}" && exec wine "$program") >>"$program_log" 2>&1 &
     program_pid=$!
 }
 
@@ -308,7 +319,7 @@ check_tray_menu() {
 check_second_instance() {
     local status=0
     watch_window "$main_class" || return 1
-    (cd "$scratch" && exec timeout 120 wine "$exe") >>"$program_log" 2>&1 || status=$?
+    (cd "$scratch" && exec timeout 120 wine "$(session_exe)") >>"$program_log" 2>&1 || status=$?
     if ((status == 124)); then
         why="the second quorvel.exe still ran after 120 s"
         return 1
@@ -389,23 +400,7 @@ check_scene_switched_off() {
     return 1
 }
 
-# Started from the system directory, the program keeps its settings in the per-user folder and
-# none in the system directory.
-check_per_user_settings() {
-    local file
-    file=$(per_user_settings)
-    [[ -n $file ]] || { why="no Quorvel\\qv10cfg under the users' AppData\\Roaming"; return 1; }
-    if [[ -e $(system_directory)/qv10cfg ]]; then
-        why="a qv10cfg in the system directory"
-        return 1
-    fi
-    seen=$(sed -n 's/\r$//; 9p' "$file")
-    [[ $seen == "[7] FALSE "* ]] && return 0
-    why="$file ends with \"$seen\", expected the scene off"
-    return 1
-}
-
-# Started again, the program read the change from the per-user folder: no scene window.
+# Started again, the program read the change: no scene window.
 check_no_scene() {
     qv_driver gone TSOTForm - 3000 >/dev/null && return 0
     why="a scene window: the change was not read"
@@ -473,15 +468,20 @@ checks_first=(
     'log-off saves the default settings byte for byte|any|check_settings_file "${zoomed_fonts[@]}"'
 )
 
-checks_system_directory=(
-    # As the Run key starts it at log-on on a standard account: in the system directory.
-    'system directory: program starts|any|start_session "$(system_directory)" desktop 1024x768'
-    "system directory: WIN+X switches the scene off|running|check_scene_switched_off"
-    "system directory: log-off ends the program|running|check_logoff"
-    "system directory: the settings are in the per-user folder|any|check_per_user_settings"
-    'system directory: program starts again|any|start_session "$(system_directory)" desktop 1024x768'
-    "system directory: the change is read from the per-user folder|running|check_no_scene"
-    "system directory: log-off ends the program again|running|check_logoff"
+checks_portable=(
+    # A portable copy: by double-click in its folder, then as the Run key starts it at log-on (in the
+    # system directory), then by double-click again with a look-alike of Notepad beside it.
+    "portable copy: starts by double-click in its folder|any|start_session portable desktop 1024x768"
+    "portable copy: WIN+X switches the scene off|running|check_scene_switched_off"
+    "portable copy: log-off ends the program|running|check_logoff"
+    'portable copy: starts again in the system directory|any|start_in=$(system_directory) start_session portable desktop 1024x768'
+    "portable copy: the change is read|running|check_no_scene"
+    "portable copy: log-off ends the program again|running|check_logoff"
+    "portable copy: one qv10cfg, beside the executable|any|check_one_settings_file"
+    'portable copy: starts by double-click beside a look-alike notepad.exe|any|plant_lookalike "$scratch/notepad.exe" && start_session portable desktop 1024x768'
+    "portable copy: WIN+Z starts the system's Notepad, not the look-alike|running|check_notepad_hotkey"
+    "portable copy: log-off ends the program at last|running|check_logoff"
+    "portable copy: still one qv10cfg, beside the executable|any|check_one_settings_file"
 )
 
 checks_installer=(
@@ -500,6 +500,7 @@ checks_installer=(
     "policy: a policy change announced reaches the open window|running|check_policy_change"
     "installer: log-off ends the installed program|running|check_logoff"
     'installer: the settings file keeps the user'"'"'s own plan and mode|any|remove_policy; check_installed_settings_saved "${own_settings[@]:0:2}"'
+    "installer: at log-on the Run value starts it, not a planted C:\\Program.exe|any|check_logon_start"
     "installer: a higher version replaces it, one entry remains|any|check_msi_upgrade"
     "installer: msiexec /x /qn removes it and its autostart, keeps the user's files|any|check_msi_uninstall"
     "installer: AUTOSTART=0 installs it without the autostart value|any|check_msi_without_autostart"
@@ -645,11 +646,11 @@ groups=(
     "break_backgrounds|plain 1024x768"
     "first|desktop 1024x768"
     "installer|desktop 1024x768"
+    "portable|desktop 1024x768"
     "statistics|desktop 1024x768"
     "changed_settings|plain 1024x768"
     "two_monitors|plain 1024x768,800x600"
     "zoom|desktop 1920x1080"
-    "system_directory|desktop 1024x768"
 )
 
 # Only tests/e2e/scale-shots.sh asks for these (QV_E2E_SCALE_SHOTS=1); the suite keeps the 150 %

@@ -47,7 +47,7 @@ struct Reading {
 Reading StartAndEnd(const std::string& file) {
     HeadlessSystem sys;
     TApplication app;
-    sys.files.contents["qv10cfg"] = file;
+    sys.files.contents[ProgramFolder + "qv10cfg"] = file;
     if (!CreateProgramWindows()) Fail("the program did not start");
     app.Run();
     sys.backend.Pump();
@@ -58,7 +58,7 @@ Reading StartAndEnd(const std::string& file) {
     CheckRange("the minutes of the cycle", frmMain->CycleMinutes, 1, frmSetup->PlanInForce().BreakInterval - 1);
     for (const MessageBoxCall& box : sys.backend.messageBoxes) reading.errors |= (box.flags & MB_ICONERROR) != 0;
     app.DestroyForms();
-    const auto saved = sys.files.contents.find("qv10cfg");
+    const auto saved = sys.files.contents.find(ProgramFolder + "qv10cfg");
     if (saved == sys.files.contents.end()) Fail("no file saved");
     reading.saved = saved->second;
     return reading;

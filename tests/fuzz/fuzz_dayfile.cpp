@@ -24,12 +24,12 @@ namespace {
 std::string StartAndEnd(const std::string& file) {
     HeadlessSystem sys;
     TApplication app;
-    sys.files.contents["qv10hist"] = file;
+    sys.files.contents[ProgramFolder + "qv10hist"] = file;
     if (!CreateProgramWindows()) Fail("the program did not start");
     app.Run();
     sys.backend.Pump();
     app.DestroyForms();
-    const auto saved = sys.files.contents.find("qv10hist");
+    const auto saved = sys.files.contents.find(ProgramFolder + "qv10hist");
     if (saved == sys.files.contents.end()) Fail("no day file saved");
     return saved->second;
 }

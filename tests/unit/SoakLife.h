@@ -255,7 +255,7 @@ private:
         frmMain->Perform(wm::EndSession, 1);
         if (Application->FormCount() != 0) Fault("forms left after the log-off");
         if (sys_.input.blocked || sys_.input.cursorCount < 0) Fault("a lock outlived the log-off");
-        if (sys_.files.contents.count("qv10cfg") == 0) Fault("no settings file saved at the log-off");
+        if (sys_.files.contents.count(ProgramFolder + "qv10cfg") == 0) Fault("no settings file saved at the log-off");
         app_.reset();
     }
 

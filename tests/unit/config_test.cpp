@@ -25,7 +25,7 @@ protected:
         frmSetup->cbxActionOnSelectTerminate.SetItemIndex(2);
         frmMain->NExit.Click();
         EndProgram();
-        return sys.files.contents.count("qv10cfg") ? sys.files.contents.at("qv10cfg") : std::string("(none)");
+        return sys.files.contents.count(ProgramFolder + "qv10cfg") ? sys.files.contents.at(ProgramFolder + "qv10cfg") : std::string("(none)");
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(Config, WithoutAFileTheDefaultsAreWrittenByteForByte) {
     const std::string saved = Saved();
     KeepAsSeed("defaults", saved);
     EXPECT_EQ(saved, File(DefaultLines));
-    EXPECT_EQ(sys.files.contents.count("qv10cfg.tmp"), 0u);
+    EXPECT_EQ(sys.files.contents.count(ProgramFolder + "qv10cfg.tmp"), 0u);
 }
 
 // What a read file gives, as the settings it leaves.
@@ -199,8 +199,8 @@ TEST_F(Config, ReadingAFile) {
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramOnItsOwnSystem program;
-        program.sys.files.contents["qv10cfg"] = File(c.lines, c.ending);
-        KeepAsSeed(c.name, program.sys.files.contents["qv10cfg"]);
+        program.sys.files.contents[ProgramFolder + "qv10cfg"] = File(c.lines, c.ending);
+        KeepAsSeed(c.name, program.sys.files.contents[ProgramFolder + "qv10cfg"]);
         ASSERT_NO_FATAL_FAILURE(program.Start());
         c.check(*frmSetup);
         std::vector<std::string> errors;
@@ -213,7 +213,7 @@ TEST_F(Config, ReadingAFile) {
 }
 
 TEST_F(Config, SavedSwitchesRunTheirHandlersOnceAtStartUp) {
-    sys.files.contents["qv10cfg"] = File({"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
+    sys.files.contents[ProgramFolder + "qv10cfg"] = File({"[0] 2", "[1] 1 30", "[2] 2 1 TRUE 10 TRUE 30 FALSE 0", "[3] FALSE",
                                     "[4] 0 FALSE TRUE 24 3 32 12 200 112", "[5] 0 0", "[6] 0", "[7] FALSE TRUE"});
     Start();
     EXPECT_EQ(MessageBoxesWith("请您确保正确选择！台式机请不要勾选。"), 1u);
@@ -248,13 +248,13 @@ TEST_F(Config, AFailedWriteLeavesTheOldFileWhole) {
     for (const bool failMove : {false, true}) {
         SCOPED_TRACE(failMove ? "the replace fails" : "the write stops half-way");
         ProgramOnItsOwnSystem program;
-        program.sys.files.contents["qv10cfg"] = old;
+        program.sys.files.contents[ProgramFolder + "qv10cfg"] = old;
         ASSERT_NO_FATAL_FAILURE(program.Start());
         frmSetup->updSCR.SetPosition(9);
         (failMove ? program.sys.files.failMoves : program.sys.files.failWrites) = true;
         EndProgram();
-        EXPECT_EQ(program.sys.files.contents.at("qv10cfg"), old);
-        EXPECT_EQ(program.sys.files.contents.count("qv10cfg.tmp"), 0u);
+        EXPECT_EQ(program.sys.files.contents.at(ProgramFolder + "qv10cfg"), old);
+        EXPECT_EQ(program.sys.files.contents.count(ProgramFolder + "qv10cfg.tmp"), 0u);
         // The settings file's error box (the day file, which fails too, has its own).
         const auto& boxes = program.sys.backend.messageBoxes;
         const auto box = std::find_if(boxes.begin(), boxes.end(),
@@ -274,7 +274,7 @@ TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
                                    std::string("[6] 0"), std::string("[7] FALSE FALSE TRUE 90")})
         file += line + " " + std::string(MaxLineLength - line.size() - 1, '9') + "\r\n";  // extra values, ignored
     ASSERT_EQ(file.size(), 9 * (MaxLineLength + 2));
-    sys.files.contents["qv10cfg"] = file + std::string(1 << 20, 'x');
+    sys.files.contents[ProgramFolder + "qv10cfg"] = file + std::string(1 << 20, 'x');
     Start();
     EXPECT_EQ(sys.backend.messageBoxes.size(), 1u) << "the welcome box only: no error";
     EXPECT_EQ(frmSetup->cbxBreakPlanPreSet.ItemIndex(), 4);
@@ -305,19 +305,19 @@ TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramOnItsOwnSystem program;
-        program.sys.files.contents["qv10cfg"] = c.content;
+        program.sys.files.contents[ProgramFolder + "qv10cfg"] = c.content;
         KeepAsSeed(c.name, c.content);
-        if (c.unreadableAtStart) program.sys.files.unreadable.insert("qv10cfg");
+        if (c.unreadableAtStart) program.sys.files.unreadable.insert(ProgramFolder + "qv10cfg");
         ASSERT_NO_FATAL_FAILURE(program.Start());
         frmSetup->updSCR.SetPosition(9);
         if (!c.unreadableAtEnd) program.sys.files.unreadable.clear();
         const size_t boxes = program.sys.backend.messageBoxes.size();
         EndProgram();
-        EXPECT_EQ(program.sys.files.contents.count("qv10cfg.bak"), c.kept ? 1u : 0u);
+        EXPECT_EQ(program.sys.files.contents.count(ProgramFolder + "qv10cfg.bak"), c.kept ? 1u : 0u);
         if (c.kept) {
-            EXPECT_EQ(program.sys.files.contents.at("qv10cfg.bak"), c.content) << "the file as it was";
+            EXPECT_EQ(program.sys.files.contents.at(ProgramFolder + "qv10cfg.bak"), c.content) << "the file as it was";
         }
-        const std::string& now = program.sys.files.contents.at("qv10cfg");
+        const std::string& now = program.sys.files.contents.at(ProgramFolder + "qv10cfg");
         if (c.savedSecondLine.empty()) {
             EXPECT_EQ(now, c.content) << "never overwritten without the copy";
             ASSERT_EQ(program.sys.backend.messageBoxes.size(), boxes + 1);
@@ -330,8 +330,8 @@ TEST_F(Config, ADamagedFileIsKeptBeforeTheFirstSaveReplacesIt) {
 }
 
 TEST_F(Config, AnUnreadableFileIsReportedAndTheDefaultsStand) {
-    sys.files.contents["qv10cfg"] = File({"[0] 4"});
-    sys.files.unreadable.insert("qv10cfg");
+    sys.files.contents[ProgramFolder + "qv10cfg"] = File({"[0] 4"});
+    sys.files.unreadable.insert(ProgramFolder + "qv10cfg");
     Start();
     ASSERT_GE(sys.backend.messageBoxes.size(), 1u);
     EXPECT_NE(sys.backend.messageBoxes.front().flags & MB_ICONERROR, 0u);

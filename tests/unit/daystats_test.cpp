@@ -187,7 +187,7 @@ protected:
         return day;
     }
     std::vector<DayRecord> Saved() const {
-        const auto it = sys.files.contents.find("qv10hist");
+        const auto it = sys.files.contents.find(ProgramFolder + "qv10hist");
         return it == sys.files.contents.end() ? std::vector<DayRecord>{} : ParseDayFile(it->second);
     }
     DayTotals SavedOn(const char* date) const {
@@ -204,7 +204,7 @@ TEST_F(DayFile, RunsOfOneDayAddUpInItsLine) {
     Work(20);
     TakeBreak();  // 9:20 to 9:25:10
     ASSERT_EQ(Saved().size(), 1u) << "written when the break ended";
-    EXPECT_TRUE(sys.os.Called("MoveFileEx(qv10hist.tmp,qv10hist)")) << "written through a temporary file";
+    EXPECT_TRUE(sys.os.Called("MoveFileEx(" + ProgramFolder + "qv10hist.tmp," + ProgramFolder + "qv10hist)")) << "written through a temporary file";
     DayTotals t = SavedOn("2026-12-15");
     EXPECT_EQ(t.ManualBreaks, 1u);
     EXPECT_EQ(t.BreakMinutes, 5u);
@@ -230,11 +230,11 @@ TEST_F(DayFile, AFileThatCannotBeWrittenOrReadIsLeftAsItWasAndReportedOnce) {
     for (const bool unreadable : {false, true}) {
         SCOPED_TRACE(unreadable ? "the file cannot be read" : "the write stops half-way, as in a crash");
         ProgramOnItsOwnSystem program;
-        program.sys.files.contents["qv10hist"] = old;
+        program.sys.files.contents[ProgramFolder + "qv10hist"] = old;
         KeepAsSeed("a day", old);
         ASSERT_NO_FATAL_FAILURE(program.Start());
         if (unreadable)
-            program.sys.files.unreadable.insert("qv10hist");
+            program.sys.files.unreadable.insert(ProgramFolder + "qv10hist");
         else
             program.sys.files.failWrites = true;
         for (int i = 0; i < 2; ++i) {
@@ -243,8 +243,8 @@ TEST_F(DayFile, AFileThatCannotBeWrittenOrReadIsLeftAsItWasAndReportedOnce) {
             program.sys.MouseMove(400, 400);
             program.sys.Click(500, 500);
         }
-        EXPECT_EQ(program.sys.files.contents.at("qv10hist"), old) << "not replaced by this run's days alone";
-        EXPECT_EQ(program.sys.files.contents.count("qv10hist.tmp"), 0u);
+        EXPECT_EQ(program.sys.files.contents.at(ProgramFolder + "qv10hist"), old) << "not replaced by this run's days alone";
+        EXPECT_EQ(program.sys.files.contents.count(ProgramFolder + "qv10hist.tmp"), 0u);
         size_t boxes = 0;
         for (const MessageBoxCall& b : program.sys.backend.messageBoxes)
             boxes += b.text.find("qv10hist") != std::string::npos;
@@ -253,7 +253,7 @@ TEST_F(DayFile, AFileThatCannotBeWrittenOrReadIsLeftAsItWasAndReportedOnce) {
         program.sys.files.failWrites = false;
         program.sys.files.unreadable.clear();
         EndProgram();
-        const std::vector<DayRecord> days = ParseDayFile(program.sys.files.contents.at("qv10hist"));
+        const std::vector<DayRecord> days = ParseDayFile(program.sys.files.contents.at(ProgramFolder + "qv10hist"));
         ASSERT_EQ(days.size(), 2u);
         EXPECT_EQ(days[0].Totals.ManualBreaks, 2u) << "nothing of the run is lost";
         EXPECT_EQ(days[1].Totals.WorkedMinutes, 300u);
@@ -274,7 +274,7 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     file.resize(cutAt - 2, '#');
     file += "\r\n" + cut + std::string(1 << 20, 'x');
     ASSERT_EQ(file.substr(DayFileReadLimit - 4, 5), "10 90") << "the limit falls between the 9 and the 0";
-    sys.files.contents["qv10hist"] = file;
+    sys.files.contents[ProgramFolder + "qv10hist"] = file;
     KeepAsSeed("450 days and a cut line", file.substr(0, DayFileReadLimit));
     Start();
     sys.files.bytesRead = 0;
@@ -284,7 +284,7 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     EXPECT_EQ(days.front().Day, today);
     EXPECT_EQ(days.back().Day, today - 399);
     for (const DayRecord& d : days) EXPECT_NE(d.Day, today - 5) << "the cut line was taken";
-    EXPECT_LT(sys.files.contents.at("qv10hist").size(), 20000u);
+    EXPECT_LT(sys.files.contents.at(ProgramFolder + "qv10hist").size(), 20000u);
     EXPECT_LE(sys.files.bytesRead, DayFileReadLimit) << "read once, up to the limit: the megabyte past it never";
 }
 
@@ -480,7 +480,7 @@ TEST_F(Statistics, ThirtyDaysAsABarChartAndAMonthBack) {
         const int weekday = static_cast<int>((day % 7 + 12) % 7);  // Monday 0
         if (weekday < 5) file += Line(day, day == Day("2026-12-01") ? 480 : 240);
     }
-    sys.files.contents["qv10hist"] = file;
+    sys.files.contents[ProgramFolder + "qv10hist"] = file;
     KeepAsSeed("the weekdays of two months", file);
     Start();
     Work(30);

@@ -180,13 +180,13 @@ TEST_F(FullScreen, TheSettingsAreStoredAtTheEndOfTheLastLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastLine);
         ProgramOnItsOwnSystem program;
-        program.sys.files.contents["qv10cfg"] = warning + "\r\n" + lines + c.lastLine + "\r\n";
+        program.sys.files.contents[ProgramFolder + "qv10cfg"] = warning + "\r\n" + lines + c.lastLine + "\r\n";
         ASSERT_NO_FATAL_FAILURE(program.Start());
         EXPECT_EQ(frmSetup->cbxDelayBreakForFullScreen.Checked(), c.on);
         EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Position(), c.limit);
         EXPECT_EQ(frmSetup->updMaxFullScreenDelay.Enabled(), c.on);
         EndProgram();
-        EXPECT_EQ(program.sys.files.contents.at("qv10cfg"), warning + "\r\n" + lines + c.written + "\r\n");
+        EXPECT_EQ(program.sys.files.contents.at(ProgramFolder + "qv10cfg"), warning + "\r\n" + lines + c.written + "\r\n");
     }
 }
 

@@ -167,12 +167,55 @@ TEST_F(History, TickToClockAcrossTheWrapOfTheTickCount) {
     const uint32_t now = sys.os.GetTickCount();
     // Seconds from now: negative in the past.
     const std::pair<uint32_t, double> cases[] = {
-        {0xFFFFFFFFu - 10000, -160}, {now - 10000, -10}, {now, 0}, {now + 600000, 600}, {0, -149}};
+        {0xFFFFFFFFu - 10000, -160}, {now - 10000, -10}, {now, 0}, {0, -149}};
     for (const auto& [tick, seconds] : cases)
         EXPECT_NEAR((TickToClock(tick) - sys.os.Now()) * 86400, seconds, 1e-6) << tick;
+    EXPECT_NEAR((DueTickToClock(now + 600000) - sys.os.Now()) * 86400, 600, 1e-6) << "a break due is ahead";
+    EXPECT_NEAR((DueTickToClock(now - 60000) - sys.os.Now()) * 86400, -60, 1e-6);
     frmMain->NStat.Click();
     EXPECT_EQ(frmStat->lblAppStartTime.Caption(), "2026-12-15 9:00") << "the start before the wrap";
     EXPECT_EQ(frmStat->lblAppTimeUsed.Caption(), "0天 0:03");
+}
+
+// After 30 days of uptime (normal with fast start-up) a tick of the history may lie more than 2^31 ms
+// back; after 60 days the 32-bit tick count has wrapped since the computer started. Every time of the
+// history is in the past, and the computer's and the program's times count from the 64-bit tick count.
+TEST_F(History, TimesAfter30And60DaysOfUptime) {
+    FormatSettings.ShortDateFormat = "yyyy-M-d";
+    FormatSettings.LongTimeFormat = "H:mm:ss";
+    constexpr uint64_t Day = 86400000;
+    struct Case {
+        uint64_t uptimeAtStart;  // ms the computer had run when the program started
+        const char* pcStart;     // the program starts 2026-12-15 9:00
+        const char* pcTimeUsed;  // 26 days later
+    };
+    const Case cases[] = {
+        {30 * Day, "2026-11-15 9:00", "56天 0:00"},
+        {60 * Day + 3600000, "2026-10-16 8:00", "86天 1:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pcStart);
+        HeadlessSystem local;
+        TApplication localApp;
+        local.time.startTick = c.uptimeAtStart;
+        local.input.lastTick = local.os.GetTickCount();
+        ASSERT_TRUE(CreateProgramWindows());
+        TfrmMain& m = *frmMain;
+        m.DetectPauseTimer.SetEnabled(false);
+        const uint32_t started = local.os.GetTickCount();
+        m.RecordActivity(Record::NewEvent, ActivityKind::ExtensionRequest, 3);
+        local.backend.Advance(26 * Day);  // 2^31 ms is 24.8 days
+        m.NStat.Click();
+        EXPECT_EQ(frmStat->lblPCStart.Caption(), c.pcStart);
+        EXPECT_EQ(frmStat->lblPCTimeUsed.Caption(), c.pcTimeUsed);
+        EXPECT_EQ(frmStat->lblAppStartTime.Caption(), "2026-12-15 9:00");
+        EXPECT_EQ(frmStat->lblAppTimeUsed.Caption(), "26天 0:00");
+        EXPECT_EQ(m.AppendHistoryLine(ActivityKind::ExtensionRequest, started, 0, 3),
+                  "申请延长工作时间: 2026-12-15 9:00, 约3 分钟")
+            << "26 days back, not a date ahead";
+        EXPECT_EQ(frmStat->Memo1.Lines().front(), "程序开始运行: 2026-12-15 9:00");
+        localApp.DestroyForms();
+    }
 }
 
 TEST_F(History, LinesOfTheStatisticsList) {

@@ -47,7 +47,7 @@ class Policy : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        sys.files.contents["qv10cfg"] = UserFile;
+        sys.files.contents[ProgramFolder + "qv10cfg"] = UserFile;
     }
     void SetPolicy(const Values& values) { sys.registry.keys[PolicyKeyName] = {values.begin(), values.end()}; }
     void AnnouncePolicy() { sys.backend.BroadcastSettingChange("Policy"); }
@@ -57,7 +57,7 @@ protected:
 // The program started on a system of its own, with the user's file, an autostart value and a policy.
 struct ProgramWithPolicy : ProgramOnItsOwnSystem {
     explicit ProgramWithPolicy(const Values& policy) {
-        sys.files.contents["qv10cfg"] = UserFile;
+        sys.files.contents[ProgramFolder + "qv10cfg"] = UserFile;
         sys.registry.keys[RunKeyName]["Quorvel"] = "C:\\Program Files\\Quorvel\\quorvel.exe";
         sys.registry.keys[PolicyKeyName] = {policy.begin(), policy.end()};
         Start();

@@ -234,24 +234,40 @@ TEST_F(Shortcuts, RegisteredAtStartAndGoneAtTheEnd) {
     EXPECT_TRUE(sys.input.hotkeys.empty());
 }
 
-TEST_F(Shortcuts, KeysAndMenuStarts) {
+// The system's programs are started from the system directory by their full path: look-alikes of
+// the same names in the working directory (a portable copy started from Downloads) never run.
+TEST_F(Shortcuts, KeysAndMenuStartTheSystemsProgramsByFullPath) {
+    const std::string downloads = "C:\\Users\\user\\Downloads", system = "C:\\WINDOWS\\system32\\";
+    sys.files.folders.insert(downloads);
+    sys.files.moduleFileName = downloads + "\\quorvel.exe";
+    sys.files.currentDirectory = downloads;
+    for (const char* planted : {"notepad.exe", "calc.exe", "rundll32.exe"}) {
+        sys.files.contents[downloads + "\\" + planted] = "MZ planted";
+        sys.files.contents[system + planted] = "MZ";
+    }
     Start();
-    const std::pair<unsigned, const char*> keys[] = {
-        {'Z', "ShellExecute(open,notepad,,,5)"},
-        {'C', "ShellExecute(open,calc,,,1)"},
-        {'6', "ShellExecute(open,RunDll32.exe,Shell32.dll,Control_RunDLL Main.cpl,,1)"},
+    const std::pair<intptr_t, std::string> keys[] = {
+        {0x005A0008, "ShellExecute(open," + system + "notepad.exe,,,5)"},
+        {0x00430008, "ShellExecute(open," + system + "calc.exe,,,1)"},
+        {0x00360008, "ShellExecute(open," + system + "rundll32.exe,Shell32.dll,Control_RunDLL Main.cpl,,1)"},
     };
-    for (const auto& [key, call] : keys) {
-        sys.Hotkey(MOD_WIN, key);
+    for (const auto& [lParam, call] : keys) {
+        sys.Hotkey(MOD_WIN, HighWord(static_cast<uintptr_t>(lParam)));
         EXPECT_TRUE(sys.os.Called(call)) << call;
     }
+    frmMain->NOpenNotePad.Click();
+    frmMain->NOpenCalculator.Click();
+    ClickInSettings(frmSetup->btnPowerSetup);
+    EXPECT_EQ(sys.shell.started,
+              (std::vector<std::string>{system + "notepad.exe", system + "calc.exe", system + "rundll32.exe",
+                                        system + "notepad.exe", system + "calc.exe", system + "rundll32.exe"}))
+        << "none of the files planted in the working directory";
+
     sys.Hotkey(MOD_WIN, 'X');
     EXPECT_FALSE(frmSetup->cbxShowSOT.Checked());
     frmMain->NCalendar.Click();
     EXPECT_TRUE(sys.os.Called("ShellExecute(," + frmSetup->CalendarPageAddress));
     EXPECT_NE(frmSetup->CalendarPageAddress.find("wd=%C8%D5%C0%FA"), std::string::npos);
-    frmMain->NOpenNotePad.Click();
-    EXPECT_EQ(sys.os.CountCalls("ShellExecute(open,notepad"), 2u);
 }
 
 // An address taken apart: its host, its path and the keys of its query with their values.
@@ -317,18 +333,19 @@ TEST_F(Shortcuts, TheProgramsOwnHelpPage) {
     const std::string page = "C:\\Users\\user\\AppData\\Local\\Temp\\quorvel-help.html";
     struct Case {
         const char* name;
-        std::string currentDirectory, shownPath;
+        std::string programFolder, shownPath;
         bool writable;
     };
     const Case cases[] = {
         {"from the menu", "D:\\rest", "D:\\rest\\qv10cfg", true},
-        {"a directory with marks of HTML", "D:\\R&D <1>", "D:\\R&amp;D &lt;1&gt;\\qv10cfg", true},
+        {"a folder with marks of HTML", "D:\\R&D <1>", "D:\\R&amp;D &lt;1&gt;\\qv10cfg", true},
         {"a temporary folder that refuses it", "D:\\rest", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramOnItsOwnSystem program;
-        program.SetWorkingDirectory(c.currentDirectory);
+        program.sys.files.moduleFileName = c.programFolder + "\\quorvel.exe";
+        program.sys.files.folders.insert(c.programFolder);
         ASSERT_NO_FATAL_FAILURE(program.Start());
         program.sys.files.failWrites = !c.writable;
         const size_t boxes = program.sys.backend.messageBoxes.size();
@@ -368,7 +385,7 @@ TEST_F(Shortcuts, ThePowerOptionsDialogIsMovedOnForALaptop) {
         ProgramOnItsOwnSystem program;
         ASSERT_NO_FATAL_FAILURE(program.Start());
         frmSetup->cbxHarwareIsLaptop.SetChecked(c.laptop);
-        program.sys.shell.windowsOfStarts["RunDll32.exe"] = {"#32770", "电源选项 属性"};
+        program.sys.shell.windowsOfStarts["C:\\WINDOWS\\system32\\rundll32.exe"] = {"#32770", "电源选项 属性"};
         program.ClickInSettings(frmSetup->btnPowerSetup);
         ASSERT_EQ(program.sys.windows.external.size(), 1u);
         std::vector<uint16_t> expected;
@@ -381,7 +398,7 @@ TEST_F(Shortcuts, AutostartValue) {
     sys.registry.keys["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"]["Quorvel"] = "C:\\old\\quorvel.exe";
     Start();
     const auto& run = sys.registry.keys["HKLM\\Software\\microsoft\\Windows\\CurrentVersion\\Run"];
-    EXPECT_EQ(run.at("Quorvel"), "C:\\Program Files\\Quorvel\\quorvel.exe");
+    EXPECT_EQ(run.at("Quorvel"), "\"" + ProgramFolder + "quorvel.exe\"");
     sys.backend.messageBoxAnswers = {IDNO};
     ClickInSettings(frmSetup->cbxEnableStartUpWithSys);
     EXPECT_TRUE(frmSetup->cbxEnableStartUpWithSys.Checked());

@@ -147,7 +147,7 @@ TEST_F(Shell, ExitCommandFollowsTheSetting) {
     EndProgram();
     EXPECT_EQ(Application->FormCount(), 0);
     EXPECT_EQ(sys.os.CallTexts("ShellExecute(OPEN").size(), 1u);
-    EXPECT_TRUE(sys.os.Called("ShellExecute(OPEN,C:\\Program Files\\Quorvel\\quorvel.exe,,,1)"));
+    EXPECT_TRUE(sys.os.Called("ShellExecute(OPEN," + ProgramFolder + "quorvel.exe,,,1)"));
 }
 
 TEST_F(Shell, EndingRemovesTheTrayIconAndPutsTheScreenSaverSwitchBack) {
@@ -178,7 +178,23 @@ TEST_F(Shell, ALogOffEndsTheProgramLikeATermination) {
     frmMain->Perform(wm::EndSession, 1);
     EXPECT_EQ(Application->FormCount(), 0);
     EXPECT_TRUE(sys.shell.trayIcons.empty());
-    EXPECT_TRUE(sys.os.FileExists("qv10cfg")) << "the settings are saved";
+    EXPECT_TRUE(sys.os.FileExists(ProgramFolder + "qv10cfg")) << "the settings are saved";
+}
+
+// An update through the Restart Manager closes the program as a log-off does, and starts it again
+// when it asked for that; Windows restarts only a program that ran for a minute.
+TEST_F(Shell, AnUpdateThatClosesTheProgramBringsItBack) {
+    Start();
+    ASSERT_TRUE(sys.processes.restart.has_value());
+    EXPECT_EQ(sys.processes.restart->commandLine, "") << "the executable's path is added by Windows";
+    Advance(61000);
+    ASSERT_TRUE(sys.EndSession(ENDSESSION_CLOSEAPP));
+    EXPECT_EQ(Application->FormCount(), 0);
+    EXPECT_TRUE(sys.os.FileExists(ProgramFolder + "qv10cfg")) << "the settings are saved";
+    EXPECT_TRUE(sys.processes.RestartedAfterUpdate(61000));
+    EXPECT_NE(sys.processes.restart->flags & RESTART_NO_CRASH, 0u) << "no restart after a crash";
+    EXPECT_NE(sys.processes.restart->flags & RESTART_NO_REBOOT, 0u)
+        << "after a restart of the system the autostart value starts it";
 }
 
 TEST_F(Shell, FormExistsComparesNamesExactly) {

@@ -51,6 +51,9 @@ struct HeadlessSystem {
     // A power broadcast (a PBT_ event), sent to every top-level window; false when a window
     // refused the suspension asked for.
     bool PowerBroadcast(uintptr_t event);
+    // Windows ends the session (a log-off or shut-down; with ENDSESSION_CLOSEAPP the Restart Manager
+    // closes the program for an update): false when a window refused.
+    bool EndSession(intptr_t lParam = 0);
 
 private:
     bool TrayIconEvent(const std::string& tip, std::initializer_list<unsigned> mouseMessages);

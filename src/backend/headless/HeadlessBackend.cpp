@@ -115,7 +115,7 @@ std::vector<std::string> HeadlessOs::CallTexts(const std::string& prefix) const 
 HeadlessSystem::HeadlessSystem() : backend(os) {
     os.AttachBackend(&backend);
     os.time.startTime = EncodeDateTime({2026, 12, 15, 9, 0, 0, 0});
-    os.input.lastTick = os.time.startTick;
+    os.input.lastTick = os.GetTickCount();
     SetOs(&os);
     SetBackend(&backend);
 }

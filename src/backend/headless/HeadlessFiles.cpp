@@ -1,10 +1,13 @@
-// Files and directories with their rights ("File Security and Access Rights"): a file is made or
-// replaced only in a directory that exists and that this user may write (a standard account may
-// not write the Windows directory or its system directory). "MoveFileExW function (winbase.h)"
-// replaces a file in one step; "GetTempFileNameW function (fileapi.h)" makes an empty file of a new
-// name; "GetWindowsDirectoryW function (sysinfoapi.h)" and "GetSystemDirectoryW function
-// (sysinfoapi.h)" answer with the size they need when the buffer is too small. A test may make a
-// file unreadable, a write stop halfway (a full disk) or a move fail.
+// Files and directories with their rights ("File Security and Access Rights"): a file is made only
+// in a directory that exists and that this user may write (a standard account may not write the
+// Windows directory or its system directory); replacing, renaming or deleting one also needs the
+// right to delete, which a folder may withhold while it lets files be added. Paths compare without
+// case, and a name without a folder is in the current directory. "MoveFileExW function (winbase.h)"
+// replaces a file in one step; "CreateFileW function (fileapi.h)" with FILE_FLAG_DELETE_ON_CLOSE
+// asks for the right to delete the new file, which goes when its handle closes;
+// "GetWindowsDirectoryW function (sysinfoapi.h)" and "GetSystemDirectoryW function (sysinfoapi.h)"
+// answer with the size they need when the buffer is too small. A test may make a file unreadable, a
+// write stop halfway (a full disk) or a move fail.
 #include "Headless.h"
 
 #include <algorithm>
@@ -47,29 +50,32 @@ std::vector<std::string> HeadlessOs::FindFiles(const std::string& directory, con
 
 namespace {
 
-bool SamePath(const std::string& a, const std::string& b) {
-    auto trimmed = [](std::string p) {
-        while (p.size() > 3 && p.back() == '\\') p.pop_back();
-        return UpperCase(p);
-    };
-    return trimmed(a) == trimmed(b);
+std::string TrimmedUpper(std::string path) {
+    while (path.size() > 3 && path.back() == '\\') path.pop_back();
+    return UpperCase(path);
 }
 
 bool Among(const std::set<std::string>& paths, const std::string& path) {
-    return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return SamePath(p, path); });
+    const std::string p = TrimmedUpper(path);
+    return std::any_of(paths.begin(), paths.end(), [&](const std::string& q) { return TrimmedUpper(q) == p; });
 }
 
 }  // namespace
 
-std::string HeadlessOs::FolderOf(const std::string& name) const {
-    const size_t slash = name.rfind('\\');
-    return slash == std::string::npos ? files.currentDirectory : name.substr(0, slash);
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const { return UpperCase(a) < UpperCase(b); }
+
+std::string HeadlessOs::FolderOf(const std::string& name) {
+    const std::string full = GetFullPathName(name);
+    return full.substr(0, full.rfind('\\'));
 }
 
-FileResult HeadlessOs::RefusedWrite(const std::string& name) const {
+// Making a file needs the right to write its folder; replacing or removing one (and so renaming it)
+// needs the right to delete, which a create-only folder withholds.
+FileResult HeadlessOs::RefusedWrite(const std::string& name, bool replacing) {
     const std::string folder = FolderOf(name);
     if (!Among(files.folders, folder)) return {3, "I/O error 3"};
     if (Among(files.readOnlyFolders, folder)) return {5, "I/O error 5"};
+    if (replacing && Among(files.createOnlyFolders, folder)) return {5, "I/O error 5"};
     return {};
 }
 
@@ -80,17 +86,15 @@ std::string HeadlessOs::SHGetFolderPath(int csidl) {
 
 bool HeadlessOs::CreateDirectory(const std::string& path) {
     Record("CreateDirectory", {path});
-    if (Among(files.folders, path) || !RefusedWrite(path).ok()) return false;
+    if (Among(files.folders, path) || !RefusedWrite(path, false).ok()) return false;
     files.folders.insert(path);
     return true;
 }
 
-std::string HeadlessOs::GetTempFileName(const std::string& directory, const std::string& prefix) {
-    Record("GetTempFileName", {directory, prefix});
-    const std::string name = directory + "\\" + prefix + IntToStr(++tempFiles_) + ".tmp";
-    if (!RefusedWrite(name).ok()) return {};
-    files.contents[name] = "";
-    return name;
+FileResult HeadlessOs::CreateFileDeleteOnClose(const std::string& name) {
+    Record("CreateFileDeleteOnClose", {name});
+    if (FileExists(name)) return {ERROR_FILE_EXISTS, "I/O error 80"};
+    return RefusedWrite(name);  // the right to delete is asked for with the new file
 }
 
 std::string HeadlessOs::GetFullPathName(const std::string& name) {
@@ -98,12 +102,13 @@ std::string HeadlessOs::GetFullPathName(const std::string& name) {
     return full ? name : files.currentDirectory + "\\" + name;
 }
 
-bool HeadlessOs::FileExists(const std::string& name) { return files.contents.count(name) != 0; }
+bool HeadlessOs::FileExists(const std::string& name) { return files.contents.count(GetFullPathName(name)) != 0; }
 
 FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content, size_t maxBytes) {
     Record("ReadFile", {name});
-    if (files.unreadable.count(name)) return {5, "I/O error 5"};
-    const auto it = files.contents.find(name);
+    const std::string full = GetFullPathName(name);
+    if (files.unreadable.count(full)) return {5, "I/O error 5"};
+    const auto it = files.contents.find(full);
     if (it == files.contents.end()) return {2, "I/O error 2"};
     content = it->second.substr(0, maxBytes);
     files.bytesRead += content.size();
@@ -112,37 +117,41 @@ FileResult HeadlessOs::ReadFile(const std::string& name, std::string& content, s
 
 FileResult HeadlessOs::WriteFile(const std::string& name, const std::string& content) {
     Record("WriteFile", {name});
-    if (FileResult refused = RefusedWrite(name); !refused.ok()) return refused;
+    const std::string full = GetFullPathName(name);
+    if (FileResult refused = RefusedWrite(full, FileExists(full)); !refused.ok()) return refused;
     if (files.failWrites) {
-        files.contents[name] = content.substr(0, content.size() / 2);
+        files.contents[full] = content.substr(0, content.size() / 2);
         return {112, "I/O error 112"};
     }
-    files.contents[name] = content;
+    files.contents[full] = content;
     return {};
 }
 
 FileResult HeadlessOs::MoveFileEx(const std::string& source, const std::string& target) {
     Record("MoveFileEx", {source, target});
-    const auto it = files.contents.find(source);
+    const auto it = files.contents.find(GetFullPathName(source));
     if (files.failMoves || it == files.contents.end()) return {5, "I/O error 5"};
-    if (FileResult refused = RefusedWrite(target); !refused.ok()) return refused;
-    files.contents[target] = it->second;
+    if (FileResult refused = RefusedWrite(source); !refused.ok()) return refused;
+    if (FileResult refused = RefusedWrite(target, FileExists(target)); !refused.ok()) return refused;
+    const std::string content = it->second;
     files.contents.erase(it);
+    files.contents[GetFullPathName(target)] = content;
     return {};
 }
 
 void HeadlessOs::DeleteFile(const std::string& name) {
     Record("DeleteFile", {name});
-    if (RefusedWrite(name).ok()) files.contents.erase(name);
+    if (RefusedWrite(name).ok()) files.contents.erase(GetFullPathName(name));
 }
 
 FileResult HeadlessOs::CopyFile(const std::string& source, const std::string& target) {
     Record("CopyFile", {source, target});
-    if (files.unreadable.count(source)) return {5, "I/O error 5"};
-    const auto it = files.contents.find(source);
+    const std::string from = GetFullPathName(source);
+    if (files.unreadable.count(from)) return {5, "I/O error 5"};
+    const auto it = files.contents.find(from);
     if (it == files.contents.end()) return {2, "I/O error 2"};
-    if (FileResult refused = RefusedWrite(target); !refused.ok()) return refused;
+    if (FileResult refused = RefusedWrite(target, FileExists(target)); !refused.ok()) return refused;
     if (files.failWrites) return {112, "I/O error 112"};
-    files.contents[target] = it->second;
+    files.contents[GetFullPathName(target)] = it->second;
     return {};
 }

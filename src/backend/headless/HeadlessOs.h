@@ -68,7 +68,10 @@ public:
 
     // ---- Os
     // Time (HeadlessTime).
-    uint32_t GetTickCount() override { return static_cast<uint32_t>(time.startTick + time.elapsed); }
+    uint32_t GetTickCount() override { return static_cast<uint32_t>(GetTickCount64()); }
+    uint64_t GetTickCount64() override { return time.startTick + time.elapsed; }
+    // Local time taken for UTC.
+    uint64_t GetSystemTimeAsFileTime() override;
     TDateTime Now() override;
     void Sleep(uint32_t milliseconds) override;
 
@@ -132,13 +135,18 @@ public:
     void ReleaseMutex(uintptr_t handle) override;
     void CloseHandle(uintptr_t handle) override;
     std::vector<std::string> ProcessList() override { return processes.running; }
+    bool RegisterApplicationRestart(const std::string& commandLine, uint32_t flags) override;
 
     // Registry (HeadlessRegistry).
     bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
     bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name,
+                         std::vector<uint8_t>& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
+    bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
+                       const std::vector<uint8_t>& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
 
     // Files (HeadlessFiles).
@@ -147,7 +155,7 @@ public:
     std::string GetCurrentDirectory() override { return files.currentDirectory; }
     std::string SHGetFolderPath(int csidl) override;
     bool CreateDirectory(const std::string& path) override;
-    std::string GetTempFileName(const std::string& directory, const std::string& prefix) override;
+    FileResult CreateFileDeleteOnClose(const std::string& name) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override { return files.moduleFileName; }
     std::string GetTempPath() override { return files.tempDirectory; }
@@ -166,9 +174,12 @@ private:
     // Whether a message from another process of the user (the shell, another program) reaches a
     // window of the program: not when the program runs elevated, unless its filter lets it in.
     bool PassesMessageFilter(WindowHandle window, unsigned msg) const;
-    std::string FolderOf(const std::string& name) const;
-    // Why a file cannot be made or replaced under that name; empty when it can.
-    FileResult RefusedWrite(const std::string& name) const;
+    std::string FolderOf(const std::string& name);
+    // Why a file cannot be made under that name, or (replacing) cannot replace one; empty when it can.
+    FileResult RefusedWrite(const std::string& name, bool replacing = true);
+    bool SetRegValue(RegRoot root, const std::string& path, const std::string& name, const RegValue& value);
+    // The file ShellExecute runs for a name, found as the shell finds it.
+    std::string ShellFindFile(const std::string& file);
     // The value, when its key exists: reading needs read access only, which every key grants.
     const RegValue* FindRegValue(RegRoot root, const std::string& path, const std::string& name) const;
     MonitorHandle MonitorFromRect(const TRect& rect, uint32_t flags) const;
@@ -176,5 +187,4 @@ private:
     HeadlessBackend* backend_ = nullptr;
     std::vector<Monitor> monitors_;  // empty: the one monitor of the display
     std::map<uintptr_t, std::string> mutexHandles_;
-    unsigned tempFiles_ = 0;
 };

@@ -43,3 +43,16 @@ void HeadlessOs::CloseHandle(uintptr_t handle) {
     Record("CloseHandle", {IntToStr(static_cast<int64_t>(handle))});
     mutexHandles_.erase(handle);
 }
+
+// "RegisterApplicationRestart function (winbase.h)": a later call replaces the earlier one; the
+// Restart Manager starts again a process that asked for it after an update closed it, when it has
+// run for 60 seconds at least.
+bool HeadlessOs::RegisterApplicationRestart(const std::string& commandLine, uint32_t flags) {
+    Record("RegisterApplicationRestart", {commandLine, IntToStr(flags)});
+    processes.restart = sim::Processes::Restart{commandLine, flags};
+    return true;
+}
+
+bool sim::Processes::RestartedAfterUpdate(uint64_t msRunning) const {
+    return restart && !(restart->flags & RESTART_NO_PATCH) && msRunning >= 60000;
+}

@@ -2,8 +2,12 @@
 // but a key this user may not write (a standard account under HKLM\Software) refuses to be opened
 // or created with full access ("RegCreateKeyExW function (winreg.h)", "RegOpenKeyExW function
 // (winreg.h)") and refuses changes of its values, as does every key under it. A value read with
-// the wrong type is not found ("RegQueryValueExW function (winreg.h)").
+// the wrong type is not found ("RegQueryValueExW function (winreg.h)"). Names of keys and values
+// compare without case.
 #include "Headless.h"
+
+#include <iomanip>
+#include <sstream>
 
 #include "../../toolkit/SysUtils.h"
 
@@ -42,8 +46,21 @@ RegValue RegValue::Dword(uint32_t value) {
     return v;
 }
 
+RegValue RegValue::Binary(std::vector<uint8_t> value) {
+    RegValue v;
+    v.type = RegBinary;
+    v.bytes = std::move(value);
+    return v;
+}
+
 std::ostream& operator<<(std::ostream& out, const RegValue& value) {
     if (value.type == RegValue::RegDword) return out << "dword:" << value.number;
+    if (value.type == RegValue::RegBinary) {
+        out << "hex:";
+        for (size_t i = 0; i < value.bytes.size(); ++i)
+            out << (i ? "," : "") << std::hex << std::setw(2) << std::setfill('0') << int{value.bytes[i]};
+        return out << std::dec;
+    }
     return out << '"' << value.text << '"';
 }
 
@@ -69,13 +86,32 @@ bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const st
     return true;
 }
 
-bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
-                               const std::string& value) {
+bool HeadlessOs::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name,
+                                 std::vector<uint8_t>& value) {
+    const RegValue* v = FindRegValue(root, path, name);
+    if (!v || v->type != RegValue::RegBinary) return false;
+    value = v->bytes;
+    return true;
+}
+
+bool HeadlessOs::SetRegValue(RegRoot root, const std::string& path, const std::string& name, const RegValue& value) {
     const std::string key = RegKeyName(root, path);
-    Record("RegSetValueEx", {key, name, value});
+    std::ostringstream shown;
+    shown << value;
+    Record("RegSetValueEx", {key, name, value.type == RegValue::RegSz ? value.text : shown.str()});
     if (KeyRestricted(key)) return false;
     registry.keys[key][name] = value;
     return true;
+}
+
+bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
+                               const std::string& value) {
+    return SetRegValue(root, path, name, value);
+}
+
+bool HeadlessOs::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
+                               const std::vector<uint8_t>& value) {
+    return SetRegValue(root, path, name, RegValue::Binary(value));
 }
 
 bool HeadlessOs::RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) {

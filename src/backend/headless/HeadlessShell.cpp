@@ -8,10 +8,13 @@
 // as its callback message, with the icon's id and the mouse message ("NOTIFYICONDATAW structure",
 // uCallbackMessage); a click on its icon lets the program take the foreground, as its menu needs
 // ("TrackPopupMenu function (winuser.h)", Remarks). "SHQueryUserNotificationState function
-// (shellapi.h)" answers what a test arranged; ShellExecute and the shell's automation object only
-// record what they were asked to start, and ShellExecute opens the window a test arranged for the
-// file, in front: a process the foreground process starts may take the foreground
-// ("SetForegroundWindow function (winuser.h)", Remarks).
+// (shellapi.h)" answers what a test arranged. ShellExecute runs a program named without its folder
+// from the working directory when one of that name lies there, else from the system directory or
+// the Windows directory ("ShellExecuteW function (shellapi.h)": "If the path is not included with
+// the name, the current directory is assumed"), and opens the window a test arranged for the file
+// it found, in front: a process the foreground process starts may take the foreground
+// ("SetForegroundWindow function (winuser.h)", Remarks). The shell's automation object only records
+// what it was asked to do.
 #include "Headless.h"
 
 #include <algorithm>
@@ -55,10 +58,20 @@ WindowHandle HeadlessOs::GetShellWindow() {
     return 0;
 }
 
+std::string HeadlessOs::ShellFindFile(const std::string& file) {
+    if (file.find('\\') != std::string::npos || file.find("://") != std::string::npos) return file;
+    const std::string name = file.find('.') == std::string::npos ? file + ".exe" : file;
+    for (const std::string& folder : {files.currentDirectory, files.systemDirectory, files.windowsDirectory})
+        if (FileExists(folder + "\\" + name)) return folder + "\\" + name;
+    return file;
+}
+
 void HeadlessOs::ShellExecute(WindowHandle, const std::string& verb, const std::string& file,
                               const std::string& parameters, const std::string& directory, int show) {
     Record("ShellExecute", {verb, file, parameters, directory, IntToStr(show)});
-    const auto started = shell.windowsOfStarts.find(file);
+    const std::string found = ShellFindFile(file);
+    shell.started.push_back(found);
+    const auto started = shell.windowsOfStarts.find(found);
     if (started == shell.windowsOfStarts.end()) return;
     // Started by the program in the foreground, the new program may take the foreground; the
     // user's last input still went to this program.

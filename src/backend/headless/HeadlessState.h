@@ -15,17 +15,25 @@
 
 #include "../../toolkit/Os.h"
 
-// A registry value: a text (REG_SZ) or a number (REG_DWORD). A text converts to a value of its own.
+// Names of files, registry keys and registry values, which Windows compares without case.
+struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+// A registry value: a text (REG_SZ), bytes (REG_BINARY) or a number (REG_DWORD). A text converts to
+// a value of its own.
 struct RegValue {
-    enum Type { RegSz = 1, RegDword = 4 };
+    enum Type { RegSz = 1, RegBinary = 3, RegDword = 4 };
     Type type = RegSz;
     std::string text;
     uint32_t number = 0;
+    std::vector<uint8_t> bytes;
 
     RegValue() = default;
     RegValue(std::string value) : text(std::move(value)) {}
     RegValue(const char* value) : text(value) {}
     static RegValue Dword(uint32_t value);
+    static RegValue Binary(std::vector<uint8_t> value);
     bool operator==(const RegValue&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const RegValue& value);
@@ -44,13 +52,19 @@ struct ExternalWindow {
     std::vector<unsigned> messages{};  // the messages posted to it
 };
 
+// The folder of the simulated program unless a test moves it: a portable copy in a folder of its
+// own, which is also the working directory (started by a double-click). With its backslash.
+inline const std::string ProgramFolder = "C:\\Quorvel\\";
+
 namespace sim {
 
 // The virtual clock (HeadlessTime).
 struct Time {
-    uint64_t elapsed = 0;          // virtual milliseconds since the start
-    uint32_t startTick = 5000000;  // tick count at the start
-    TDateTime startTime = 0;       // local time at the start (set by the constructor of HeadlessSystem)
+    uint64_t elapsed = 0;  // virtual milliseconds since the start
+    // Milliseconds the machine has run at the start (GetTickCount64); the 32-bit tick count is
+    // their low half, which wraps every 49.7 days.
+    uint64_t startTick = 5000000;
+    TDateTime startTime = 0;  // local time at the start (set by the constructor of HeadlessSystem)
 };
 
 // The primary monitor (HeadlessMonitors); SetMonitors adds others.
@@ -88,7 +102,10 @@ struct Shell {
     bool running = true;  // while the shell is not running, no icon can be added
     std::vector<NotifyIconData> trayIcons;  // in the order they were added
     UserNotificationState notificationState = UserNotificationState::AcceptsNotifications;
-    // The window that a file the shell is asked to start opens (by the file's name), in front.
+    // The files that ShellExecute ran, found as the shell finds them (a program named without its
+    // folder in the working directory first); pages and documents as they were named.
+    std::vector<std::string> started;
+    // The window that a file the shell starts opens (by the file's name as the shell found it), in front.
     std::map<std::string, ExternalWindow> windowsOfStarts;
 };
 
@@ -110,6 +127,15 @@ struct Processes {
     // does once it gets the mutex, when the program lets go of it.
     std::map<std::string, std::function<void()>> mutexesAwaitedElsewhere;
     std::set<std::string> ownedMutexes;
+    // What RegisterApplicationRestart asked for: the arguments and the RESTART_NO_ flags.
+    struct Restart {
+        std::string commandLine;
+        uint32_t flags = 0;
+    };
+    std::optional<Restart> restart;
+    // Whether the Restart Manager starts the program again after it closed it for an update: it
+    // asked to be, with no RESTART_NO_PATCH, and ran for a minute at least.
+    bool RestartedAfterUpdate(uint64_t msRunning) const;
     // The program runs as an administrator with the full token (elevated), at a higher integrity
     // level than the shell and the user's other programs.
     bool elevated = false;
@@ -118,7 +144,7 @@ struct Processes {
 // The registry (HeadlessRegistry).
 struct Registry {
     // Key → value name → value; keys are named with their tree: "HKLM\\Software\\..." or "HKCU\\Software\\...".
-    std::map<std::string, std::map<std::string, RegValue>> keys;
+    std::map<std::string, std::map<std::string, RegValue, NoCaseLess>, NoCaseLess> keys;
     // Keys this user may read but neither open with full access nor write, each with every key
     // under it (a standard account: "HKLM\\Software").
     std::set<std::string> restrictedKeys;
@@ -126,8 +152,10 @@ struct Registry {
 
 // Files and directories (HeadlessFiles).
 struct Files {
-    std::map<std::string, std::string> contents;  // file name → its bytes
-    std::set<std::string> unreadable;             // files that refuse to be read
+    // Full path → the file's bytes. The program's calls take a name without a folder in the
+    // current directory.
+    std::map<std::string, std::string, NoCaseLess> contents;
+    std::set<std::string, NoCaseLess> unreadable;  // files that refuse to be read
     uint64_t bytesRead = 0;                       // bytes every read so far has taken from files
     bool failWrites = false;                      // a write stops after writing half of its bytes
     bool failMoves = false;
@@ -136,12 +164,16 @@ struct Files {
     std::string currentDirectory = "C:\\Quorvel";
     std::string appDataFolder = "C:\\Users\\user\\AppData\\Roaming";
     std::string tempDirectory = "C:\\Users\\user\\AppData\\Local\\Temp\\";
-    std::string moduleFileName = "C:\\Program Files\\Quorvel\\quorvel.exe";
+    // A copy of the program in a folder of its own, started there (a double-click).
+    std::string moduleFileName = ProgramFolder + "quorvel.exe";
     // The directories that exist, and those in which this user may not make or replace files (as a
     // standard account the Windows directory and its system directory); names compare without case.
     std::set<std::string> folders = {windowsDirectory, systemDirectory, currentDirectory, appDataFolder,
                                      tempDirectory};
     std::set<std::string> readOnlyFolders;
+    // Folders in which this user may add files but neither delete nor replace them (the right to
+    // create files without the right to delete, as in a drop folder).
+    std::set<std::string> createOnlyFolders;
 };
 
 }  // namespace sim

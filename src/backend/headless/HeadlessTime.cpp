@@ -1,5 +1,6 @@
 // Virtual time and the messages it brings. The tick count starts where a test sets it and wraps
-// round after 2^32 ms as "GetTickCount function (sysinfoapi.h)" describes; local time runs with it.
+// round after 2^32 ms as "GetTickCount function (sysinfoapi.h)" describes, while
+// "GetTickCount64 function (sysinfoapi.h)" does not; local time runs with it.
 // Timers follow "SetTimer function (winuser.h)" and "WM_TIMER message": due timers fire in order,
 // a timer's period starts again when it fires, and a timer that came due several times while the
 // machine slept fires once on waking. WM_TIMER is a low-priority message, made only when no other
@@ -72,6 +73,11 @@ void HeadlessBackend::BroadcastSettingChange(const std::string& area) {
 // ---------------------------------------------------------------- the clock of the system
 
 TDateTime HeadlessOs::Now() { return time.startTime + static_cast<double>(time.elapsed) / 86400000.0; }
+
+uint64_t HeadlessOs::GetSystemTimeAsFileTime() {
+    constexpr double DaysFrom1601To1899 = 109205;  // 1 January 1601 to 30 December 1899
+    return static_cast<uint64_t>((Now() + DaysFrom1601To1899) * 864000000000.0);
+}
 
 void HeadlessOs::Sleep(uint32_t milliseconds) {
     Record("Sleep", {IntToStr(milliseconds)});

@@ -28,7 +28,6 @@
 #undef GetModuleFileName
 #undef GetMonitorInfo
 #undef GetSystemDirectory
-#undef GetTempFileName
 #undef GetTempPath
 #undef GetWindowsDirectory
 #undef GlobalAddAtom

@@ -29,6 +29,26 @@ private:
     HKEY key_ = nullptr;
 };
 
+// The bytes of a value of the type wanted; false when the key or the value is missing, or the value
+// is of another type.
+bool QueryValueBytes(RegRoot root, const std::string& path, const std::string& name, DWORD wanted,
+                     std::vector<uint8_t>& bytes) {
+    const RegKey key(root, path, false, KEY_QUERY_VALUE);
+    if (!key) return false;
+    const std::wstring valueName = Widen(name);
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        type != wanted)
+        return false;
+    std::vector<uint8_t> read(size);
+    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, read.data(), &size) != ERROR_SUCCESS ||
+        type != wanted)
+        return false;
+    read.resize(size);
+    bytes = std::move(read);
+    return true;
+}
+
 struct HandleCloser {
     void operator()(HANDLE h) const { ::CloseHandle(h); }
 };
@@ -66,6 +86,14 @@ Win32Os::~Win32Os() {
 // ---------------------------------------------------------------- time and input
 
 uint32_t Win32Os::GetTickCount() { return ::GetTickCount(); }
+
+uint64_t Win32Os::GetTickCount64() { return ::GetTickCount64(); }
+
+uint64_t Win32Os::GetSystemTimeAsFileTime() {
+    FILETIME t{};
+    ::GetSystemTimeAsFileTime(&t);
+    return static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+}
 
 bool Win32Os::GetLastInputInfo(uint32_t& tick) {
     LASTINPUTINFO info{sizeof(info), 0};
@@ -324,6 +352,12 @@ std::vector<std::string> Win32Os::ProcessList() {
     return names;
 }
 
+// Windows brings the program back after an update only when it has run for 60 seconds; the call
+// fails only for an internal error or a command line that is too long.
+bool Win32Os::RegisterApplicationRestart(const std::string& commandLine, uint32_t flags) {
+    return SUCCEEDED(::RegisterApplicationRestart(Widen(commandLine).c_str(), flags));
+}
+
 // ---------------------------------------------------------------- registry
 
 bool Win32Os::RegCreateKeyEx(RegRoot root, const std::string& path) {
@@ -333,19 +367,12 @@ bool Win32Os::RegCreateKeyEx(RegRoot root, const std::string& path) {
 bool Win32Os::RegOpenKeyEx(RegRoot root, const std::string& path) { return static_cast<bool>(RegKey(root, path, false)); }
 
 bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) {
-    const RegKey key(root, path, false, KEY_QUERY_VALUE);
-    if (!key) return false;
-    const std::wstring valueName = Widen(name);
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
-        return false;
-    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
-    size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key.get(), valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
-        ERROR_SUCCESS)
-        return false;
-    value = Narrow(text.c_str());
+    std::vector<uint8_t> bytes;
+    if (!QueryValueBytes(root, path, name, REG_SZ, bytes)) return false;
+    std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(text.size() * sizeof(wchar_t)),
+              reinterpret_cast<uint8_t*>(text.data()));
+    value = Narrow(text.c_str());  // up to the terminator, which a value may lack
     return true;
 }
 
@@ -359,6 +386,19 @@ bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::
         return false;
     value = number;
     return true;
+}
+
+bool Win32Os::RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name,
+                              std::vector<uint8_t>& value) {
+    return QueryValueBytes(root, path, name, REG_BINARY, value);
+}
+
+bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
+                            const std::vector<uint8_t>& value) {
+    const RegKey key(root, path, true);
+    if (!key) return false;
+    return RegSetValueExW(key.get(), Widen(name).c_str(), 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())) ==
+           ERROR_SUCCESS;
 }
 
 bool Win32Os::RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
@@ -424,10 +464,12 @@ bool Win32Os::CreateDirectory(const std::string& path) {
     return CreateDirectoryW(Widen(path).c_str(), nullptr) != FALSE;
 }
 
-std::string Win32Os::GetTempFileName(const std::string& directory, const std::string& prefix) {
-    wchar_t buffer[MAX_PATH] = L"";
-    if (!GetTempFileNameW(Widen(directory).c_str(), Widen(prefix).c_str(), 0, buffer)) return {};
-    return Narrow(buffer);
+FileResult Win32Os::CreateFileDeleteOnClose(const std::string& name) {
+    const HANDLE file = CreateFileW(Widen(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastFileError();
+    ::CloseHandle(file);
+    return {};
 }
 
 std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const std::string& pattern) {
@@ -441,10 +483,18 @@ std::vector<std::string> Win32Os::FindFiles(const std::string& directory, const 
     return names;
 }
 
+// A buffer that the path fills up to its end was too small: the path was cut (ERROR_INSUFFICIENT_BUFFER).
 std::string Win32Os::GetModuleFileName() {
-    wchar_t buffer[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return Narrow(buffer);
+    for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
+        std::wstring buffer(size, L'\0');
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), size);
+        if (length == 0) return {};
+        if (length < size) {
+            buffer.resize(length);
+            return Narrow(buffer);
+        }
+    }
+    return {};
 }
 
 std::string Win32Os::GetTempPath() {

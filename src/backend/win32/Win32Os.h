@@ -10,6 +10,8 @@ public:
 
     // Time.
     uint32_t GetTickCount() override;
+    uint64_t GetTickCount64() override;
+    uint64_t GetSystemTimeAsFileTime() override;
     TDateTime Now() override;
     void Sleep(uint32_t milliseconds) override;
 
@@ -70,13 +72,18 @@ public:
     void ReleaseMutex(uintptr_t handle) override;
     void CloseHandle(uintptr_t handle) override;
     std::vector<std::string> ProcessList() override;
+    bool RegisterApplicationRestart(const std::string& commandLine, uint32_t flags) override;
 
     // Registry.
     bool RegCreateKeyEx(RegRoot root, const std::string& path) override;
     bool RegOpenKeyEx(RegRoot root, const std::string& path) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, std::string& value) override;
     bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name, uint32_t& value) override;
+    bool RegQueryValueEx(RegRoot root, const std::string& path, const std::string& name,
+                         std::vector<uint8_t>& value) override;
     bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name, const std::string& value) override;
+    bool RegSetValueEx(RegRoot root, const std::string& path, const std::string& name,
+                       const std::vector<uint8_t>& value) override;
     bool RegDeleteValue(RegRoot root, const std::string& path, const std::string& name) override;
 
     // Files.
@@ -85,7 +92,7 @@ public:
     std::string GetCurrentDirectory() override;
     std::string SHGetFolderPath(int csidl) override;
     bool CreateDirectory(const std::string& path) override;
-    std::string GetTempFileName(const std::string& directory, const std::string& prefix) override;
+    FileResult CreateFileDeleteOnClose(const std::string& name) override;
     std::vector<std::string> FindFiles(const std::string& directory, const std::string& pattern) override;
     std::string GetModuleFileName() override;
     std::string GetTempPath() override;

@@ -2,6 +2,10 @@
 // reads them and sends them messages. One command per run, given as arguments; the answer
 // goes to stdout in UTF-8, the exit code is 0 on success and 1 on failure.
 //
+// Copied under another name (a look-alike of a system program planted where a search for that
+// program might find it), it runs no command: it notes that it ran in "<its path>.ran", with its
+// command line, and ends.
+//
 // A target is a window handle (hex "0x..." or decimal), "class:NAME" or "title:TEXT"
 // (a top-level window of that class or title, a visible one when there are several).
 #include <windows.h>
@@ -743,9 +747,28 @@ int Usage() {
     return 1;
 }
 
+// Whether this run is a look-alike's (see the top); then the note is written.
+bool RanAsLookAlike() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    const std::wstring self(path, length);
+    if (_wcsicmp(self.substr(self.find_last_of(L"\\/") + 1).c_str(), L"qvdriver.exe") == 0) return false;
+    HANDLE note = CreateFileW((self + L".ran").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (note != INVALID_HANDLE_VALUE) {
+        const std::string line = Utf8(std::wstring(GetCommandLineW()) + L"\n");
+        DWORD written = 0;
+        WriteFile(note, line.data(), DWORD(line.size()), &written, nullptr);
+        CloseHandle(note);
+    }
+    return true;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (RanAsLookAlike()) return 0;
     if (argc < 2) return Usage();
     auto command = kCommands.find(argv[1]);
     Args args(argv + 2, argv + argc);
