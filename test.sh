@@ -18,7 +18,7 @@ unit="unit not run"
 sanitized="sanitized unit not run"
 e2e="e2e not run"
 fuzz="fuzz smoke not run"
-fuzz_seconds=20    # each fuzz target's smoke
+fuzz_seconds=12    # each fuzz target's smoke (four targets)
 stages=()
 
 # Runs the command given and adds its duration to the stage times under the name $1. While the

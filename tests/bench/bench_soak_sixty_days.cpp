@@ -1,6 +1,6 @@
 // Sixty virtual days of a user's life with the program (tests/unit/SoakLife.h), across the wrap of
-// the tick count, with the program's state checked after every step. Prints what happened, how
-// the history grew, the faults found and the wall time.
+// the tick count, judged by a model of the design as its windows come and go. Prints what happened,
+// how the history grew, the faults found (each kind once, with the first time) and the wall time.
 //   bench_soak_sixty_days [DAYS] [SEED]
 #include <chrono>
 #include <cstdio>
@@ -19,18 +19,26 @@ int main(int argc, char** argv) {
     const SoakFigures& f = life.Live(days);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    std::printf("virtual days: %d (seed %u), tick count wrapped: %s\n", f.days, seed, f.tickCountWrapped ? "yes" : "no");
-    std::printf("breaks: %d scheduled, %d at once; %d demonstrations, %d extensions asked, %d postponements\n",
-                f.scheduledBreaks, f.manualBreaks, f.demonstrations, f.extensions, f.postponements);
-    std::printf("suspensions: %d, log-offs: %d, program starts: %d, settings changed: %d, presentations: %d\n",
-                f.suspensions, f.logOffs, f.starts, f.settingsChanges, f.presentations);
-    std::printf("events recorded: %zu; largest history: %zu events; most forms: %zu, most timers: %zu\n", f.events,
-                f.largestHistory, f.mostForms, f.mostTimers);
+    std::printf("virtual days: %d (seed %u), tick count wrapped: %s, days with two monitors: %d\n", f.days, seed,
+                f.tickCountWrapped ? "yes" : "no", f.twoMonitorDays);
+    std::printf("breaks: %d scheduled, %d at once; %d extensions, %d postponements (%d in remind mode, %d wrong "
+                "answers), %d interfere exits, %d tries in force mode\n",
+                f.scheduledBreaks, f.manualBreaks, f.extensions, f.postponements, f.remindExits, f.wrongAnswers,
+                f.interfereExits, f.forceTries);
+    std::printf("demonstrations: %d (%d as a break fell due); 立即休息 during a countdown: %d, during a break: %d; "
+                "input during a break: %d\n",
+                f.demonstrations, f.demonstrationsAtDue, f.breakNowInCountdown, f.breakNowInBreak, f.inputInBreak);
+    std::printf("suspensions: %d, log-offs: %d, program starts: %d, settings changed: %d, presentations: %d "
+                "(breaks held back %d minutes)\n",
+                f.suspensions, f.logOffs, f.starts, f.settingsChanges, f.presentations, f.heldBackMinutes);
+    std::printf("largest history: %zu events; most forms: %zu, most timers: %zu\n", f.largestHistory, f.mostForms,
+                f.mostTimers);
     std::printf("history at the end of each day (events):");
     for (size_t day = 0; day < f.historyAtDayEnd.size(); ++day)
         std::printf("%s%zu", day % 10 == 0 ? "\n  " : " ", f.historyAtDayEnd[day]);
-    std::printf("\nfaults: %zu\n", f.faults.size());
-    for (size_t i = 0; i < f.faults.size() && i < 20; ++i) std::printf("  %s\n", f.faults[i].c_str());
+    std::printf("\nfaults: %zu kinds\n", f.faults.size());
+    for (const std::string& fault : f.faults) std::printf("  %s\n", fault.c_str());
+    if (!f.faults.empty()) std::printf("first fault after %.2f s\n", f.secondsToFirstFault);
     std::printf("wall time: %.2f s\n", seconds);
     return f.faults.empty() ? 0 : 1;
 }

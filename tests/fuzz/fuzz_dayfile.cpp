@@ -1,56 +1,59 @@
-// Fuzzes the reading of the day file qv10hist. The input is the file the program finds when it
-// starts; the program starts on the headless system and ends, adding its run to the file.
-// Checked: the saved file holds at most the kept days, each a real date and none twice, newest
-// first; it reads back to the same text; and a second run on it saves it unchanged (the save is a
-// fixed point).
+// Fuzzes the reading of the day file qv10hist by the whole program. The input is the file the
+// program finds when it starts; the program starts on the headless system and ends at once, saving
+// the file again. Checked: the saved file holds exactly the days the file's format gives
+// (DayFileOracle.h) of the part the program reads (64 KiB, without a line the limit cuts), with
+// the days older than the kept ones gone; it is written in the program's own
+// form; and a second run on it saves it unchanged. fuzz_dayfile_reader checks the reader itself,
+// many times faster.
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "DayFileOracle.h"
 #include "app/Program.h"
 #include "app/unitFrmMain.h"
 #include "backend/headless/Headless.h"
-#include "stats/DayRecords.h"
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "check failed: %s\n", what.c_str());
-    std::abort();
-}
-
-// Starts the program with `file` as its day file, ends it, and gives the day file it saved.
-std::string StartAndEnd(const std::string& file) {
+// Starts the program with `file` as its day file, ends it, and gives the day file it saved and the
+// day it ran on.
+std::string StartAndEnd(const std::string& file, int32_t& today) {
     HeadlessSystem sys;
     TApplication app;
-    sys.files.contents[ProgramFolder + "qv10hist"] = file;
+    sys.files.contents[ProgramFolder + DayFileName] = file;
     if (!CreateProgramWindows()) Fail("the program did not start");
     app.Run();
     sys.backend.Pump();
+    today = static_cast<int32_t>(std::floor(sys.os.Now()));
     app.DestroyForms();
-    const auto saved = sys.files.contents.find(ProgramFolder + "qv10hist");
+    const auto saved = sys.files.contents.find(ProgramFolder + DayFileName);
     if (saved == sys.files.contents.end()) Fail("no day file saved");
     return saved->second;
 }
 
-void CheckDays(const std::string& saved) {
-    const std::vector<DayRecord> days = ParseDayFile(saved);
-    if (days.size() > static_cast<size_t>(KeptDayCount)) Fail("more days than are kept");
-    for (size_t i = 0; i < days.size(); ++i) {
-        int32_t day = 0;
-        if (!ParseDayText(DayText(days[i].Day), day) || day != days[i].Day) Fail("no date: " + DayText(days[i].Day));
-        if (i > 0 && days[i].Day >= days[i - 1].Day) Fail("days not newest first, or twice:\n" + saved);
-    }
-    if (FormatDayFile(days) != saved) Fail("the saved file does not read back to its own text:\n" + saved);
+// The days the program should save: those of the part of the file it reads, without the days that
+// are no longer kept. The run lasts no time, so it adds no day.
+std::vector<DayRecord> ExpectedDays(const std::string& file, int32_t today) {
+    std::string read = file.substr(0, DayFileReadLimit);
+    if (read.size() == DayFileReadLimit) read.erase(read.rfind('\n') + 1);
+    std::vector<DayRecord> days = dayfile::Read(read);
+    std::erase_if(days, [&](const DayRecord& d) { return d.Day <= today - static_cast<int32_t>(dayfile::Kept); });
+    if (days.size() > dayfile::Kept) days.resize(dayfile::Kept);
+    return days;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string first = StartAndEnd(std::string(reinterpret_cast<const char*>(data), size));
-    CheckDays(first);
-    const std::string second = StartAndEnd(first);
+    const std::string file(reinterpret_cast<const char*>(data), size);
+    int32_t today = 0;
+    const std::string first = StartAndEnd(file, today);
+    const std::vector<DayRecord> expected = ExpectedDays(file, today);
+    if (dayfile::Read(first) != expected)
+        Fail("the saved file holds\n" + dayfile::Listing(dayfile::Read(first)) + "instead of\n" + dayfile::Listing(expected));
+    if (FormatDayFile(ParseDayFile(first)) != first) Fail("the saved file is not in the program's form:\n" + first);
+    const std::string second = StartAndEnd(first, today);
     if (second != first) Fail("a second run changed the saved file:\n" + first + "---\n" + second);
     return 0;
 }

@@ -1,47 +1,73 @@
 // Weeks of a user's life with the program, in virtual time on the headless system, from a seed:
 // working hours with input, short pauses, meetings, lunch and evenings away, weekends, suspensions
-// and resumes, log-offs and new starts, presentations in another program, demonstrations and
-// "立即休息" at random, settings changed in the settings window, breaks postponed and extended.
-// After every step the program's state is checked; what breaks a rule is kept as a text.
+// and resumes, log-offs and new starts, presentations in another program, one or two monitors,
+// demonstrations (now and then just as a break falls due), "立即休息" (also during a countdown and
+// a break), settings and plans changed in the settings window, extensions asked for, breaks
+// postponed in free and remind mode, the interfere mode's way out, input during breaks.
+//
+// The program is judged by a model of the design (SoakModel.h) that is fed only with what the user
+// and the system do and with the windows the program shows: the countdown must open at the tick the
+// model finds the break due, neither earlier nor later; the break window must follow it after the
+// countdown's minute and the extensions granted, last its length and close once the user comes back
+// after it; each working day has its breaks; no countdown opens over a demonstration or a break;
+// the day file holds the model's totals. The checks run as the program's countdown and break
+// windows come and go. A fault is reported once per kind, with the first time it happened.
 // Used by the short soak of the unit tests and by the benchmark bench_soak_sixty_days.
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "SoakModel.h"
 #include "app/Program.h"
 #include "app/unitFrmMain.h"
 #include "backend/headless/Headless.h"
 #include "breakscreen/Transparent_Window.h"
 #include "countdown/uniBreakHint.h"
 #include "settings/uniSetup.h"
+#include "stats/DayRecords.h"
 #include "toolkit/SysUtils.h"
 
 struct SoakFigures {
     int days = 0;
-    int scheduledBreaks = 0, manualBreaks = 0, demonstrations = 0, extensions = 0, postponements = 0;
-    int suspensions = 0, logOffs = 0, starts = 0, settingsChanges = 0, presentations = 0;
+    int scheduledBreaks = 0, manualBreaks = 0, demonstrations = 0, demonstrationsAtDue = 0, extensions = 0;
+    int postponements = 0, remindExits = 0, interfereExits = 0, wrongAnswers = 0, forceTries = 0;
+    int breakNowInCountdown = 0, breakNowInBreak = 0, inputInBreak = 0;
+    int suspensions = 0, logOffs = 0, starts = 0, settingsChanges = 0, presentations = 0, heldBackMinutes = 0;
+    int twoMonitorDays = 0;
     bool tickCountWrapped = false;
-    size_t events = 0;                  // events recorded by all runs of the program together
-    size_t largestHistory = 0;          // most events the history held at once
+    size_t largestHistory = 0;  // most events the history held at once
     size_t mostForms = 0, mostTimers = 0;
     std::vector<size_t> historyAtDayEnd;  // events in the history at the end of each day
-    std::vector<std::string> faults;    // the rules broken, with the virtual day and time
+    // One line for each kind of fault: how often, and the first time with what happened.
+    std::vector<std::string> faults;
+    double secondsToFirstFault = 0;  // wall time until the first fault was seen
 };
 
 class SoakLife {
 public:
     // startTick: the tick count when the machine starts (the wrap lies ahead by 2^32 − startTick ms).
-    SoakLife(uint32_t seed, uint32_t startTick) : random_(seed) {
+    SoakLife(uint32_t seed, uint32_t startTick) : random_(seed), started_(std::chrono::steady_clock::now()) {
         sys_.time.startTick = startTick;
         sys_.input.lastTick = startTick;
+        sys_.backend.onWindowShown = [this](WindowHandle window, const TForm* form, bool visible) {
+            WindowEvent(window, form, visible);
+        };
         StartProgram();
     }
     ~SoakLife() {
+        sys_.backend.onWindowShown = nullptr;
         if (app_) app_->DestroyForms();
     }
 
@@ -54,21 +80,68 @@ public:
             figures_.historyAtDayEnd.push_back(HistoryEvents());
             ++figures_.days;
         }
+        if (app_) LogOff();  // the day file then holds every day
         return figures_;
     }
 
     HeadlessSystem& System() { return sys_; }
 
 private:
+    using Stage = soak::CycleModel::Stage;
+    enum class WindowKind { Countdown, Break, Other };
+    // A countdown or break window that showed, hid or went, and what else showed then.
+    struct Event {
+        uint64_t at;
+        WindowHandle window;
+        WindowKind kind;
+        bool visible;
+        bool gone;  // destroyed
+        bool countdownShowing, breakShowing;  // another countdown or break window showed
+    };
+    enum class Demo { None, Countdown, Break };
+    // The countdown now open, as the model follows it.
+    struct Countdown {
+        WindowHandle window = 0;
+        uint64_t openedAt = 0, breakAt = 0;  // when the break window is due
+        int minutes = 0, requests = 0;        // extension granted
+    };
+    // The real break window now open.
+    struct Break {
+        WindowHandle window = 0;
+        uint64_t openedAt = 0;
+        int length = 0;
+        int mode = 0;  // the break mode when it opened
+        uint64_t fadeIn = 0;
+        soak::BreakClock clock;
+    };
+
+    // ================================================================ the user's days
+
     // From 9:00 to 9:00 the next day.
     void WorkingDay() {
+        ChooseMonitors();
         if (!app_) StartProgram();
         if (Chance(0.2)) ChangeSettings();
         const int presentationAt = Chance(0.25) ? Uniform(0, 400) : -1;
+        breaksClosedToday_ = breaksAskedToday_ = 0;
         for (int minute = 0; minute < 180; ++minute) WorkingMinute(minute == presentationAt);
         Away(60);  // lunch
         for (int minute = 180; minute < 450; ++minute) WorkingMinute(minute == presentationAt);
+        if (breaksAskedToday_ > 0 && breaksClosedToday_ == 0)
+            Fault("a working day without its breaks",
+                  std::to_string(breaksAskedToday_) + " breaks came due or were asked for, none ended");
         EndOfDay();
+    }
+
+    // One monitor, or a second one beside it on some days.
+    void ChooseMonitors() {
+        const bool two = Chance(0.3);
+        figures_.twoMonitorDays += two;
+        std::vector<HeadlessOs::Monitor> monitors = {{{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}};
+        if (two) monitors.push_back({{1024, -100, 2304, 924}, {1024, -100, 2304, 884}, false});
+        sys_.os.SetMonitors(monitors);
+        Settle();
+        if (break_.window) CheckShades();
     }
 
     // Evening and night: the user logs off, sends the machine to sleep or just leaves.
@@ -80,183 +153,316 @@ private:
         Away(night);
     }
 
-    // One minute at the desk.
+    // One minute at the desk: input a few times, and now and then something more.
     void WorkingMinute(bool presentationStarts) {
         if (!app_) StartProgram();
-        if (presentationStarts) StartPresentation();
+        if (presentationStarts && !CountdownOrBreakShowing()) StartPresentation();
         if (presentationLeft_ > 0 && --presentationLeft_ == 0) EndPresentation();
         if (pause_ == 0 && Chance(0.03)) pause_ = Uniform(1, 4);
         if (pause_ == 0 && Chance(0.004)) pause_ = Uniform(8, 40);  // a meeting, a talk
         const bool atDesk = pause_ == 0;
-        wakeAt_ = sys_.time.elapsed + static_cast<uint64_t>(pause_ + 1) * 60000;
+        wakeAt_ = Now() + static_cast<uint64_t>(pause_ + 1) * soak::Minute;
         if (pause_ > 0) --pause_;
-        // At the desk the user types and moves the mouse a few times a minute; once a minute
-        // may do something more.
+        // A demonstration tried just as the break falls due.
+        const uint64_t due = model_.CountdownIfWorking();
+        uint64_t demoAt = 0;
+        if (atDesk && app_ && due > Now() + 5000 && due < Now() + soak::Minute && Chance(0.1))
+            demoAt = due - static_cast<uint64_t>(Uniform(1, 4)) * 1000;
         const int doesMoreAt = Uniform(0, 3);
+        const uint64_t minuteStart = Now();
         for (int quarter = 0; quarter < 4; ++quarter) {
-            const int second = Uniform(1, 14);
-            Step(static_cast<uint64_t>(second) * 1000);
-            if (atDesk && app_ && !BreakShowing()) sys_.os.UserInput();
-            if (atDesk && app_ && quarter == doesMoreAt) {
-                if (!frmMain->CountdownOrBreakShowing()) ++workedInCycle_;
-                if (Chance(0.002)) Demonstration();
-                if (Chance(0.002)) BreakAtOnce();
-                if (Chance(0.005)) ShortSuspension();
-                AnswerCountdown();
-                ComeBackFromBreak();
+            const uint64_t at = minuteStart + static_cast<uint64_t>(quarter * 15 + Uniform(1, 14)) * 1000;
+            if (demoAt && demoAt <= at) {
+                StepTo(demoAt);
+                if (app_) Demonstration(true);
+                demoAt = 0;
             }
-            Step(static_cast<uint64_t>(15 - second) * 1000);
+            StepTo(at);
+            if (atDesk && app_ && !(break_.window && TWForm && TWForm->IsWindowVisible()))
+                Act([&] { sys_.os.UserInput(); });
+            if (atDesk && app_ && quarter == doesMoreAt) DoesMore();
+            if (atDesk && app_) AtTheBreakWindow();
         }
+        StepTo(minuteStart + soak::Minute);
     }
 
-    // The user is away: no input, the program's idle actions run, the machine may go to sleep.
+    void DoesMore() {
+        if (Chance(0.002)) Demonstration(false);
+        if (Chance(0.002)) BreakAtOnce();
+        if (Chance(0.005)) ShortSuspension();
+        if (Chance(0.001) && !CountdownOrBreakShowing() && presentationLeft_ == 0) ChangeSettings();
+        AnswerCountdown();
+    }
+
+    // The user is away: no input; the program's idle actions run, the machine may go to sleep.
     void Away(int minutes) {
-        const uint64_t back = sys_.time.elapsed + static_cast<uint64_t>(minutes) * 60000;
+        const uint64_t back = Now() + static_cast<uint64_t>(minutes) * soak::Minute;
         wakeAt_ = back;
-        while (sys_.time.elapsed < back) {
-            Step(std::min<uint64_t>(60000, back - sys_.time.elapsed));
-            ComeBackFromBreakIfOver();
-        }
+        StepTo(back);
     }
 
-    // Time passes in steps short enough to see the break window's seconds.
-    void Step(uint64_t ms) {
-        while (ms > 0) {
-            const uint64_t step = std::min<uint64_t>(ms, 10000);
-            const uint32_t before = sys_.os.GetTickCount();
-            sys_.backend.Advance(step);
-            ms -= step;
-            if (sys_.os.GetTickCount() < before) figures_.tickCountWrapped = true;
-            AfterStep();
-        }
-    }
+    // ================================================================ what the user does
 
-    void AfterStep() {
-        if (!app_) return;
-        // The program asked the system to sleep (its own stand-by after long idleness): it does,
-        // until the user is back, and resumes with the broadcasts of Windows.
-        if (sys_.os.CountCalls("SetSystemPowerState") > 0) {
-            sys_.os.calls.clear();
-            sys_.PowerBroadcast(PBT_APMQUERYSUSPEND);
-            ResumeAfter(wakeAt_ > sys_.time.elapsed ? wakeAt_ - sys_.time.elapsed : 0);
-            pause_ = 0;
-            if (!app_) return;
-        }
-        sys_.os.calls.clear();
-        if (Application->Terminated()) {
-            // A resume during the countdown restarts the program.
-            EndProgram();
-            app_.reset();
-            if (RestartRequested) StartProgram();
-            return;
-        }
-        Check();
-    }
-
-    // ---- what the user does
-
-    void Demonstration() {
+    // "休息演示" from the tray menu: a three-second countdown and a three-second break.
+    void Demonstration(bool atDue) {
+        Trace("asks for a demonstration");
         ++figures_.demonstrations;
-        frmMain->NBreakDemo.Click();
+        figures_.demonstrationsAtDue += atDue;
+        const bool starts = !CountdownOrBreakShowing();
+        if (starts) {
+            demo_ = Demo::Countdown;
+            demoAskedAt_ = Now();
+        }
+        Act([&] { frmMain->NBreakDemo.Click(); });
+        if (starts && !demoCountdown_) {
+            Fault("a demonstration that did not start", "");
+            demo_ = Demo::None;
+        }
     }
 
+    // "立即休息" from the tray menu, answered yes. During a countdown or a break it does nothing.
     void BreakAtOnce() {
-        if (frmMain->CountdownOrBreakShowing()) return;
+        Trace("asks for a break at once");
+        if (countdown_.window) ++figures_.breakNowInCountdown;
+        if (break_.window) ++figures_.breakNowInBreak;
+        if (!CountdownOrBreakShowing()) {
+            breakAskedAt_ = Now();
+            ++breaksAskedToday_;
+        }
         sys_.backend.messageBoxAnswers.push_back(IDYES);
-        frmMain->NBreakNow.Click();
+        Act([&] { frmMain->NBreakNow.Click(); });
+        sys_.backend.messageBoxAnswers.clear();  // no question when the command does nothing
     }
 
-    // The countdown shows: now and then the user asks for more minutes, or takes the break at once.
+    bool CountdownOrBreakShowing() const { return countdown_.window || break_.window || demo_ != Demo::None; }
+
+    // The countdown shows: now and then the user asks for more minutes, takes the break at once,
+    // puts the window away or tries "立即休息".
     void AnswerCountdown() {
-        if (!frmBreakHint || frmMain->DemoHintMode) return;
+        if (!countdown_.window || !frmBreakHint || frmBreakHint->Handle() != countdown_.window) return;
         TfrmBreakHint& hint = *frmBreakHint;
         if (hint.UpDown1.Enabled() && Chance(0.3)) {
-            hint.UpDown1.UserClick(btNext);
-            sys_.Click(hint.btnApplyMins);
+            const int clicks = Uniform(1, 3);
+            for (int i = 0; i < clicks; ++i) Act([&] { hint.UpDown1.UserClick(btNext); });
+            const int minutes = StrToInt(hint.edtMins.Text());
+            const soak::Plan& plan = soak::Plans[planInForce_];
+            const int most = std::min(plan.minutesPerRequest, plan.extensionMinutes - countdown_.minutes);
+            if (countdown_.requests >= plan.extensionRequests || minutes > most)
+                Fault("an extension beyond the plan's limits",
+                      std::to_string(minutes) + " minutes offered after " + std::to_string(countdown_.minutes) +
+                          " minutes in " + std::to_string(countdown_.requests) + " requests");
+            if (minutes == 0) return;
+            Act([&] { sys_.Click(hint.btnApplyMins); });
+            countdown_.minutes += minutes;
+            ++countdown_.requests;
+            countdown_.breakAt += static_cast<uint64_t>(minutes) * soak::Minute;
+            ++book_.On(DayOf(Now())).extensions;
             ++figures_.extensions;
-        } else if (Chance(0.2)) {
-            sys_.Click(hint.btnBreak);
+        } else if (Chance(0.15)) {
+            breakAskedAt_ = Now();
+            Act([&] { sys_.Click(hint.btnBreak); });
+        } else if (Chance(0.1) && hint.btnApplyMins.Caption() == "我知道了") {
+            Act([&] { sys_.Click(hint.btnApplyMins); });
+        } else if (Chance(0.05)) {
+            BreakAtOnce();
         }
     }
 
-    // The user sits out the break and comes back when it is over; in free mode now and then
-    // postpones it.
-    void ComeBackFromBreak() {
-        if (!TWForm || frmMain->DemoBreakMode) return;
-        if (TWForm->imgUrgentExitIcon.Visible() && TWForm->cbbRemindAgainAt.Visible() &&
-            frmSetup->rbxSelectBreakMode.ItemIndex() == 0 && Chance(0.1)) {
-            TWForm->cbbRemindAgainAt.UserSelect(Uniform(1, 3));
-            sys_.Click(TWForm->imgUrgentExitIcon);
+    // The user at a break window: sits it out and comes back once it is over; before that now and
+    // then gives input or tries "立即休息", or takes the way out the mode offers.
+    void AtTheBreakWindow() {
+        if (!break_.window || !TWForm || TWForm->Handle() != break_.window || !TWForm->IsWindowVisible()) return;
+        TTWForm& w = *TWForm;
+        const uint64_t now = Now();
+        if (now >= break_.clock.LatestEnd() + soak::Second) {
+            // The user comes back: a key, and a click on the window when the key did not close it.
+            Act([&] { sys_.KeyPress(VK_SPACE); });
+            if (break_.window) {
+                const TPoint p = sys_.backend.ScreenPoint(w, 8, w.Height() / 2);
+                Act([&] { sys_.Click(p.x, p.y); });
+            }
+            if (break_.window)
+                Fault("a break window that does not close when the user comes back after it",
+                      "the break of " + std::to_string(break_.length) + " s opened at " + When(break_.openedAt) +
+                          " shows " + w.lblBreakRemainSec.Caption() + " s left");
+            return;
+        }
+        const bool surelyOn = break_.clock.Least(now) > 6;
+        Trace("at the break window");
+        if (w.imgUrgentExitIcon.Visible() && BreakMode() == 3 && break_.mode == 3)
+            Fault("a way out in force mode", "the exit icon shows");
+        if (surelyOn && Chance(0.01)) {
+            ++figures_.inputInBreak;
+            Act([&] { Chance(0.5) ? sys_.KeyPress(VK_RETURN) : sys_.MouseMove(Uniform(0, 1000), Uniform(0, 700)); });
+            if (!break_.window || !w.IsWindowVisible())
+                Fault("a break window gone on input before the break was over", "");
+            return;
+        }
+        if (surelyOn && Chance(0.005)) {
+            BreakAtOnce();
+            return;
+        }
+        if (surelyOn && Chance(0.08)) TakeTheWayOut(w);
+    }
+
+    // Free mode: a postponement chosen and the exit icon clicked; remind mode: the same with the sum
+    // the window asks for (now and then a wrong one); interfere mode: the exit icon; force mode: a
+    // click where the icon would be, which does nothing.
+    void TakeTheWayOut(TTWForm& w) {
+        const int mode = BreakMode();
+        if (mode == 3) {
+            ++figures_.forceTries;
+            Act([&] { sys_.Click(w.imgUrgentExitIcon); });
+            if (!break_.window || !w.IsWindowVisible()) Fault("a way out in force mode", "a click let the user out");
+            return;
+        }
+        if (!w.imgUrgentExitIcon.Visible()) return;
+        if (mode == 2) {
+            ++figures_.interfereExits;
+            Trace("takes the interfere mode's way out");
+            const int seconds = frmSetup->scbInterfereIntensity.Position();
+            awayAsked_ = {Now(), static_cast<uint64_t>(seconds) * soak::Second, seconds};
+            Act([&] { sys_.Click(w.imgUrgentExitIcon); });
+            return;
+        }
+        const int item = Chance(0.05) ? 6 : Uniform(1, mode == 1 ? 3 : 5);
+        Trace("postpones by item " + std::to_string(item) + " in mode " + std::to_string(mode));
+        Act([&] { w.cbbRemindAgainAt.UserSelect(item); });
+        bool right = true;
+        if (mode == 1) {
+            ++figures_.remindExits;
+            const std::string question = w.edtExitPsw.Text();
+            const size_t colon = question.find("：");
+            const size_t plus = question.find(" + ");
+            if (colon == std::string::npos || plus == std::string::npos) {
+                Fault("no question in remind mode", question);
+                return;
+            }
+            const long long sum = std::stoll(question.substr(colon + 3, plus - colon - 3)) + std::stoll(question.substr(plus + 3));
+            right = !Chance(0.15);
+            figures_.wrongAnswers += !right;
+            Act([&] { sys_.Click(w.edtExitPsw); });
+            Act([&] { sys_.Type(std::to_string(right ? sum : sum + 1)); });
+        }
+        if (right && item == 6) closeAskedAt_ = Now();
+        if (right && item < 6) awayAsked_ = {Now(), static_cast<uint64_t>(item) * soak::Minute, item * 10};
+        Act([&] { sys_.Click(w.imgUrgentExitIcon); });
+        if (right && item < 6 && break_.window && !w.IsWindowVisible()) {
             ++figures_.postponements;
-            return;
+            ++book_.On(DayOf(Now())).postponements;
         }
-        ComeBackFromBreakIfOver();
+        if (!right && (!break_.window || !w.IsWindowVisible())) Fault("a wrong answer let the user out", "");
     }
 
-    void ComeBackFromBreakIfOver() {
-        if (!app_ || !TWForm || !TWForm->IsWindowVisible() || TWForm->Remaining() != 0 || frmMain->DemoBreakMode)
-            return;
-        sys_.KeyPress(VK_SPACE);
-    }
-
-    // The settings window from the tray menu: another plan put in force with "立即生效", another
-    // break mode, then the window closed.
+    // The settings window from the tray menu: another plan chosen and mostly put in force with
+    // "立即生效", another break mode, now and then the full-screen hold-back and its limit; then the
+    // window closed.
     void ChangeSettings() {
-        Check();  // the cycle running now, under the plan it started with
         ++figures_.settingsChanges;
-        frmMain->NSetup.Click();
+        Act([&] { frmMain->NSetup.Click(); });
         TfrmSetup& s = *frmSetup;
         s.PageControl1.SetActivePageIndex(PageOf(s.cbxBreakPlanPreSet));
-        s.cbxBreakPlanPreSet.UserSelect(Uniform(0, s.cbxBreakPlanPreSet.ItemCount() - 1));
-        sys_.Click(s.btnApplyBreakPlanNow);
+        const int plan = Uniform(0, s.cbxBreakPlanPreSet.ItemCount() - 1);
+        Act([&] { s.cbxBreakPlanPreSet.UserSelect(plan); });
+        selectedPlan_ = plan;
+        Trace("chooses plan " + std::to_string(plan));
+        if (Chance(0.7)) {
+            Trace("puts it in force");
+            // The plan is in force once the window says so.
+            const size_t boxes = sys_.backend.messageBoxes.size();
+            Act([&] { s.btnApplyBreakPlanNow.Click(); });
+            if (sys_.backend.messageBoxes.size() > boxes && sys_.backend.messageBoxes.back().text == "当前设置已正式生效!")
+                planInForce_ = plan;
+            else
+                Fault("\"立即生效\" that did not confirm", "");
+        }
         s.PageControl1.SetActivePageIndex(PageOf(s.rbxSelectBreakMode));
-        s.rbxSelectBreakMode.UserSelect(Uniform(0, 3));
-        sys_.KeyPress(VK_ESCAPE);
-        if (s.IsWindowVisible()) s.Close();
+        Act([&] { s.rbxSelectBreakMode.UserSelect(Uniform(0, 3)); });
+        if (Chance(0.3)) {
+            s.PageControl1.SetActivePageIndex(PageOf(s.cbxDelayBreakForFullScreen));
+            if (Chance(0.2)) Act([&] { sys_.Click(s.cbxDelayBreakForFullScreen); });
+            const int clicks = Uniform(1, 10);
+            const TUDBtnType way = Chance(0.5) ? btNext : btPrev;
+            for (int i = 0; i < clicks; ++i) Act([&] { s.updMaxFullScreenDelay.UserClick(way); });
+        }
+        Act([&] { sys_.KeyPress(VK_ESCAPE); });
+        if (s.IsWindowVisible()) Act([&] { s.Close(); });
     }
 
     void StartPresentation() {
+        Trace("starts a presentation");
         ++figures_.presentations;
         ExternalWindow show;
         show.className = "screenClass";
         show.title = "季度报告";
         show.rect = {0, 0, sys_.display.screen.cx, sys_.display.screen.cy};
         show.topMost = true;
-        presentation_ = sys_.OpenWindow(show);
+        Act([&] { presentation_ = sys_.OpenWindow(show); });
         presentationLeft_ = Uniform(20, 60);
     }
 
     void EndPresentation() {
-        if (ExternalWindow* show = sys_.os.External(presentation_)) show->visible = false;
+        Trace("ends the presentation");
+        sys_.CloseWindow(presentation_);
     }
 
-    // ---- the system
+    // A full-screen program has the keyboard.
+    bool FullScreenNow() {
+        const ExternalWindow* w = sys_.os.External(sys_.backend.Foreground());
+        return w && w->visible && w->rect.left <= 0 && w->rect.top <= 0 && w->rect.right >= sys_.display.screen.cx &&
+               w->rect.bottom >= sys_.display.screen.cy;
+    }
+
+    // ================================================================ the system
 
     void StartProgram() {
         ++figures_.starts;
         RestartRequested = false;
         app_ = std::make_unique<TApplication>();
         if (!CreateProgramWindows()) {
-            Fault("the program did not start");
+            Fault("the program did not start", "");
             return;
         }
         Application->Run();
         sys_.backend.Pump();
+        model_.ProgramStarted(Now(), soak::Plans[selectedPlan_]);
+        planInForce_ = selectedPlan_;
         if (!settingsAtLogOff_.empty() && frmSetup->ConfigText() != settingsAtLogOff_)
-            Fault("the settings saved at the log-off read back to other settings");
+            Fault("the settings saved at the log-off read back to other settings", "");
         settingsAtLogOff_.clear();
+        Settle();
+    }
+
+    // The program ended (a log-off, or the restart after a resume during the countdown): what it
+    // had open ends with it.
+    void ProgramEnded() {
+        model_.ProgramEnded();
+        if (break_.window) BookBreakTime(break_.openedAt, Now());
+        book_.RunEnded();
+        events_.clear();
+        countdown_ = {};
+        break_ = {};
+        demo_ = Demo::None;
+        demoCountdown_ = demoBreak_ = 0;
+        shown_.clear();
+        kinds_.clear();
+        app_.reset();
     }
 
     void LogOff() {
         ++figures_.logOffs;
-        Check();
+        ProcessUntil(Now());
+        CheckWindowsAndLocks();
         settingsAtLogOff_ = frmSetup->ConfigText();
-        if (frmMain->Perform(wm::QueryEndSession) != 1) Fault("the program held up a log-off");
+        ending_ = true;
+        if (frmMain->Perform(wm::QueryEndSession) != 1) Fault("the program held up a log-off", "");
         frmMain->Perform(wm::EndSession, 1);
-        if (Application->FormCount() != 0) Fault("forms left after the log-off");
-        if (sys_.input.blocked || sys_.input.cursorCount < 0) Fault("a lock outlived the log-off");
-        if (sys_.files.contents.count(ProgramFolder + "qv10cfg") == 0) Fault("no settings file saved at the log-off");
-        app_.reset();
+        ending_ = false;
+        if (Application->FormCount() != 0) Fault("forms left after the log-off", "");
+        if (sys_.input.blocked || sys_.input.cursorCount < 0) Fault("a lock outlived the log-off", "");
+        if (sys_.files.contents.count(ProgramFolder + "qv10cfg") == 0) Fault("no settings file saved at the log-off", "");
+        ProgramEnded();
+        CheckDayFile();
     }
 
     // The user sends the machine to sleep from the start menu; Windows asks, sleeps, resumes.
@@ -273,117 +479,349 @@ private:
 
     void ResumeAfter(uint64_t ms) {
         ++figures_.suspensions;
+        Trace("sleeps " + std::to_string(ms / 1000) + " s");
         const uint32_t before = sys_.os.GetTickCount();
+        const uint64_t from = Now();
         sys_.backend.Suspend(ms);
         if (sys_.os.GetTickCount() < before) figures_.tickCountWrapped = true;
+        model_.Woke(Now());
+        if (break_.window) break_.clock.Slept(from, Now(), break_.fadeIn);
+        if (countdown_.window) countdown_.breakAt = UINT64_MAX;  // the program starts again
         sys_.PowerBroadcast(PBT_APMRESUMESUSPEND);
-        sys_.os.UserInput();  // the key that woke it
+        Act([&] { sys_.os.UserInput(); });  // the key that woke it
         sys_.backend.Advance(0);
-        AfterStep();
+        Settle();
     }
 
-    // ---- the checks
+    // ================================================================ time
 
-    void Check() {
-        int countdowns = 0, breakWindows = 0;
-        for (int i = 0; i < Application->FormCount(); ++i) {
-            countdowns += Application->Forms(i)->Name() == "frmBreakHint";
-            breakWindows += Application->Forms(i)->Name() == "TWForm";
+    uint64_t Now() const { return sys_.time.elapsed; }
+
+    // Time passes up to `to`, in steps that end at each of the model's ticks, so that the model
+    // ticks with the world as it is at the program's tick.
+    void StepTo(uint64_t to) {
+        while (Now() < to) {
+            uint64_t next = std::min(to, Now() + 10000);
+            if (app_ && model_.TimerRuns() && model_.NextTick() > Now()) next = std::min(next, model_.NextTick());
+            const uint32_t before = sys_.os.GetTickCount();
+            sys_.backend.Advance(next - Now());
+            if (sys_.os.GetTickCount() < before) figures_.tickCountWrapped = true;
+            Settle();
         }
-        if (countdowns > 1 || breakWindows > 1) Fault("more than one countdown or break window");
-        if (TWForm) CheckBreakWindow(*TWForm);
-        else if (sys_.input.blocked || sys_.input.cursorCount < 0) Fault("a lock held without a break window");
-        if (!sys_.input.blocked && sys_.input.cursorCount >= 0) lockedSince_ = 0;
-        CheckCycles();
-        CheckBreakIsDue();
+    }
+
+    // The model follows what happened up to now; then the system does what the program asked of it.
+    void Settle() {
+        ProcessUntil(Now());
+        if (!app_) return;
+        // The program asked the system to sleep (its own stand-by after long idleness): it does,
+        // until the user is back, and resumes with the broadcasts of Windows.
+        if (sys_.os.CountCalls("SetSystemPowerState") > 0) {
+            sys_.os.calls.clear();
+            sys_.PowerBroadcast(PBT_APMQUERYSUSPEND);
+            ResumeAfter(wakeAt_ > Now() ? wakeAt_ - Now() : 0);
+            pause_ = 0;
+            return;
+        }
+        sys_.os.calls.clear();
+        if (Application->Terminated()) {
+            // A resume during the countdown restarts the program.
+            ending_ = true;
+            EndProgram();
+            ending_ = false;
+            const bool restart = RestartRequested;
+            ProgramEnded();
+            if (restart) StartProgram();
+            return;
+        }
+        CheckLate();
+    }
+
+    // Something the user does now; the model learns of the input it gives.
+    template <class F>
+    void Act(F action) {
+        ProcessUntil(Now(), true);
+        const uint32_t before = sys_.input.lastTick;
+        action();
+        if (sys_.input.lastTick != before) model_.Input(Now());
+        Settle();
+    }
+
+    // The model's ticks and the windows' events up to `to`, in the order of time; a tick at the
+    // moment of an event comes first (it opened the countdown). Before the user's input at `to`,
+    // a tick that comes after it at that moment (on waking) waits.
+    void ProcessUntil(uint64_t to, bool beforeInput = false) {
+        for (;;) {
+            const bool tick = app_ && model_.TimerRuns() &&
+                              (model_.NextTick() < to ||
+                               (model_.NextTick() == to && !(beforeInput && model_.TickAfterInput())));
+            if (tick && (events_.empty() || model_.NextTick() <= events_.front().at)) {
+                ModelTick();
+            } else if (!events_.empty()) {
+                const Event e = events_.front();
+                events_.pop_front();
+                Handle(e);
+            } else {
+                return;
+            }
+        }
+    }
+
+    void ModelTick() {
+        soak::TickWorld world;
+        const TfrmSetup& s = *frmSetup;
+        world.plan = planInForce_;
+        world.frequency = s.cbxFrequencyOfPCOperation.ItemIndex();
+        world.demonstration = demo_ != Demo::None;
+        world.holdBackOn = s.cbxDelayBreakForFullScreen.Checked();
+        world.holdBackLimit = s.updMaxFullScreenDelay.Position();
+        world.holdBackCause = FullScreenNow();
+        const int heldBefore = model_.HeldBack();
+        const uint64_t expected = model_.CountdownIfWorking();
+        if (model_.Tick(world)) Trace("the countdown is due");
+        else if (model_.CountdownIfWorking() != expected + soak::Minute && model_.CountdownIfWorking() != expected)
+            Trace("the countdown now due at " + When(model_.CountdownIfWorking()));
+        figures_.heldBackMinutes += model_.HeldBack() > heldBefore;
+    }
+
+    // ================================================================ the windows as they come and go
+
+    void WindowEvent(WindowHandle window, const TForm* form, bool visible) {
+        if (ending_) return;
+        if (form) kinds_[window] = form->Name() == "frmBreakHint" ? WindowKind::Countdown
+                                   : form->Name() == "TWForm"     ? WindowKind::Break
+                                                                  : WindowKind::Other;
+        const auto known = kinds_.find(window);
+        if (known == kinds_.end() || known->second == WindowKind::Other) return;
+        const WindowKind kind = known->second;
+        if (!form) {
+            shown_.erase(window);
+            kinds_.erase(known);
+            events_.push_back({Now(), window, kind, false, true, false, false});
+            return;
+        }
+        if (visible == (shown_.count(window) != 0)) return;
+        bool countdowns = false, breaks = false;
+        for (WindowHandle w : shown_) (kinds_[w] == WindowKind::Countdown ? countdowns : breaks) = true;
+        if (visible)
+            shown_.insert(window);
+        else
+            shown_.erase(window);
+        events_.push_back({Now(), window, kind, visible, false, countdowns, breaks});
+    }
+
+    void Handle(const Event& e) {
+        Trace(std::string(e.kind == WindowKind::Countdown ? "countdown " : "break window ") +
+              (e.visible ? "shows" : e.gone ? "goes" : "hides"));
+        if (e.kind == WindowKind::Countdown && e.visible) CountdownShown(e);
+        if (e.kind == WindowKind::Countdown && !e.visible) CountdownGone(e);
+        if (e.kind == WindowKind::Break && e.visible) BreakShown(e);
+        if (e.kind == WindowKind::Break && !e.visible) BreakHidden(e);
+        CheckWindowsAndLocks();
+    }
+
+    void CountdownShown(const Event& e) {
+        if (demo_ == Demo::Countdown && e.at == demoAskedAt_ && !demoCountdown_) {
+            demoCountdown_ = e.window;
+            return;
+        }
+        if (e.countdownShowing || e.breakShowing || demo_ != Demo::None)
+            Fault("a countdown over a demonstration or a break", "the countdown opened while one showed");
+        if (model_.stage() == Stage::CountdownDue) {
+            if (e.at < model_.CountdownDueAt()) Fault("a countdown before the break was due", Late(e.at, model_.CountdownDueAt()));
+        } else if (model_.stage() == Stage::Working) {
+            const uint64_t due = model_.CountdownIfWorking();
+            Fault("a countdown before the break was due", due ? Late(e.at, due) : "no cycle runs");
+        } else {
+            Fault("a countdown during a countdown or a break", "");
+        }
+        model_.CountdownOpened();
+        countdown_ = {e.window, e.at, e.at + 61 * soak::Second, 0, 0};
+        ++book_.On(DayOf(e.at)).due;
+        ++breaksAskedToday_;
+    }
+
+    void CountdownGone(const Event& e) {
+        if (e.window == demoCountdown_) {
+            demoCountdown_ = 0;
+            if (demo_ == Demo::Countdown) Fault("a demonstration without its break window", "");
+            if (demo_ == Demo::Countdown) demo_ = Demo::None;
+            return;
+        }
+        if (e.window != countdown_.window) return;
+        countdown_ = {};
+        if (model_.stage() == Stage::Countdown) Fault("a countdown that ended without a break window", "");
+    }
+
+    void BreakShown(const Event& e) {
+        if (break_.window == e.window && break_.clock.Away()) {
+            if (e.at + soak::Second < break_.clock.EarliestBack() || e.at > break_.clock.BackAt() + 2 * soak::Second)
+                Fault("a break window back at the wrong time", Late(e.at, break_.clock.BackAt()));
+            break_.clock.ComeBack(e.at);
+            CheckShades();
+            return;
+        }
+        if (demo_ == Demo::Countdown && demoCountdown_ && !demoBreak_) {
+            demo_ = Demo::Break;
+            demoBreak_ = e.window;
+            demoBreakAt_ = e.at;
+            return;
+        }
+        if (e.breakShowing) Fault("a break window over a break window", "");
+        bool scheduled = false;
+        if (countdown_.window && e.at == breakAskedAt_) {
+            // "马上休息" in the countdown.
+        } else if (countdown_.window) {
+            scheduled = true;
+            const uint64_t slack = 2 * soak::Second * static_cast<uint64_t>(1 + countdown_.requests);
+            if (e.at + slack < countdown_.breakAt)
+                Fault("a break window before its countdown ran out", Late(e.at, countdown_.breakAt));
+            else if (e.at > countdown_.breakAt + slack)
+                Fault("a break window after its countdown ran out", Late(e.at, countdown_.breakAt));
+        } else if ((model_.stage() == Stage::Working || model_.stage() == Stage::CountdownDue) && e.at == breakAskedAt_) {
+            // "立即休息".
+        } else {
+            Fault("a break window nobody asked for", model_.stage() == Stage::Break ? "over a break" : "");
+        }
+        const soak::Plan& plan = soak::Plans[planInForce_];
+        break_.window = e.window;
+        break_.openedAt = e.at;
+        break_.length = plan.breakMinutes * 60 + plan.secondsPerExtensionMinute * countdown_.minutes;
+        break_.fadeIn = FadeInAtMost();
+        break_.mode = BreakMode();
+        break_.clock.Open(e.at, break_.length, break_.fadeIn);
+        model_.BreakOpened(e.at);
+        book_.On(DayOf(e.at)).scheduled += scheduled;
+        book_.On(DayOf(e.at)).manual += !scheduled;
+        (scheduled ? figures_.scheduledBreaks : figures_.manualBreaks)++;
+        CheckShades();
+    }
+
+    void BreakHidden(const Event& e) {
+        if (e.window == demoBreak_) {
+            if (e.at > demoBreakAt_ + FadeInAtMost() + 6 * soak::Second)
+                Fault("a demonstration break that lasted too long", Late(e.at, demoBreakAt_ + 4 * soak::Second));
+            demoBreak_ = 0;
+            demo_ = Demo::None;
+            return;
+        }
+        if (e.window != break_.window) return;
+        if (!e.gone) {
+            if (e.at == closeAskedAt_) return;  // "不再提醒": it hides, then goes
+            if (awayAsked_.at != e.at) Fault("a break window that went away by itself", "");
+            break_.clock.GoAway(e.at, awayAsked_.ms, awayAsked_.seconds);
+            return;
+        }
+        if (e.at != closeAskedAt_ && e.at + 2 * soak::Second < break_.clock.EarliestEnd())
+            Fault("a break that ended before its time", Late(e.at, break_.clock.EarliestEnd()));
+        BookBreakTime(break_.openedAt, e.at);
+        ++breaksClosedToday_;
+        break_ = {};
+        planInForce_ = selectedPlan_;
+        model_.BreakClosed(e.at, soak::Plans[planInForce_]);
+    }
+
+    // The countdown or break window the model expects has not come.
+    void CheckLate() {
+        if (model_.stage() == Stage::CountdownDue && !countdown_.window && Now() > model_.CountdownDueAt() + soak::Second &&
+            !lateCountdownSeen_) {
+            Fault("no countdown when the break fell due", "due at " + When(model_.CountdownDueAt()));
+            lateCountdownSeen_ = true;
+        }
+        if (model_.stage() != Stage::CountdownDue) lateCountdownSeen_ = false;
+        if (countdown_.window && countdown_.breakAt != UINT64_MAX &&
+            Now() > countdown_.breakAt + 2 * soak::Second * static_cast<uint64_t>(1 + countdown_.requests)) {
+            Fault("a break window after its countdown ran out", "none yet, due at " + When(countdown_.breakAt));
+            countdown_.breakAt = UINT64_MAX;
+        }
+    }
+
+    // Every other monitor is shaded while the break window shows.
+    void CheckShades() {
+        if (!TWForm || !TWForm->IsWindowVisible()) return;
+        for (const HeadlessOs::Monitor& m : sys_.os.Monitors()) {
+            if (m.primary) continue;
+            bool shaded = false;
+            for (int i = 0; i < Application->FormCount(); ++i) {
+                const TForm* f = Application->Forms(i);
+                shaded |= f->Name() == "frmBreakShade" && f->IsWindowVisible() && f->Left() == m.rect.left &&
+                          f->Top() == m.rect.top && f->Width() == m.rect.Width() && f->Height() == m.rect.Height();
+            }
+            if (!shaded) Fault("a monitor left uncovered during a break", "");
+        }
+    }
+
+    void CheckWindowsAndLocks() {
+        if (!app_) return;
+        if ((sys_.input.blocked || sys_.input.cursorCount < 0) && !break_.window)
+            Fault("a lock held without a break window", "");
+        if (break_.window && (sys_.input.blocked || sys_.input.cursorCount < 0) && break_.clock.Most(Now()) == 0)
+            Fault("a lock held after the break ended", "");
         figures_.mostForms = std::max(figures_.mostForms, static_cast<size_t>(Application->FormCount()));
         figures_.mostTimers = std::max(figures_.mostTimers, sys_.backend.TimerCount());
         figures_.largestHistory = std::max(figures_.largestHistory, HistoryEvents());
     }
 
-    void CheckBreakWindow(const TTWForm& w) {
-        const bool counting = w.TrackingTimer.Enabled() || w.CreateAnimateTimer.Enabled();
-        const bool postponed = !w.IsWindowVisible() && w.InterfereControlTimer.Enabled();
-        const bool over = w.IsWindowVisible() && w.Remaining() == 0;
-        if (!counting && !postponed && !over) Fault("a break window without its countdown or a way out");
-        if (sys_.input.blocked || sys_.input.cursorCount < 0) {
-            if (w.Remaining() == 0) Fault("a lock held after the break ended");
-            const uint32_t now = sys_.os.GetTickCount();
-            if (lockedSince_ == 0) lockedSince_ = now;
-            const BreakPlan& plan = frmSetup->PlanInForce();
-            const uint32_t longest = (plan.BreakMins * 60u + plan.CanApplyMaxMins * plan.AddBreak4ExtTime_SECperMIN + 20u) * 1000u;
-            if (now - lockedSince_ > longest) Fault("a lock held longer than the break");
+    // ================================================================ the day file
+
+    int32_t DayOf(uint64_t at) const {
+        return static_cast<int32_t>(std::floor(sys_.time.startTime + static_cast<double>(at) / 86400000.0));
+    }
+    void BookBreakTime(uint64_t from, uint64_t to) {
+        while (from < to) {
+            const int32_t day = DayOf(from);
+            const double midnight = (static_cast<double>(day) + 1 - sys_.time.startTime) * 86400000.0;
+            const uint64_t end = std::min<uint64_t>(to, static_cast<uint64_t>(std::llround(midnight)));
+            book_.BreakTime(day, end - from);
+            from = end;
         }
     }
 
-    // Every cycle that ended in a break holds the break's event, and a scheduled break the
-    // countdown before it.
-    void CheckCycles() {
-        const auto& history = frmMain->History;
-        for (size_t c = checkedCycles_; c + 1 < history.size(); ++c) {
-            const int breakAt = FindLastEvent(history[c], ActivityKind::AnyBreak);
-            if (breakAt < 0) {
-                Fault("a cycle ended without the event of its break");
-                continue;
-            }
-            const ActivityEvent& b = history[c][static_cast<size_t>(breakAt)];
-            if (b.Kind == ActivityKind::ScheduledBreak && FindLastEvent(history[c], ActivityKind::Countdown) < 0)
-                Fault("a scheduled break without its countdown");
-            if (b.Kind == ActivityKind::ScheduledBreak) ++figures_.scheduledBreaks;
-            else ++figures_.manualBreaks;
+    // The day file holds the model's totals of every day so far.
+    void CheckDayFile() {
+        const auto file = sys_.files.contents.find(ProgramFolder + DayFileName);
+        if (file == sys_.files.contents.end()) {
+            Fault("no day file", "");
+            return;
         }
-        checkedCycles_ = history.empty() ? 0 : history.size() - 1;
-    }
-
-    // A cycle is never longer than the plan in force when it started, never runs past its end,
-    // and the countdown opens no later than the plan's cycle plus the idle credits and the
-    // full-screen programs that hold it back (the minutes a demonstration or an absence holds it
-    // back are not counted as worked).
-    void CheckBreakIsDue() {
-        const TfrmMain& m = *frmMain;
-        const int cap = frmSetup->PlanInForce().BreakInterval - 1;
-        const ActivityCycle& events = m.History.back();
-        const int key = figures_.starts * 256 + m.CycleNumber;
-        if (key != cycleKey_) {
-            // The rest of the cycle that ended, when it ended in this run of the program.
-            if (key / 256 == cycleKey_ / 256 && m.History.size() >= 2)
-                figures_.events += m.History[m.History.size() - 2].size() - eventsSeen_;
-            cycleKey_ = key;
-            eventsSeen_ = 0;
-            ResetWorked();
-        }
-        for (; eventsSeen_ < events.size(); ++eventsSeen_) {
-            const ActivityEvent& e = events[eventsSeen_];
-            if (e.Kind == ActivityKind::IdleReset || e.Kind == ActivityKind::CreditReset ||
-                e.Kind == ActivityKind::Countdown || e.Kind == ActivityKind::ManualBreak)
-                ResetWorked();
-            if (e.Kind == ActivityKind::IdleCredit) credits_ += e.Value;
-            ++figures_.events;
-        }
-        // The plan of the cycle's start holds, also when "立即生效" shortens it meanwhile.
-        if (cycleCap_ < 0) cycleCap_ = cap;
-        if (m.BreakStage != CycleStage::Working || m.DemoHintMode || m.DemoBreakMode) return;
-        if (m.CycleMinutes == 0 || m.CycleMinutes > cycleCap_)
-            Fault("a cycle of " + std::to_string(m.CycleMinutes) + " minutes");
-        if (m.WorkedMinutes > m.CycleMinutes) Fault("the cycle ran past its end without a break");
-        int heldBack = 0;  // minutes a full-screen program held the due break back
-        for (size_t i = resetFrom_; i < events.size(); ++i)
-            if (events[i].Kind == ActivityKind::FullScreenHoldBack) heldBack += events[i].Value;
-        if (workedInCycle_ > cycleCap_ + credits_ + heldBack + 2 && !lateReported_) {
-            Fault("no countdown after " + std::to_string(workedInCycle_) + " minutes worked in a cycle of " +
-                  std::to_string(cycleCap_) + " with " + std::to_string(credits_) + " minutes of credit");
-            lateReported_ = true;
+        std::map<int32_t, DayTotals> saved;
+        for (const DayRecord& r : ParseDayFile(file->second)) saved[r.Day] = r.Totals;
+        for (const auto& [day, c] : book_.Days()) {
+            const DayTotals& t = saved[day];
+            const bool counts = t.BreaksDue == c.due && t.ScheduledBreaks == c.scheduled && t.ManualBreaks == c.manual &&
+                                t.Extensions == c.extensions && t.Postponements == c.postponements;
+            const bool minutes = t.BreakMinutes + 2 >= c.breakMinutes && t.BreakMinutes <= c.breakMinutes + 2;
+            if (!counts || !minutes)
+                Fault("a day file that differs from the day",
+                      DayText(day) + ": due, scheduled, at once, extensions, postponements, break minutes " +
+                          Counts({t.BreaksDue, t.ScheduledBreaks, t.ManualBreaks, t.Extensions, t.Postponements, t.BreakMinutes}) +
+                          " instead of " +
+                          Counts({c.due, c.scheduled, c.manual, c.extensions, c.postponements, c.breakMinutes}));
         }
     }
 
-    void ResetWorked() {
-        workedInCycle_ = credits_ = 0;
-        resetFrom_ = eventsSeen_;
-        cycleCap_ = -1;
-        lateReported_ = false;
+    static std::string Counts(std::initializer_list<uint32_t> values) {
+        std::string text;
+        for (uint32_t v : values) {
+            if (!text.empty()) text += ' ';
+            text += std::to_string(v);
+        }
+        return text;
     }
 
-    // ---- helpers
+    // ================================================================ helpers
+
+    int BreakMode() const { return frmSetup->rbxSelectBreakMode.ItemIndex(); }
+
+    // The longest the fade-in can take with the settings: its steps, each at most the speed's
+    // interval and the wave's strength.
+    uint64_t FadeInAtMost() const {
+        const TfrmSetup& s = *frmSetup;
+        const int step = std::max(1, 37 - s.UpdFadeInStep.Position());
+        const int steps = s.updTransparency.Position() / step + 2;
+        const int interval = 151 - s.updFadeInSpeed.Position() + (s.cbxUseMoiseEffect.Checked() ? s.updMoiseStrenth.Position() : 0);
+        return static_cast<uint64_t>(steps) * static_cast<uint64_t>(interval) + soak::Second;
+    }
 
     size_t HistoryEvents() const {
         if (!app_ || !frmMain) return 0;
@@ -398,34 +836,80 @@ private:
         return c ? static_cast<const TTabSheet*>(c)->PageIndex() : 0;
     }
 
-    bool BreakShowing() const { return TWForm && TWForm->IsWindowVisible() && !frmMain->DemoBreakMode; }
     bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     double Uniform01() { return std::uniform_real_distribution<double>(0, 1)(random_); }
 
-    void Fault(const std::string& what) {
-        const auto t = DecodeDateTime(sys_.os.Now());
-        figures_.faults.push_back("day " + std::to_string(day_) + " " + std::to_string(t.hour) + ":" +
-                                  std::to_string(t.minute) + ": " + what);
+    std::string When(uint64_t at) const {
+        const auto t = DecodeDateTime(sys_.time.startTime + static_cast<double>(at) / 86400000.0);
+        char text[40];
+        std::snprintf(text, sizeof text, "day %d %02d:%02d:%02d", DayOf(at) - DayOf(0), t.hour, t.minute, t.second);
+        return text;
+    }
+    static std::string Late(uint64_t at, uint64_t due) {
+        const double seconds = (static_cast<double>(at) - static_cast<double>(due)) / 1000.0;
+        char text[64];
+        std::snprintf(text, sizeof text, "%+.0f s against the model", seconds);
+        return text;
+    }
+
+    // QV_SOAK_TRACE=1 prints what the windows do and what the model expects.
+    void Trace(const std::string& what) const {
+        static const bool on = std::getenv("QV_SOAK_TRACE") != nullptr;
+        if (!on) return;
+        std::string clock;
+        if (break_.window)
+            clock = " [break " + std::to_string(break_.clock.Least(Now())) + ".." + std::to_string(break_.clock.Most(Now())) +
+                    " s left" + (TWForm ? ", shows " + TWForm->lblBreakRemainSec.Caption() : "") + "]";
+        std::fprintf(stderr, "%s %s%s\n", When(Now()).c_str(), what.c_str(), clock.c_str());
+    }
+
+    void Fault(const std::string& kind, const std::string& what) {
+        auto [it, first] = faultCounts_.try_emplace(kind, 0);
+        ++it->second;
+        if (first) {
+            if (faultOrder_.empty())
+                figures_.secondsToFirstFault =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+            faultOrder_.push_back({kind, When(Now()) + (what.empty() ? "" : ": " + what)});
+        }
+        figures_.faults.clear();
+        for (const auto& [k, first] : faultOrder_)
+            figures_.faults.push_back(k + " (" + std::to_string(faultCounts_[k]) + " times; first " + first + ")");
     }
 
     HeadlessSystem sys_;
     std::unique_ptr<TApplication> app_;
     std::mt19937 random_;
+    std::chrono::steady_clock::time_point started_;
     SoakFigures figures_;
     int day_ = 0;
     int pause_ = 0;
     uint64_t wakeAt_ = 0;  // when the user is back at the desk
     int presentationLeft_ = 0;
     WindowHandle presentation_ = 0;
-    uint32_t lockedSince_ = 0;
-    // The cycle as the checks follow it.
-    int cycleCap_ = -1;
-    int cycleKey_ = -1;
-    size_t eventsSeen_ = 0;
-    int workedInCycle_ = 0, credits_ = 0;
-    size_t resetFrom_ = 0;  // the cycle's event at which the count of worked minutes began
-    bool lateReported_ = false;
-    size_t checkedCycles_ = 0;
     std::string settingsAtLogOff_;
+    bool ending_ = false;  // the program is ending: its windows go with it
+
+    // The model, and what it follows of the windows.
+    soak::CycleModel model_;
+    soak::DayBook book_;
+    int selectedPlan_ = 2, planInForce_ = 2;
+    std::deque<Event> events_;
+    std::map<WindowHandle, WindowKind> kinds_;
+    std::set<WindowHandle> shown_;  // the countdown and break windows that show
+    Countdown countdown_;
+    Break break_;
+    Demo demo_ = Demo::None;
+    uint64_t demoAskedAt_ = UINT64_MAX, demoBreakAt_ = 0;
+    WindowHandle demoCountdown_ = 0, demoBreak_ = 0;
+    uint64_t breakAskedAt_ = UINT64_MAX, closeAskedAt_ = UINT64_MAX;
+    struct {
+        uint64_t at = UINT64_MAX, ms = 0;
+        int seconds = 0;
+    } awayAsked_;
+    bool lateCountdownSeen_ = false;
+    int breaksClosedToday_ = 0, breaksAskedToday_ = 0;
+    std::map<std::string, int> faultCounts_;
+    std::vector<std::pair<std::string, std::string>> faultOrder_;
 };

@@ -275,7 +275,7 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     file += "\r\n" + cut + std::string(1 << 20, 'x');
     ASSERT_EQ(file.substr(DayFileReadLimit - 4, 5), "10 90") << "the limit falls between the 9 and the 0";
     sys.files.contents[ProgramFolder + "qv10hist"] = file;
-    KeepAsSeed("450 days and a cut line", file.substr(0, DayFileReadLimit));
+    KeepAsSeed("450 days and a cut line", file.substr(0, DayFileReadLimit + 4096));
     Start();
     sys.files.bytesRead = 0;
     TakeBreak();

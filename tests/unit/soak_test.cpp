@@ -1,5 +1,5 @@
-// A few virtual days of a user's life with the program, across the wrap of the tick count, with
-// the program's state checked after every step (the long run is bench_soak_sixty_days).
+// A few virtual days of a user's life with the program, across the wrap of the tick count, judged
+// by a model of the design (the long run is bench_soak_sixty_days).
 #include <gtest/gtest.h>
 
 #include "SoakLife.h"

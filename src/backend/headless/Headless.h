@@ -41,6 +41,8 @@ struct HeadlessSystem {
     void Click(const TControl& control, TMouseButton button = mbLeft);
     // The user starts another program's window, which comes to the front and gets the keyboard.
     WindowHandle OpenWindow(const ExternalWindow& window);
+    // The user closes another program's window: it goes, and the window below it gets the keyboard.
+    void CloseWindow(WindowHandle window);
     // The pointer rests on the notification-area icon with that tip, or clicks it (wherever
     // sys.input.cursor is): the shell sends the icon's window its callback message for each mouse
     // message. False when no icon has that tip.

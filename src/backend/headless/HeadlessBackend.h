@@ -33,6 +33,9 @@ public:
     std::deque<int> messageBoxAnswers;  // answers for the next boxes; else the first button
     std::vector<MessageBoxCall> messageBoxes;
     std::function<void(const MessageBoxCall&)> onMessageBox;  // runs while the box is open
+    // Runs when one of the program's windows shows or hides, and when it is destroyed (no form
+    // then): lets a test follow the windows as they come and go, at the moment they do.
+    std::function<void(WindowHandle window, const TForm* form, bool visible)> onWindowShown;
     std::optional<TFont> fontDialogChoice;  // what the font dialog confirms; cancelled when empty
     std::vector<std::string> popups;        // menus popped up, as "name@x,y"
     std::vector<std::string> windowCalls;   // show, hide and animation commands on windows
@@ -118,6 +121,8 @@ public:
     bool AttachInput(uint32_t thread, bool on);
     // The user brings a window to the front: always granted.
     void UserActivates(WindowHandle window);
+    // Another program's window was closed: the window below it gets the keyboard if it had it.
+    void ExternalWindowClosed(WindowHandle window) { TopLevelHidden(window); }
     // Input as Windows delivers it: keys to the foreground window's focused control, the mouse
     // to the window under the point (or the one that got the button press).
     void DeliverKey(uint16_t key, TShiftState shift);

@@ -26,6 +26,7 @@ void HeadlessPeer::Sync(Prop what) {
             backend_.ToFront(handle_, ShowActivates());
         else
             backend_.TopLevelHidden(handle_);
+        if (backend_.onWindowShown) backend_.onWindowShown(handle_, form_, form_->Visible());
     }
     if (form_ && what == Prop::WindowState && form_->IsWindowVisible()) {
         // Minimising activates another window; restoring or maximising activates this one.

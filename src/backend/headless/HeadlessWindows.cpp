@@ -190,6 +190,7 @@ void HeadlessBackend::TopLevelHidden(WindowHandle window) {
 void HeadlessBackend::PeerGone(WindowHandle window, bool topLevel) {
     const auto it = peers_.find(window);
     if (it == peers_.end()) return;
+    if (topLevel && onWindowShown) onWindowShown(window, nullptr, false);
     const bool topMost = (it->second->params_.ExStyle & WS_EX_TOPMOST) != 0;
     if (it->second->control_ == mouseTarget_) mouseTarget_ = nullptr;
     if (pointerWindow_ == window) pointerWindow_ = 0;
@@ -341,4 +342,11 @@ WindowHandle HeadlessSystem::OpenWindow(const ExternalWindow& window) {
     const WindowHandle handle = HeadlessOs::ExternalHandle(os.windows.external.size() - 1);
     backend.UserActivates(handle);
     return handle;
+}
+
+void HeadlessSystem::CloseWindow(WindowHandle window) {
+    ExternalWindow* w = os.External(window);
+    if (!w || !w->visible) return;
+    w->visible = false;
+    backend.ExternalWindowClosed(window);
 }
