@@ -118,8 +118,11 @@ void TTWForm::FormCreate(TObject*) {
     }
 }
 
+// The window is laid out in proportion to its screen, and drawn at a larger display scale as it is
+// at 100 % on that screen, grown by the scale: its fonts take the font increment of the screen at
+// 100 % (in points, which grow with the scale), its fixed sizes are 96-DPI sizes.
 void TTWForm::LayOut() {
-    const int increment = frmSetup->ScreenFontIncrement();
+    const int increment = frmSetup->ScreenFontIncrementAt100();
     for (TFont* font : {&Canvas().Font, &lblBreakRemainSec.Font(), &lblCurrentMode.Font()})
         font->SetSize(font->Size() + increment);
     PlaceControls();
@@ -132,7 +135,7 @@ void TTWForm::PlaceControls() {
     const TRect work = Screen->WorkAreaRect();
     const int barLeft = static_cast<int>(Round(W * 0.01953125));
     ProgressBar1.SetBounds(barLeft, static_cast<int>(Round(H * 20.0L / 768)), W - 2 * barLeft,
-                           static_cast<int>(Round(W / 1024.0)) * 8);
+                           ScaleValue(static_cast<int>(Round(W / 1024.0)) * 8));
     const int labelTop = static_cast<int>(Round(H * 0.0625));
     lblBreakRemainSec.SetBounds(static_cast<int>(Round(W * 0.02734375)), labelTop, lblBreakRemainSec.Width(),
                                 lblBreakRemainSec.Height());
@@ -161,21 +164,13 @@ void TTWForm::CoverMonitors() {
 }
 
 void TTWForm::ShadeOtherMonitors() {
-    std::vector<TfrmBreakShade*> shades = BreakShades();
-    size_t used = 0;
-    for (const TMonitor& m : Screen->Monitors()) {
-        if (m.Primary) continue;
-        if (used == shades.size()) shades.push_back(Application->CreateForm(frmBreakShade));
-        const TRect& r = m.BoundsRect;
-        shades[used++]->SetBounds(r.left, r.top, r.Width(), r.Height());
-    }
-    for (size_t i = used; i < shades.size(); ++i) shades[i]->CloseShade();
+    CoverOtherMonitors(frmBreakShade);
     FollowShades();
 }
 
 // The shades take the window's colour and opacity, and show while it shows.
 void TTWForm::FollowShades() {
-    for (TfrmBreakShade* shade : BreakShades()) {
+    for (TfrmBreakShade* shade : OpenForms<TfrmBreakShade>()) {
         shade->SetColor(Color());
         shade->SetAlphaBlend(true);
         shade->SetAlphaBlendValue(AlphaBlendValue());
@@ -183,9 +178,7 @@ void TTWForm::FollowShades() {
     }
 }
 
-void TTWForm::CloseShades() {
-    for (TfrmBreakShade* shade : BreakShades()) shade->CloseShade();
-}
+void TTWForm::CloseShades() { CloseCovers<TfrmBreakShade>(); }
 
 TPoint TTWForm::MessagePosition() const {
     return {static_cast<int>(Round(Screen->Width() * 0.107421875)),
@@ -207,7 +200,7 @@ void TTWForm::FormShow(TObject*) {
 }
 
 void TTWForm::FormHide(TObject*) {
-    for (TfrmBreakShade* shade : BreakShades()) shade->Hide();
+    for (TfrmBreakShade* shade : OpenForms<TfrmBreakShade>()) shade->Hide();
 }
 
 void TTWForm::DrawMessage(const std::string& text) {

@@ -66,6 +66,7 @@ TfrmBreakHint::TfrmBreakHint() : TForm("frmBreakHint") {
     PlaceButton(btnDetails, 384, 161, 49, 25, "详细...");
     cbxToggleDesktop.Font() = SongTi(14);
     PlaceCheckBox(cbxToggleDesktop, 376, 205, 60, "刷屏", false);
+    cbxToggleDesktop.SetHeight(17);  // clear of the buttons under it, at every zoom
     btnApplyMins.Font() = SongTi(14);
     PlaceButton(btnApplyMins, 272, 224, 75, 25, Acknowledge);
     btnBreak.Font() = SongTi(14);
@@ -113,9 +114,12 @@ void TfrmBreakHint::FormCreate(TObject*) {
     Timer1.SetEnabled(true);
 }
 
+// The texts of the buttons and the check box grow with the others, so that the zoomed window is
+// the design's window enlarged.
 void TfrmBreakHint::ApplyFontAdjust() {
     const int a = frmSetup->updFontAdjust1.Position();
-    for (TControl* c : std::initializer_list<TControl*>{&lblTimeRemain, &lblStatus, &edtMins, &Label2, &Label3})
+    for (TControl* c : std::initializer_list<TControl*>{&lblTimeRemain, &lblStatus, &edtMins, &Label2, &Label3,
+                                                        &btnDetails, &btnApplyMins, &btnBreak, &cbxToggleDesktop})
         AdjustFontSize(*c, a);
 }
 
@@ -123,10 +127,9 @@ void TfrmBreakHint::ApplyZoom() {
     const double f = ZoomFactor(frmSetup->ScrollBar1.Position());
     ZoomWindow(*this, f, {0, 0, Screen->Width(), Screen->Height()});
     for (TControl* c : std::initializer_list<TControl*>{&Image1, &btnApplyMins, &btnBreak, &btnDetails, &edtMins,
-                                                        &Bevel1, &Bevel2, &UpDown1})
+                                                        &Bevel1, &Bevel2, &UpDown1, &cbxToggleDesktop})
         ZoomControl(*c, f, true);
-    for (TControl* c :
-         std::initializer_list<TControl*>{&lblTimeRemain, &Label2, &Label3, &lblStatus, &cbxToggleDesktop})
+    for (TControl* c : std::initializer_list<TControl*>{&lblTimeRemain, &Label2, &Label3, &lblStatus})
         ZoomControl(*c, f, false);
     HintZoomApplied = true;
 }

@@ -9,6 +9,7 @@ int16_t TitleColorStep[3] = {};
 bool MovingRight = false;
 TPoint StartCursorPos;
 TfrmScrQVRT* frmScrQVRT = nullptr;
+TfrmScrCover* frmScrCover = nullptr;
 
 namespace {
 constexpr int TitleStep = 50;
@@ -45,9 +46,11 @@ void TfrmScrQVRT::CreateParams(TCreateParams& params) {
     params.WndParent = os().GetDesktopWindow();
 }
 
+// The screensaver covers the primary monitor, and a black cover each other one.
 void TfrmScrQVRT::FormCreate(TObject*) {
     SetBounds(0, 0, Screen->Width(), Screen->Height());
     SetWindowState(wsMaximized);
+    for (TfrmScrCover* cover : CoverOtherMonitors(frmScrCover)) cover->Show();
     Application->Randomize();
     const int increment = frmSetup->ScreenFontIncrement();
     Label1.Font().SetSize(Label1.Font().Size() + increment);
@@ -136,4 +139,32 @@ void TfrmScrQVRT::FormMouseMove(TObject*, TShiftState, int x, int y) {
 
 void TfrmScrQVRT::FormKeyDown(TObject*, uint16_t&, TShiftState) { Close(); }
 
-void TfrmScrQVRT::FormClose(TObject*, TCloseAction& action) { action = caFree; }
+void TfrmScrQVRT::FormClose(TObject*, TCloseAction& action) {
+    CloseCovers<TfrmScrCover>();
+    action = caFree;
+}
+
+// Monitors were plugged in, removed or changed while the screensaver runs.
+bool TfrmScrQVRT::HandleMessage(TMessage& m) {
+    if (m.Msg == wm::DisplayChange && !Released())
+        for (TfrmScrCover* cover : CoverOtherMonitors(frmScrCover)) cover->Show();
+    return TForm::HandleMessage(m);
+}
+
+// ---------------------------------------------------------------- the covers of the other monitors
+
+TfrmScrCover::TfrmScrCover() : TMonitorCover("frmScrCover") {
+    SetColor(clBlack);
+    OnMouseDown = Bind(this, &TfrmScrCover::FormMouseDown);
+    OnMouseMove = Bind(this, &TfrmScrCover::FormMouseMove);
+}
+
+void TfrmScrCover::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    if (frmScrQVRT) frmScrQVRT->Close();
+}
+
+// A movement here is one of the pointer on the screen: the screensaver measures it from its start.
+void TfrmScrCover::FormMouseMove(TObject* sender, TShiftState shift, int x, int y) {
+    if (frmScrQVRT)
+        frmScrQVRT->FormMouseMove(sender, shift, x + Left() - frmScrQVRT->Left(), y + Top() - frmScrQVRT->Top());
+}

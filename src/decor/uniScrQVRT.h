@@ -26,6 +26,18 @@ public:
     void FormClose(TObject* sender, TCloseAction& action);
     std::string RandomTip();
     void DrawTip();
+
+protected:
+    bool HandleMessage(TMessage& message) override;
+};
+
+// The screensaver's black over each monitor but the primary: the input there ends it as well.
+class TfrmScrCover : public TMonitorCover {
+public:
+    TfrmScrCover();
+    void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void FormMouseMove(TObject* sender, TShiftState shift, int x, int y);
 };
 
 extern TfrmScrQVRT* frmScrQVRT;
+extern TfrmScrCover* frmScrCover;  // the cover made last

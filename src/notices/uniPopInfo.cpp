@@ -32,7 +32,7 @@ void TfrmPopHint::FormCreate(TObject*) {
                       lblInfo.Height());
     SetColor(PopNoticeWindowColor);
     lblInfo.SetColor(PopNoticeLabelColor);
-    KeepWithin(Screen->WorkAreaRect());
+    KeepWithin(MonitorWorkArea());
 }
 
 void TfrmPopHint::Timer1Timer(TObject*) { Close(); }

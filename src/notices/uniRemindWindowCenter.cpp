@@ -54,7 +54,7 @@ void TfrmRemindWindowCenter::FormCreate(TObject*) {
     frmSetup->cbbZoomRateRemindCenterWindowSelect(nullptr);
     if (frmSetup->updFontAdjustOfRemindCenterWindow.Position() != 0) ApplyFontAdjust();
     if (frmSetup->cbbZoomRateRemindCenterWindow.ItemIndex() != 0) ApplyZoom();
-    KeepWithin(Screen->WorkAreaRect());
+    KeepWithin(MonitorWorkArea());
     AnimateWindow(500, AW_CENTER);
     if (chime_) {
         Label2.SetCaption("现在时间是：");

@@ -352,8 +352,13 @@ public:
     void ShowAutoStartState();
 
     // ---- screen scaling and zoom
+    // The screen measured against a reference size, and the font increment of that measure. Both
+    // read the screen in 96-DPI pixels, as at 100 %, so that they do not multiply with the scale.
     double ScreenSizeRatio(int width, int height) const;
     int ScreenFontIncrement() const;
+    // The increment the screen has at 100 %: that of its pixels. The full-screen break window is
+    // drawn at a larger scale as it is at 100 % on the same screen, grown by the scale.
+    int ScreenFontIncrementAt100() const;
     void cbbZoomRate1Select(TObject* sender);
     void cbbZoomRate2Select(TObject* sender);
     void cbbZoomRateRemindCenterWindowSelect(TObject* sender);

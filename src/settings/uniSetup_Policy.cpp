@@ -39,6 +39,7 @@ void TfrmSetup::LayoutPolicyNotes() {
     for (int s = 0; s < PolicySettingCount; ++s) {
         TLabel& note = PolicyNote(static_cast<TPolicySetting>(s));
         note.Font().SetColor(clTeal);
+        note.SetGreysWithParent(false);  // it tells why the controls beside it are locked
         note.SetVisible(false);
     }
 }
@@ -100,7 +101,7 @@ void TfrmSetup::SetPolicySettingValue(TPolicySetting setting, int value) {
 
 std::vector<TControl*> TfrmSetup::PolicyControls(TPolicySetting setting) {
     switch (setting) {
-        case psBreakPlan: return {&cbxBreakPlanPreSet, &btnApplyBreakPlanNow};
+        case psBreakPlan: return {&cbxBreakPlanPreSet, &btnApplyBreakPlanNow, &lblPlanNote};  // the note asks for the button
         case psBreakMode: return {&rbxSelectBreakMode};
         default: return {&cbxEnableStartUpWithSys};
     }

@@ -36,7 +36,7 @@ void TfrmSetup::LaunchSCR(uint8_t entry) {
     if (entry == 1) {
         Application->CreateForm(frmScrQVRT);
         frmScrQVRT->Show();
-        if (cbxShowSOT.Checked() && SOTForm) SOTForm->BringToFront();
+        if (cbxShowSOT.Checked() && SOTForm) SOTForm->ComeForward();
         return;
     }
     if (entry >= 2 && entry < cbbSCRSavers.ItemCount())

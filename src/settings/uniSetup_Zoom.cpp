@@ -45,23 +45,36 @@ void ZoomControl(TControl& c, double factor, bool withSize) {
 
 void AdjustFontSize(TControl& c, int points) { c.Font().SetSize(c.Font().Size() + points); }
 
-double TfrmSetup::ScreenSizeRatio(int width, int height) const {
+namespace {
+
+// The design's measure of a screen of width × height pixels against a reference size (0 and 0:
+// 800 × 600), and its font increment in points.
+double SizeRatio(int screenWidth, int screenHeight, int width, int height) {
     if (width == 0 && height == 0) {
         width = 800;
         height = 600;
     }
-    // The screen in 96-DPI pixels, the unit of the design: the display scale is applied by the
-    // toolkit already and does not multiply with this one.
-    const int dpi = Screen->PixelsPerInch();
-    const int screenWidth = MulDivRound(Screen->Width(), ScreenPixelsPerInch, dpi);
-    const int screenHeight = MulDivRound(Screen->Height(), ScreenPixelsPerInch, dpi);
     const uint16_t s = static_cast<uint16_t>((screenWidth + screenHeight) / 2);
     const uint16_t r = static_cast<uint16_t>((width + height) / 2);
     return static_cast<double>(s) / r - 1;
 }
 
-int TfrmSetup::ScreenFontIncrement() const {
-    return static_cast<int>(Round(ScreenSizeRatio(800, 600) * 100) / 10);
+int FontIncrement(double ratio) { return static_cast<int>(Round(ratio * 100) / 10); }
+
+}  // namespace
+
+double TfrmSetup::ScreenSizeRatio(int width, int height) const {
+    // The screen in 96-DPI pixels, the unit of the design: the display scale is applied by the
+    // toolkit already and does not multiply with this one.
+    const int dpi = Screen->PixelsPerInch();
+    return SizeRatio(MulDivRound(Screen->Width(), ScreenPixelsPerInch, dpi),
+                     MulDivRound(Screen->Height(), ScreenPixelsPerInch, dpi), width, height);
+}
+
+int TfrmSetup::ScreenFontIncrement() const { return FontIncrement(ScreenSizeRatio(800, 600)); }
+
+int TfrmSetup::ScreenFontIncrementAt100() const {
+    return FontIncrement(SizeRatio(Screen->Width(), Screen->Height(), 800, 600));
 }
 
 void TfrmSetup::cbbZoomRate1Select(TObject*) { ApplyZoomChoice(cbbZoomRate1, ScrollBar1, ScreenSizeRatio(800, 600)); }

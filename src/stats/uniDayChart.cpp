@@ -102,12 +102,18 @@ DayTotals TfrmDayChart::TotalsBetween(int32_t first, int32_t last) const {
     return sum;
 }
 
+// The chart's margins, legend and texts are 96-DPI sizes, grown with the window's scale.
 void TfrmDayChart::pbxChartPaint(TObject*) {
     TCanvas& c = pbxChart.Canvas();
     c.Brush.Color = clWhite;
     c.FillRect({0, 0, pbxChart.Width(), pbxChart.Height()});
     PaintLegend(c);
-    PaintBars(c, {44, 28, pbxChart.Width() - 36, pbxChart.Height() - 18});
+    PaintBars(c, PlotRect());
+}
+
+TRect TfrmDayChart::PlotRect() const {
+    const auto s = [this](int v) { return pbxChart.ScaleValue(v); };
+    return {s(44), s(28), pbxChart.Width() - s(36), pbxChart.Height() - s(18)};
 }
 
 void TfrmDayChart::PaintLegend(TCanvas& c) {
@@ -117,16 +123,17 @@ void TfrmDayChart::PaintLegend(TCanvas& c) {
     };
     static constexpr Item items[] = {
         {WorkedColor, "工作分钟"}, {TakenColor, "已休息次数"}, {DueColor, "应休息次数"}, {WeekendColor, "周末"}};
+    const auto s = [this](int v) { return pbxChart.ScaleValue(v); };
     c.Font = TFont("宋体", -12);
-    int x = 44;
+    int x = s(44);
     for (const Item& item : items) {
         c.Brush.Color = item.color;
         c.Pen.Color = clGray;
-        c.Rectangle(x, 4, x + 12, 16);
+        c.Rectangle(x, s(4), x + s(12), s(16));
         c.Brush.Style = TBrushStyle::Clear;
-        c.TextOut(x + 16, 4, item.text);
+        c.TextOut(x + s(16), s(4), item.text);
         c.Brush.Style = TBrushStyle::Solid;
-        x += 16 + c.TextWidth(item.text) + 20;
+        x += s(16) + c.TextWidth(item.text) + s(20);
     }
 }
 
@@ -139,6 +146,7 @@ void TfrmDayChart::PaintBars(TCanvas& c, const TRect& plot) {
     }
     // Minutes on the left scale, breaks on the right, both in four steps.
     const uint32_t minutesTop = ScaleTop(mostMinutes, 60 * GridLines), breaksTop = ScaleTop(mostBreaks, GridLines);
+    const auto s = [this](int v) { return pbxChart.ScaleValue(v); };
     const double group = plot.Width() / static_cast<double>(ShownDays);
     auto height = [&](uint32_t value, uint32_t top) {
         return static_cast<int>(std::lround(static_cast<double>(value) * plot.Height() / top));
@@ -155,7 +163,7 @@ void TfrmDayChart::PaintBars(TCanvas& c, const TRect& plot) {
         }
         const std::string date = IntToStr(DecodeDateTime(day).day);
         c.Brush.Style = TBrushStyle::Clear;
-        c.TextOut((left + right - c.TextWidth(date)) / 2, plot.bottom + 3, date);
+        c.TextOut((left + right - c.TextWidth(date)) / 2, plot.bottom + s(3), date);
     }
     for (int line = 0; line <= GridLines; ++line) {
         const int y = plot.bottom - line * plot.Height() / GridLines;
@@ -163,14 +171,15 @@ void TfrmDayChart::PaintBars(TCanvas& c, const TRect& plot) {
         c.MoveTo(plot.left, y);
         c.LineTo(plot.right, y);
         const std::string minutes = IntToStr(minutesTop / GridLines * line), breaks = IntToStr(breaksTop / GridLines * line);
-        c.TextOut(plot.left - 4 - c.TextWidth(minutes), y - 6, minutes);
-        c.TextOut(plot.right + 4, y - 6, breaks);
+        const int textTop = y - c.TextHeight(minutes) / 2;
+        c.TextOut(plot.left - s(4) - c.TextWidth(minutes), textTop, minutes);
+        c.TextOut(plot.right + s(4), textTop, breaks);
     }
     c.Brush.Style = TBrushStyle::Solid;
     for (int32_t i = 0; i < ShownDays; ++i) {
         const DayTotals t = TotalsOf(lastDay_ - ShownDays + 1 + i);
-        const int left = plot.left + static_cast<int>(std::lround(i * group)) + 2;
-        const int wide = static_cast<int>((group - 4) / 2), narrow = static_cast<int>((group - 4) / 4);
+        const int left = plot.left + static_cast<int>(std::lround(i * group)) + s(2);
+        const int wide = static_cast<int>((group - s(4)) / 2), narrow = static_cast<int>((group - s(4)) / 4);
         c.Brush.Color = WorkedColor;
         c.FillRect({left, plot.bottom - height(t.WorkedMinutes, minutesTop), left + wide, plot.bottom});
         c.Brush.Color = TakenColor;

@@ -32,6 +32,8 @@ private:
     void ShowDays(int32_t lastDay);
     DayTotals TotalsOf(int32_t day) const;
     DayTotals TotalsBetween(int32_t first, int32_t last) const;
+    // Where the bars are drawn in the chart.
+    TRect PlotRect() const;
     void PaintLegend(TCanvas& canvas);
     void PaintBars(TCanvas& canvas, const TRect& plot);
 

@@ -1,5 +1,6 @@
 #include "uniStat.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/unitFrmMain.h"
@@ -18,6 +19,9 @@ void PlaceFigure(TLabel& caption, TLabel& value, int left, int valueLeft, int to
 }
 
 namespace {
+
+// The history list's design height, and the least it gives up to a small screen: a few lines.
+constexpr int ListHeight = 257, LeastListHeight = 97;
 
 std::string DaysAndTime(TDateTime duration) {
     return IntToStr(WholeDays(duration)) + "天 " + DropSeconds(DurationToStr(duration));
@@ -46,14 +50,41 @@ TfrmStat::TfrmStat() : TForm("frmStat") {
     PlaceLabel(Label6, 64, 184, "历史记录：");
     PlaceButton(btnRefresh, 480, 184, 75, 25, "刷新");
     Memo1.Font() = TFont("宋体", -12);
-    Memo1.SetBounds(64, 216, 497, 257);
+    Memo1.SetBounds(64, 216, 497, ListHeight);
     Memo1.SetReadOnly(true);
     PlaceToday();
+    OnCreate = Bind(this, &TfrmStat::FormCreate);
+    OnScaleChanged = Bind(this, &TfrmStat::FormScaleChanged);
     OnShow = Bind(this, &TfrmStat::FormShow);
     OnKeyDown = Bind(this, &TfrmStat::FormKeyDown);
     OnClose = Bind(this, &TfrmStat::FormClose);
     btnRefresh.OnClick = Bind(this, &TfrmStat::btnRefreshClick);
     RefreshTimer.SetOnTimer(Bind(this, &TfrmStat::RefreshTimerTimer));
+}
+
+void TfrmStat::FormCreate(TObject*) { FitWorkArea(); }
+
+// Moved to a monitor of another scale: the window fits that monitor's work area.
+void TfrmStat::FormScaleChanged(TObject*) {
+    if (!Visible()) return;
+    FitWorkArea();
+    KeepWithin(MonitorWorkArea());
+}
+
+// On a screen too small for the window at its scale (1920 × 1080 at 200 %), the history list gives
+// up the height the window lacks, down to a few lines: it scrolls, and what lies under it moves up.
+void TfrmStat::FitWorkArea() {
+    const int available = MonitorWorkArea().Height() - (Height() - ClientHeight());
+    const int full = ScaleValue(ListHeight);
+    const int wanted = ClientHeight() + full - Memo1.Height();
+    const int list = std::clamp(full - (wanted - available), std::min(ScaleValue(LeastListHeight), full), full);
+    const int delta = list - Memo1.Height();
+    if (delta == 0) return;
+    const int below = Memo1.Top() + Memo1.Height();
+    for (TControl* c : Controls())
+        if (c->Top() >= below) c->SetTop(c->Top() + delta);
+    Memo1.SetHeight(list);
+    SetClientSize(ClientWidth(), ClientHeight() + delta);
 }
 
 // The computer's and the program's times from the 64-bit tick count, which does not wrap after

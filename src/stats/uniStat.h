@@ -43,6 +43,8 @@ public:
     TLabel Label12{this, "Label12"};
     TLabel lblTodayLongestStretch{this, "lblTodayLongestStretch"};
 
+    void FormCreate(TObject* sender);
+    void FormScaleChanged(TObject* sender);
     void FormShow(TObject* sender);
     void FormKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
     void FormClose(TObject* sender, TCloseAction& action);
@@ -62,6 +64,7 @@ public:
     std::string StripHintAt(int x, int y) const;
 
 private:
+    void FitWorkArea();
     void RefreshFigures();
     void FillHistory();
     void PlaceToday();

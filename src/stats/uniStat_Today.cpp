@@ -9,8 +9,11 @@
 
 namespace {
 
-// The strip lies under the list, as wide as it; its bar on top, the hour scale below.
+// The strip lies under the list, as wide as it; its bar on top, the hour scale below. Sizes in
+// 96-DPI pixels, grown with the window's scale.
 constexpr int StripTop = 481, BarHeight = 20, ScaleTick = 4, StripHeight = 40;
+// The room between two hour labels.
+constexpr int LabelGap = 8;
 // The totals: three rows in the columns of the figures above.
 constexpr int TotalsTop = 529, TotalsRow = 24;
 // The window grows by the strip and its totals.
@@ -99,40 +102,43 @@ void TfrmStat::LayOutStrip() {
 
 void TfrmStat::pbxDayStripPaint(TObject*) {
     TCanvas& c = pbxDayStrip.Canvas();
-    const int width = pbxDayStrip.Width();
+    const int width = pbxDayStrip.Width(), barHeight = pbxDayStrip.ScaleValue(BarHeight);
+    const int s1 = pbxDayStrip.ScaleValue(1), s4 = pbxDayStrip.ScaleValue(4);
     // The time still to come before the next break stays blank.
     c.Brush.Color = clWhite;
-    c.FillRect({0, 0, width, BarHeight});
+    c.FillRect({0, 0, width, barHeight});
     auto color = [&](int x) { return pixels_[x] < 0 ? clWhite : SegmentColor(segments_[pixels_[x]].Kind); };
     for (int x = 0, end = 0; x < width; x = end) {
         for (end = x + 1; end < width && color(end) == color(x);) ++end;
         c.Brush.Color = color(x);
-        if (pixels_[x] >= 0) c.FillRect({x, 0, end, BarHeight});
+        if (pixels_[x] >= 0) c.FillRect({x, 0, end, barHeight});
     }
     c.Pen.Color = clGray;
-    c.Pen.Width = 1;
+    c.Pen.Width = s1;
     c.Brush.Style = TBrushStyle::Clear;
-    c.Rectangle(0, 0, width, BarHeight);
+    c.Rectangle(0, 0, width, barHeight);
     c.Brush.Style = TBrushStyle::Solid;
     const int now = std::min(StripX(now_), width - 1);
     c.Pen.Color = clBlack;
     c.MoveTo(now, 0);
-    c.LineTo(now, BarHeight);
+    c.LineTo(now, barHeight);
     if (nextBreak_ >= 0) {
         const int mark = std::min(StripX(nextBreak_), width - 2);
         c.Brush.Color = clRed;
-        c.FillRect({mark - 1, 0, mark + 2, BarHeight});
-        c.FillRect({mark - 4, 0, mark + 5, 4});
+        c.FillRect({mark - s1, 0, mark + 2 * s1, barHeight});
+        c.FillRect({mark - s4, 0, mark + s4 + s1, s4});
     }
-    PaintHourScale(c, BarHeight);
+    PaintHourScale(c, barHeight);
 }
 
 void TfrmStat::PaintHourScale(TCanvas& c, int top) {
-    // Ticks at whole steps of the clock, as close as the labels allow.
+    // Ticks at whole steps of the clock, as close as the labels allow; a label that would run into
+    // the one before it (the first, kept inside the strip) is left out.
     static constexpr int Steps[] = {1, 2, 5, 10, 15, 30, 60, 120, 180, 240, 360, 720};
-    const int width = pbxDayStrip.Width();
+    const int width = pbxDayStrip.Width(), tick = pbxDayStrip.ScaleValue(ScaleTick);
+    const int gap = pbxDayStrip.ScaleValue(LabelGap);
     const double pixelsPerMinute = 60000.0 * width / static_cast<double>(axisTo_ - axisFrom_);
-    const int labelWidth = c.TextWidth(ClockText(0.5)) + 8;  // the widest: 12:00
+    const int labelWidth = c.TextWidth(ClockText(0.5)) + gap;  // the widest: 12:00
     int step = Steps[std::size(Steps) - 1];
     for (int s : Steps)
         if (s * pixelsPerMinute >= labelWidth) {
@@ -145,22 +151,26 @@ void TfrmStat::PaintHourScale(TCanvas& c, int top) {
     const int64_t dayStart = axisFrom_ - MillisecondsOfDay(fromClock);  // the axis's midnight
     c.Pen.Color = clGray;
     c.Brush.Style = TBrushStyle::Clear;
+    int freeFrom = 0;  // where the next label may begin
     for (int64_t minute = firstTick;; minute += step) {
         const int64_t at = dayStart + minute * 60000;
         if (at > axisTo_) break;
         const int x = StripX(at);
         c.MoveTo(x, top);
-        c.LineTo(x, top + ScaleTick);
+        c.LineTo(x, top + tick);
         const std::string label = ClockText(static_cast<double>(minute) / 1440);
-        const int textX = std::clamp(x - c.TextWidth(label) / 2, 0, width - c.TextWidth(label));
-        c.TextOut(textX, top + ScaleTick + 1, label);
+        const int textWidth = c.TextWidth(label);
+        const int textX = std::clamp(x - textWidth / 2, 0, width - textWidth);
+        if (textX < freeFrom) continue;
+        c.TextOut(textX, top + tick + pbxDayStrip.ScaleValue(1), label);
+        freeFrom = textX + textWidth + gap;
     }
     c.Brush.Style = TBrushStyle::Solid;
 }
 
 std::string TfrmStat::StripHintAt(int x, int y) const {
-    if (y < 0 || y >= BarHeight) return "";
-    if (nextBreak_ >= 0 && std::abs(x - StripX(nextBreak_)) <= 4)
+    if (y < 0 || y >= pbxDayStrip.ScaleValue(BarHeight)) return "";
+    if (nextBreak_ >= 0 && std::abs(x - StripX(nextBreak_)) <= pbxDayStrip.ScaleValue(4))
         return "下次计划休息时间：" + ClockText(frmMain->BreakDueTime());
     if (x < 0 || x >= static_cast<int>(pixels_.size()) || pixels_[x] < 0) return "";
     return SegmentText(segments_[pixels_[x]]);

@@ -376,6 +376,11 @@ void TLabel::FontChanged() {
     AdjustSize();
 }
 
+void TLabel::ChangeScale(int toPPI, int fromPPI) {
+    TControl::ChangeScale(toPPI, fromPPI);
+    AdjustSize();
+}
+
 void TLabel::AdjustSize() {
     if (!autoSize_) return;
     const TSize s = backend().TextExtent(font_, caption_.empty() ? std::string(" ") : caption_);
@@ -390,7 +395,7 @@ void TLabel::Paint(TCanvas& canvas) {
         canvas.FillRect(r);
     }
     canvas.Font = font_;
-    if (!EnabledWithParents()) canvas.Font.SetColor(clGray);
+    if (greysWithParent_ ? !EnabledWithParents() : !Enabled()) canvas.Font.SetColor(clGray);
     canvas.Brush.Style = TBrushStyle::Clear;
     int x = r.left;
     if (alignment_ != taLeftJustify) {
@@ -481,6 +486,7 @@ void TPaintBox::Paint(TCanvas& canvas) {
     if (!OnPaint || !canvas.Target()) return;
     OffsetTarget shifted(*canvas.Target(), Left(), Top());
     canvas_.SetTarget(&shifted);
+    canvas_.SetPixelsPerInch(CurrentPPI());
     canvas_.Font = font_;
     OnPaint(this);
     canvas_.SetTarget(nullptr);

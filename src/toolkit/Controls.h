@@ -233,9 +233,15 @@ public:
     void SetAutoSize(bool autoSize);
     void SetTransparent(bool transparent);
     void SetAlignment(TAlignment alignment);
+    // A note about its container (why the container is disabled) looks disabled only when it is
+    // disabled itself, not with the container as the other labels in it do.
+    void SetGreysWithParent(bool on) { greysWithParent_ = on; }
     void Paint(TCanvas& canvas) override;
     // Sizes the label to its text when it sizes itself.
     void AdjustSize();
+    // A label that sizes itself takes the size of its text at the new scale: its text grew with
+    // the font already, so its bounds are not scaled a second time.
+    void ChangeScale(int toPPI, int fromPPI) override;
 
 protected:
     void FontChanged() override;
@@ -243,6 +249,7 @@ protected:
 private:
     bool autoSize_ = true;
     bool transparent_ = false;
+    bool greysWithParent_ = true;
     TAlignment alignment_ = taLeftJustify;
 };
 

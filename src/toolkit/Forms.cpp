@@ -101,6 +101,7 @@ TForm::TForm(const std::string& name) : TWinControl(nullptr, name) {
     visible_ = false;
     bounds_ = {0, 0, 320, 240};
     font_ = TFont("Tahoma", -11);
+    canvas_.SetPixelsPerInch(ppi_);
 }
 
 TForm::~TForm() {
@@ -126,8 +127,17 @@ void TForm::ApplyPosition() {
     const int left = (Screen->Width() - Width()) / 2;
     const int top = (Screen->Height() - Height()) / 2;
     SetBounds(left, top, Width(), Height());
-    KeepWithin(Screen->WorkAreaRect());
+    KeepWithin(MonitorWorkArea());
 }
+
+namespace {
+TRect WorkAreaOf(MonitorHandle monitor) {
+    MonitorInfo info;
+    return os().GetMonitorInfo(monitor, info) ? info.rcWork : Screen->WorkAreaRect();
+}
+}  // namespace
+
+TRect TForm::MonitorWorkArea() { return WorkAreaOf(os().MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST)); }
 
 void TForm::KeepWithin(const TRect& area) {
     const int left = std::max(std::min(Left(), area.right - Width()), area.left);
@@ -380,7 +390,7 @@ void TForm::SetScale(int ppi) {
     const int from = ppi_;
     ppi_ = ppi;
     borderWidth_ = MulDivRound(borderWidth_, ppi, from);
-    canvas_.Font.ScaleForPPI(ppi);
+    canvas_.SetPixelsPerInch(ppi);
     ChangeScale(ppi, from);
     if (OnScaleChanged) OnScaleChanged(this);
 }
@@ -400,7 +410,11 @@ bool TForm::CoversItsMonitor() {
 }
 
 void TForm::CreatePeers() {
+    // The window may be made with styles that change its frame (a tool window's small caption):
+    // the client area keeps the size the form had.
+    const int width = ClientWidth(), height = ClientHeight();
     TWinControl::CreatePeers();
+    if (ClientWidth() != width || ClientHeight() != height) SetClientSize(width, height);
     // The scale of the monitor the window was made on, should the form not have it yet.
     const int dpi = os().GetDpiForWindow(peer_->Handle());
     if (dpi > 0 && dpi != ppi_)
@@ -500,6 +514,14 @@ void TForm::SetHintText(const std::string& text) {
     if (peer_) peer_->Sync(Prop::HintText);
 }
 
+TPoint TForm::HintPlace(TPoint pointer, TSize tip) const {
+    const TRect work = WorkAreaOf(os().MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST));
+    int x = pointer.x + ScaleValue(12), y = pointer.y + ScaleValue(20);
+    if (y + tip.cy > work.bottom) y = pointer.y - ScaleValue(2) - tip.cy;
+    x = std::max(work.left, std::min(x, work.right - tip.cx));
+    return {x, std::max(work.top, y)};
+}
+
 bool TForm::RequestResize(int width, int height) {
     bool resize = true;
     if (OnCanResize) OnCanResize(this, width, height, resize);
@@ -514,6 +536,28 @@ void TForm::CreateParams(TCreateParams& params) {
     if (borderStyle_ == bsToolWindow) params.ExStyle |= WS_EX_TOOLWINDOW;
     if (Application && Application->MainForm() != this) params.WndParent = Application->Handle();
 }
+
+// ---------------------------------------------------------------- covers of other monitors
+
+TMonitorCover::TMonitorCover(const std::string& name) : TForm(name) {
+    SetBorderStyle(bsNone);
+    SetShowWithoutActivation(true);
+    OnCloseQuery = [this](TObject*, bool& canClose) { canClose = canClose_; };
+    OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+}
+
+void TMonitorCover::CreateParams(TCreateParams& params) {
+    TForm::CreateParams(params);
+    params.ExStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+    params.WndParent = os().GetDesktopWindow();
+}
+
+void TMonitorCover::CloseCover() {
+    canClose_ = true;
+    Close();
+}
+
+bool TMonitorCover::HandleMessage(TMessage& m) { return AllowEndSession(m) || TForm::HandleMessage(m); }
 
 // ---------------------------------------------------------------- dialogs, screen
 

@@ -144,6 +144,9 @@ public:
     // Moves the window as little as needed to lie within the area (a larger window keeps its
     // left and top edges in it): a window placed by design never opens under the taskbar.
     void KeepWithin(const TRect& area);
+    // The work area of the window's monitor: the one that holds most of the window, else the
+    // nearest. A window keeps its place there, on whichever monitor the user left it.
+    TRect MonitorWorkArea();
 
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state);
@@ -232,6 +235,10 @@ public:
     // as the pointer moves over what it draws. A hidden form shows none.
     const std::string& HintText() const { return hintText_; }
     void SetHintText(const std::string& text);
+    // Where the tooltip of the hint text goes, for the pointer at a screen point and a tip of a
+    // size: below and right of the pointer, clear of the cursor's picture, or above the pointer where
+    // the work area of the pointer's monitor ends first; never past that work area's edges.
+    TPoint HintPlace(TPoint pointer, TSize tip) const;
     // Sends the form a size request: the resize handler may refuse it.
     bool RequestResize(int width, int height);
     // Windows announced a change of its settings (WM_SETTINGCHANGE) to every top-level window;
@@ -308,6 +315,22 @@ private:
     TCanvas canvas_;
     std::string hintText_;
     std::function<void()> forgetInstance_;
+};
+
+// A window over a whole monitor other than the primary, for a full-screen window of the program on
+// the primary: top-most, without a taskbar button, never active (the full-screen window keeps the
+// keyboard), and closed only by that window.
+class TMonitorCover : public TForm {
+public:
+    explicit TMonitorCover(const std::string& name);
+    void CreateParams(TCreateParams& params) override;
+    void CloseCover();
+
+protected:
+    bool HandleMessage(TMessage& message) override;
+
+private:
+    bool canClose_ = false;
 };
 
 // ---------------------------------------------------------------- dialogs
@@ -428,3 +451,35 @@ private:
     bool sessionEnding_ = false;
 };
 extern TApplication* Application;
+
+// The open forms of a kind (not those released), in the order they were made.
+template <class T>
+std::vector<T*> OpenForms() {
+    std::vector<T*> open;
+    for (int i = 0; i < Application->FormCount(); ++i)
+        if (auto* form = dynamic_cast<T*>(Application->Forms(i)); form && !form->Released()) open.push_back(form);
+    return open;
+}
+
+// Lays one cover of a kind over each monitor but the primary, in the system's order: the open ones
+// move there, more are made (through the instance pointer) and those left over are closed.
+template <class T>
+std::vector<T*> CoverOtherMonitors(T*& instance) {
+    std::vector<T*> covers = OpenForms<T>();
+    size_t used = 0;
+    for (const TMonitor& m : Screen->Monitors()) {
+        if (m.Primary) continue;
+        if (used == covers.size()) covers.push_back(Application->CreateForm(instance));
+        const TRect& r = m.BoundsRect;
+        covers[used++]->SetBounds(r.left, r.top, r.Width(), r.Height());
+    }
+    for (size_t i = used; i < covers.size(); ++i) covers[i]->CloseCover();
+    covers.resize(used);
+    return covers;
+}
+
+// Closes the covers of a kind.
+template <class T>
+void CloseCovers() {
+    for (T* cover : OpenForms<T>()) cover->CloseCover();
+}

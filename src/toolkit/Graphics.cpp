@@ -146,6 +146,17 @@ void TPicture::LoadFromResource(const std::string& name) {
 
 // ---------------------------------------------------------------- canvas
 
+TCanvas::TCanvas() { Font.OnChange = [this] { FontChanged(); }; }
+
+void TCanvas::SetPixelsPerInch(int ppi) {
+    ppi_ = ppi;
+    FontChanged();
+}
+
+void TCanvas::FontChanged() {
+    if (ppi_ > 0 && Font.PixelsPerInch() != ppi_) Font.ScaleForPPI(ppi_);  // comes back here
+}
+
 void TCanvas::MoveTo(int x, int y) {
     if (target_) target_->MoveTo(x, y);
 }

@@ -107,9 +107,18 @@ public:
 // The drawing surface of a form: pen, brush and font state over a target.
 class TCanvas {
 public:
+    TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
     TPen Pen;
     TBrush Brush;
     TFont Font;
+
+    // The display scale of the surface: a font of another scale given to the canvas (the design's)
+    // takes this one, at the same size in points. 0, as made: fonts are drawn as given.
+    int PixelsPerInch() const { return ppi_; }
+    void SetPixelsPerInch(int ppi);
 
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
@@ -126,7 +135,9 @@ public:
     CanvasTarget* Target() const { return target_; }
 
 private:
+    void FontChanged();
     CanvasTarget* target_ = nullptr;
+    int ppi_ = 0;
 };
 
 // Colour value of a colour with the system colours resolved.

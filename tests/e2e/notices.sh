@@ -42,12 +42,13 @@ check_statistics() {
     seen="client $client at $(field "$description" rect), closed on Esc"
 }
 
-# WIN+K switches the idle screensaver off and says so in the pop-up notice at 138,90, which goes
-# after 3 seconds. Its timer starts with the form, before its window is made, which can take most of
-# a second on a busy machine: the window may stay that much less. The watching driver may see it go
-# up to a second late. The screen goes to out/$1.
+# WIN+K switches the idle screensaver off and says so in the pop-up notice at 138,90 (a 96-DPI place,
+# grown with the display scale), which goes after 3 seconds. Its timer starts with the form, before
+# its window is made, which can take most of a second on a busy machine: the window may stay that
+# much less. The watching driver may see it go up to a second late. The screen goes to out/$1.
 check_pop_notice() {
-    local description rect
+    local description rect place
+    place="$(scaled 138),$(scaled 90)"
     watch_window "$pop_notice" || return 1
     timeout 10 xdotool key super+k
     watch_shown 30 "the pop-up notice to show" || return 1
@@ -56,7 +57,7 @@ check_pop_notice() {
     rect=$(field "$description" rect)
     expect_fields "$description" "title=Quorvel软件提示" || return 1
     expect_exstyle "$description" $topmost_tool "a top-most tool window" || return 1
-    [[ $rect == 138,90,* ]] || { why="the pop-up notice at $rect, expected at 138,90"; return 1; }
+    [[ $rect == "$place",* ]] || { why="the pop-up notice at $rect, expected at $place"; return 1; }
     watch_ends 30 "the pop-up notice to go by itself" && shown_between 1000 4000 "gone" || return 1
     seen="at $rect, $seen"
 }

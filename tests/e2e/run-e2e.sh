@@ -17,7 +17,7 @@
 # Environment: QV_BUILD (default build/), QV_EXE and QV_DRIVER (default $QV_BUILD/win/...),
 # QV_E2E_ONLY (an extended regular expression: only the groups that have a check whose name matches
 # it run, each whole, since its checks build on each other), QV_E2E_LANES (default 2; 1 runs the
-# groups one after the other).
+# groups one after the other), QV_E2E_SCALE_SHOTS (1: the screenshot groups of tests/e2e/scale-shots.sh too).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -568,8 +568,42 @@ checks_scale150=(
     "scale 150 %: countdown preview zoomed|running|check_countdown_preview 自动调节 43 1061x704 e2e-countdown-zoom-150.png"
     "scale 150 %: countdown preview at design size|running|check_countdown_preview 设计尺寸 0 742x492 e2e-countdown-design-150.png"
     "scale 150 %: 立即休息 opens the break window|running|check_break_now e2e-break-bg0-150.png opaque"
+    "scale 150 %: statistics window|running|check_statistics e2e-stats-150.png"
+    "scale 150 %: pop-up notice from WIN+K|running|check_pop_notice e2e-popup-150.png"
     "scale 150 %: log-off ends the program|running|check_logoff && use_scale 100"
 )
+
+# scale_shots <percent> <dpi> <zoom> <zoomed WxH> <design WxH>: the group scale_shots_<percent>,
+# which tests/e2e/scale-shots.sh runs: every window of the program on 1920 × 1080 at that display
+# scale, each with a screenshot whose name ends in -<percent> (the countdown zoomed for the screen to
+# <zoom> % and <zoomed WxH>, or <design WxH> at design size), then the settings pages that a
+# policy locks.
+scale_shots() {
+    local p=$1 name="scale shots $1 %"
+    declare -ga "checks_scale_shots_$p"
+    local -n list=checks_scale_shots_$p
+    list=(
+        "$name: program starts|any|start_session scale_shots_$p desktop 1920x1080@$2 \"\$no_scene\" '[0] 0' '[1] 0 30' && use_scale $p -$p"
+        "$name: settings window opens on page 7|running|check_settings_opens"
+    )
+    local page
+    for page in 0 1 2 4 5 6; do list+=("$name: settings window: page $page|running|check_settings_page $page"); done
+    list+=(
+        "$name: countdown preview zoomed|running|check_countdown_preview 自动调节 $3 $4 e2e-countdown-zoom-$p.png"
+        "$name: countdown preview at design size|running|check_countdown_preview 设计尺寸 0 $5 e2e-countdown-design-$p.png"
+        "$name: 立即休息 ended by 不再提醒|running|check_real_break_ended 20 e2e-break-$p.png"
+        "$name: the statistics window's strip|running|check_stats_strip"
+        "$name: the strip's tooltip|running|check_strip_hint"
+        "$name: the 30-day chart|running|check_day_chart"
+        "$name: pop-up notice from WIN+K|running|check_pop_notice e2e-popup-$p.png"
+        "$name: log-off ends the program|running|check_logoff"
+        "$name: program starts under a policy|any|set_policy BreakPlan=4 BreakMode=3 AutoStart=1 LockSettings=1 && start_session scale_shots_policy_$p desktop 1920x1080@$2 \"\$no_scene\" && use_scale $p -policy-$p"
+        "$name: policy: settings window opens on page 7|running|check_settings_opens"
+        "$name: policy: settings window: page 0|running|check_settings_page 0"
+        "$name: policy: settings window: page 1|running|check_settings_page 1"
+        "$name: policy: log-off ends the program|running|check_logoff; remove_policy && use_scale 100"
+    )
+}
 
 checks_break_backgrounds=(
     'break background 0: program starts|any|start_session break0 plain 1024x768 "$no_scene"'
@@ -629,6 +663,16 @@ groups=(
     "two_monitors|plain 1024x768,800x600"
     "zoom|desktop 1920x1080"
 )
+
+# Only tests/e2e/scale-shots.sh asks for these (QV_E2E_SCALE_SHOTS=1); the suite keeps the 150 %
+# session above. (1920 + 1080) / 2 / 700 − 1 = 114 % caps at 100; at 200 % the screen counts as
+# 960 × 540: 7 %.
+if [[ -n ${QV_E2E_SCALE_SHOTS:-} ]]; then
+    scale_shots 100 96 100 992x660 496x330
+    scale_shots 150 144 43 1061x704 742x492
+    scale_shots 200 192 7 1055x699 986x653
+    groups+=("scale_shots_100|desktop 1920x1080@96" "scale_shots_150|desktop 1920x1080@144" "scale_shots_200|desktop 1920x1080@192")
+fi
 
 # Whether the group $1 has a check whose name matches QV_E2E_ONLY (every group has without it).
 group_selected() {

@@ -40,7 +40,8 @@ tooltip_shown() { qv_driver list | grep $'\tvisible=1\t.*\tclass=tooltips_class3
 no_tooltip() { ! tooltip_shown >/dev/null; }
 
 # "立即休息" opens a real break; $1 seconds after its fade-in the way out "不再提醒" ends it as a
-# break taken, and the day file holds today's line with one break taken at once.
+# break taken, and the day file holds today's line with one break taken at once. The screen with
+# the postponement list goes to out/$2 when given.
 check_real_break_ended() {
     local combo left top right bottom line
     click_menu_item 立即休息 || return 1
@@ -49,10 +50,11 @@ check_real_break_ended() {
     check_break_fades_in || return 1
     qv_wait_for $(($1 + 60)) "the postponement list, $1 s after the fade-in" postponement_list || return 1
     combo=$waited
+    [[ -z ${2:-} ]] || qv_screenshot_settled "$out/$2"
     qv_driver select "$combo" 不再提醒 >/dev/null || { why="could not choose 不再提醒"; return 1; }
-    # The way-out icon (33 × 32 pixels) lies 10 pixels right of the list, their bottoms level.
+    # The way-out icon (33 × 32 pixels at 100 %) lies 10 pixels right of the list, their bottoms level.
     IFS=, read -r left top right bottom <<<"$(field "$(qv_driver info "$combo")" rect)"
-    timeout 10 xdotool mousemove $((right + 10 + 16)) $((bottom - 16)) click 1
+    timeout 10 xdotool mousemove $((right + $(scaled 10) + $(scaled 16))) $((bottom - $(scaled 16))) click 1
     if ! qv_wait_for 30 "the break window to go" qv_driver gone "${break_window#class:}" - 1000; then
         why="the break window stayed after 不再提醒 and a click on the way-out icon"
         return 1
@@ -65,14 +67,15 @@ check_real_break_ended() {
     seen="qv10hist: $line"
 }
 
-# The strip lies 265 pixels below the history list's top, as wide as the list; sets strip_left and
-# strip_middle (the screen's x of its left end and y of its middle row).
+# The strip's bar lies 8 pixels (at 100 %) below the history list, as wide as the list, and is 20
+# high; sets strip_left and strip_middle (the screen's x of its left end and y of its middle row).
+# The list is shorter where the window would not fit the screen.
 find_strip() {
     local left top right bottom
     IFS=, read -r left top right bottom <<<"$(field "$(qv_driver children "$stats" | grep $'\tclass=Edit\t')" rect)"
     [[ -n $bottom ]] || return 1
     strip_left=$left
-    strip_middle=$((top + 265 + 10))
+    strip_middle=$((bottom + $(scaled 8) + $(scaled 10)))
     strip_width=$((right - left))
 }
 
@@ -85,7 +88,7 @@ strip_colours() {
 # runs to the next planned break, half an hour away, so the seconds worked before the break of a
 # quick session may be less than a pixel: the work before it is seen only where it is that long.
 check_stats_strip() {
-    local shot=$out/e2e-stats.png colours runs
+    local shot=$out/e2e-stats$shot_suffix.png colours runs
     click_menu_item '统    计...' || return 1
     wait_visible "$stats" 1 30 "the statistics window" || return 1
     qv_screenshot_settled "$shot"
@@ -102,14 +105,14 @@ check_stats_strip() {
 # The pointer over the break on the strip shows a tooltip beside it; over the list, none.
 check_strip_hint() {
     local colours first length tip
-    colours=$(strip_colours "$out/e2e-stats.png")
+    colours=$(strip_colours "$out/e2e-stats$shot_suffix.png")
     first=$(grep -n -m 1 "^$manual_break_colour$" <<<"$colours" | cut -d: -f1)
     length=$(grep -c "^$manual_break_colour$" <<<"$colours")
     [[ -n $first ]] || { why="no break on the strip"; return 1; }
     timeout 10 xdotool mousemove $((strip_left + first - 1 + length / 2)) "$strip_middle"
     qv_wait_for 30 "a tooltip over the break on the strip" tooltip_shown || { why+="; visible windows: $(visible_windows)"; return 1; }
     tip=$waited
-    qv_screenshot_settled "$out/e2e-stats-hint.png"
+    qv_screenshot_settled "$out/e2e-stats-hint$shot_suffix.png"
     seen="tooltip at $(field "$tip" rect)"
     timeout 10 xdotool mousemove "$strip_left" $((strip_middle - 100))
     if ! qv_wait_for 30 "the tooltip to go" no_tooltip; then
@@ -120,7 +123,7 @@ check_strip_hint() {
 
 # "每日记录..." opens the chart of the last 30 days: bars of work and of breaks taken, weekends shaded.
 check_day_chart() {
-    local shot=$out/e2e-daychart.png button description colours colour
+    local shot=$out/e2e-daychart$shot_suffix.png button description colours colour
     button=$(qv_driver children "$stats" | awk -F'\t' '/\ttitle=每日记录\.\.\.$/ { sub("hwnd=", "", $1); print $1; exit }')
     [[ -n $button ]] || { why="no button 每日记录... in the statistics window"; return 1; }
     click_window "$button" || return 1

@@ -8,6 +8,7 @@ break_window=class:TTWForm
 menu_point=(600 400)             # where the tray menu opens: it fits on the screen below and right
 settings_client=645x447
 shot_suffix=""                   # after the name of a screenshot: the display scale, when not 100 %
+scale_percent=100
 # The pages of the settings window that have a tab, in the order of the tabs: page 3 has none.
 settings_pages=(0 1 2 4 5 6 7)
 settings_captions=(基本设置 休息模式 屏保与电源 定时提醒 休息主界面 倒计时提醒界面 正点报时界面 综合/其它)
@@ -15,15 +16,22 @@ settings_captions=(基本设置 休息模式 屏保与电源 定时提醒 休息
 # first value above 200 − 25 (the opacity setting less a step).
 faded_alpha=176
 
-# use_scale <percent>: the settings window's client area and the screenshots' names at that display
-# scale (100 or 150): the design's 645 × 447 scaled, halves to even.
+# use_scale <percent> [suffix]: the settings window's client area and the screenshots' names at
+# that display scale (100, 150 or 200): the design's 645 × 447 scaled, halves to even; the names end
+# in the suffix when given, else in -<percent> (nothing at 100 %).
 use_scale() {
     case $1 in
         100) settings_client=645x447 shot_suffix="" ;;
         150) settings_client=968x670 shot_suffix=-150 ;;
+        200) settings_client=1290x894 shot_suffix=-200 ;;
         *) why="no scale $1 %"; return 1 ;;
     esac
+    scale_percent=$1
+    shot_suffix=${2-$shot_suffix}
 }
+
+# A 96-DPI size at the display scale, rounded.
+scaled() { echo $((($1 * scale_percent + 50) / 100)); }
 
 # The handle of the first visible window of the class $1 in the settings window, of the title $2
 # when given. The driver lists the controls in the order the program made them: of two alike

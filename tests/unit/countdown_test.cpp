@@ -192,7 +192,8 @@ TEST_F(Countdown, ZoomOnTheScreenAndResizing) {
         if (c.zoomChoice == 1 && c.screen.cx == 1920) {
             EXPECT_EQ(frmBreakHint->Image1.BoundsRect(), (TRect{48, 48, 48 + 418, 48 + 466}));
             EXPECT_EQ(frmBreakHint->lblTimeRemain.Font().Size(), 22 + 10) << "fonts grow by the adjustment";
-            EXPECT_EQ(frmBreakHint->btnBreak.Font().Size(), 11) << "buttons keep their fonts";
+            EXPECT_EQ(frmBreakHint->btnBreak.Font().Size(), 11 + 10) << "the buttons' too";
+            EXPECT_EQ(frmBreakHint->cbxToggleDesktop.Font().Size(), 11 + 10) << "and the check box's";
         }
     }
 }

@@ -1,4 +1,5 @@
 // Today's strip and totals, the day file qv10hist and the 30-day chart.
+#include <algorithm>
 #include <cmath>
 
 #include "ProgramFixture.h"
@@ -162,10 +163,12 @@ TEST(DayFileText, DamagedLinesAreSkippedAndTheRestKept) {
 
 class DayFile : public ProgramTest {
 protected:
-    // "立即休息", sat out to its end; the user comes back (the screensaver that started meanwhile
-    // goes) and clicks the break window away.
+    // "立即休息" from the tray menu, its question answered, sat out to its end; the user comes back
+    // (the screensaver that started meanwhile goes) and clicks the break window away.
     void TakeBreak() {
-        frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
+        const size_t asked = MessageBoxesWith("您确定要马上休息吗？");
+        frmMain->NBreakNow.Click();
+        ASSERT_EQ(MessageBoxesWith("您确定要马上休息吗？"), asked + 1);
         ASSERT_NE(TWForm, nullptr);
         Advance(310000);
         sys.MouseMove(400, 400);
@@ -235,7 +238,7 @@ TEST_F(DayFile, AFileThatCannotBeWrittenOrReadIsLeftAsItWasAndReportedOnce) {
         else
             program.sys.files.failWrites = true;
         for (int i = 0; i < 2; ++i) {
-            frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
+            frmMain->NBreakNow.Click();
             program.Advance(310000);
             program.sys.MouseMove(400, 400);
             program.sys.Click(500, 500);
@@ -274,6 +277,7 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     sys.files.contents[ProgramFolder + "qv10hist"] = file;
     KeepAsSeed("450 days and a cut line", file.substr(0, DayFileReadLimit + 4096));
     Start();
+    sys.files.bytesRead = 0;
     TakeBreak();
     const std::vector<DayRecord> days = Saved();
     ASSERT_EQ(days.size(), 399u);
@@ -281,7 +285,7 @@ TEST_F(DayFile, OnlyTheLast400DaysAreKeptAndTheFileIsReadOnlyAsFarAsNeeded) {
     EXPECT_EQ(days.back().Day, today - 399);
     for (const DayRecord& d : days) EXPECT_NE(d.Day, today - 5) << "the cut line was taken";
     EXPECT_LT(sys.files.contents.at(ProgramFolder + "qv10hist").size(), 20000u);
-    EXPECT_LT(sys.files.bytesRead, file.size()) << "the megabyte past the limit was never read";
+    EXPECT_LE(sys.files.bytesRead, DayFileReadLimit) << "read once, up to the limit: the megabyte past it never";
 }
 
 // ---------------------------------------------------------------- the window
@@ -292,6 +296,25 @@ protected:
         DayFile::SetUp();
         FormatSettings.ShortDateFormat = "yyyy-M-d";
         FormatSettings.LongTimeFormat = "H:mm:ss";
+    }
+    // Everything of the design's window keeps its place: the figures, the list at 64,216, 497 × 257;
+    // the strip lies under the list, as wide as it, and the day's totals under the strip in the
+    // columns of the figures, all in the client area.
+    static void ExpectTodayUnderTheDesign(TfrmStat& s) {
+        EXPECT_EQ(s.Label14.BoundsRect().left, 64);
+        EXPECT_EQ(s.Label2.Top(), 136);
+        EXPECT_EQ(s.Memo1.BoundsRect(), (TRect{64, 216, 64 + 497, 216 + 257}));
+        const TRect strip = s.pbxDayStrip.BoundsRect();
+        EXPECT_EQ(strip.left, 64);
+        EXPECT_EQ(strip.right, 64 + 497);
+        EXPECT_GE(strip.top, 216 + 257);
+        for (TLabel* caption : {&s.Label7, &s.Label9, &s.Label11}) {
+            EXPECT_EQ(caption->Left(), 64);
+            EXPECT_GE(caption->Top(), strip.bottom);
+        }
+        for (TLabel* value : {&s.lblTodayBreakMins, &s.lblTodayPostponements, &s.lblTodayLongestStretch})
+            EXPECT_EQ(value->Left(), 456);
+        EXPECT_LE(s.Label11.Top() + s.Label11.Height(), s.ClientHeight());
     }
     // The pointer moved to a point of the statistics window's client area.
     std::string HintAt(int x, int y) {
@@ -308,9 +331,7 @@ TEST_F(Statistics, TheStripShowsTheDayAndTellsWhatEachPartWas) {
     Work(10);     // 9:35:10
     frmMain->NStat.Click();
     TfrmStat& s = *frmStat;
-    EXPECT_EQ(s.ClientHeight(), 519 + 100) << "the window grows by the strip and the totals";
-    EXPECT_EQ(s.Memo1.BoundsRect(), (TRect{64, 216, 561, 473})) << "the list keeps its place";
-    EXPECT_EQ(s.pbxDayStrip.BoundsRect(), (TRect{64, 481, 561, 521})) << "under the list, as wide as it";
+    ExpectTodayUnderTheDesign(s);
 
     const uint32_t t0 = sys.time.startTick;
     const std::vector<DaySegment> expected = {{K::Working, 0, t0, t0 + 1200000},
@@ -324,8 +345,10 @@ TEST_F(Statistics, TheStripShowsTheDayAndTellsWhatEachPartWas) {
     for (const DrawOp& op : sys.backend.LastPaint(&s).Of(DrawOp::FillRect))
         if (op.color == RGB(160, 80, 200)) breaks.push_back(op.rect);
     ASSERT_EQ(breaks.size(), 1u);
-    EXPECT_EQ(breaks[0].left, 64 + 1200000 * 497 / 4510000);
-    EXPECT_EQ(breaks[0].right, 64 + 1510000 * 497 / 4510000);
+    // The strip, 497 px wide from 64, shows 9:00 to 10:15:10: the break of 9:20 to 9:25:10.
+    const auto at = [](double minutes) { return 64 + 497 * minutes / (75 + 10 / 60.0); };
+    EXPECT_NEAR(breaks[0].left, at(20), 1);
+    EXPECT_NEAR(breaks[0].right, at(25 + 10 / 60.0), 1);
     std::vector<std::string> hours;
     for (const DrawOp& op : sys.backend.LastPaint(&s).Of(DrawOp::Text))
         if (op.rect.top == 481 + 25) hours.push_back(op.text);
@@ -349,6 +372,87 @@ TEST_F(Statistics, TheStripShowsTheDayAndTellsWhatEachPartWas) {
     EXPECT_EQ(s.DaySegments().back().EndTick, sys.os.GetTickCount() - 10000);
     sys.Click(s.btnRefresh);
     EXPECT_EQ(s.DaySegments().back().EndTick, sys.os.GetTickCount());
+}
+
+// The tooltip of the strip stays on the screen when the window sits low: where the work area ends
+// below the pointer, it shows above the pointer instead.
+TEST_F(Statistics, TheStripsTooltipStaysInTheWorkArea) {
+    Start();
+    Work(20);
+    TakeBreak();
+    frmMain->NStat.Click();
+    TfrmStat& s = *frmStat;
+    const TRect work = sys.os.GetWorkArea();
+    const int client = sys.backend.ScreenPoint(s, 0, 0).y - s.Top();
+    // The user drags the window down until the strip's bar ends at the work area's bottom.
+    const int stripTop = s.pbxDayStrip.Top(), top = work.bottom - client - stripTop - 20;
+    s.SetBounds(s.Left(), top, s.Width(), s.Height());
+    for (const int y : {1, 19}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(HintAt(100, stripTop + y), "工作: 9:00 至 9:20, 约0:20");
+        const TRect tip = sys.backend.TrackingTipRect(&s);
+        const TPoint pointer = sys.input.cursor;
+        EXPECT_TRUE(tip.top >= work.top && tip.bottom <= work.bottom && tip.left >= work.left && tip.right <= work.right)
+            << tip.left << "," << tip.top << "," << tip.right << "," << tip.bottom;
+        EXPECT_LT(tip.bottom, pointer.y) << "above the pointer";
+        EXPECT_GT(tip.top, pointer.y - 3 * tip.Height()) << "beside it, not far away";
+    }
+    // Higher up it shows below the pointer, clear of the cursor.
+    s.SetBounds(s.Left(), work.top, s.Width(), s.Height());
+    EXPECT_NE(HintAt(100, stripTop + 5), "");
+    EXPECT_GT(sys.backend.TrackingTipRect(&s).top, sys.input.cursor.y);
+}
+
+// At 200 % on a 1920 × 1080 screen the window, twice its design size, would be taller than the work
+// area: the history list gives up what the window lacks, and all of it lies in the work area.
+TEST_F(Statistics, AtDoubleScaleTheWindowFitsASmallScreensWorkArea) {
+    sys.display.dpi = 192;
+    sys.display.screen = {1920, 1080};
+    sys.display.workArea = TRect{0, 0, 1920, 1000};  // the taskbar, 80 px at this scale
+    Start();
+    Work(10);
+    frmMain->NStat.Click();
+    TfrmStat& s = *frmStat;
+    const TRect r = s.BoundsRect();
+    EXPECT_TRUE(r.top >= 0 && r.bottom <= 1000) << r.top << " to " << r.bottom;
+    EXPECT_EQ(s.ClientWidth(), 2 * 626);
+    EXPECT_LT(s.Memo1.Height(), 2 * 257) << "the list gave up height";
+    EXPECT_GE(s.Memo1.Height(), 8 * s.Memo1.Font().PixelHeight()) << "a few lines still show";
+    EXPECT_GE(s.pbxDayStrip.Top(), s.Memo1.Top() + s.Memo1.Height());
+    EXPECT_GE(s.Label7.Top(), s.pbxDayStrip.Top() + s.pbxDayStrip.Height());
+    EXPECT_LE(s.Label11.Top() + s.Label11.Height(), s.ClientHeight()) << "the totals' last row in the window";
+}
+
+// The hour scale at 200 %: the bar and the ticks twice as high, the labels in twice the font with
+// room between them, inside the strip.
+TEST_F(Statistics, AtDoubleScaleTheHourLabelsKeepApart) {
+    sys.display.dpi = 192;
+    sys.display.screen = {2048, 1536};
+    Start();
+    Work(20);
+    TakeBreak();
+    Work(10);
+    frmMain->NStat.Click();
+    TfrmStat& s = *frmStat;
+    sys.backend.Pump();
+    const TRect strip = s.pbxDayStrip.BoundsRect();
+    const auto painted = sys.backend.LastPaint(&s);
+    std::vector<TRect> labels;
+    for (const DrawOp& op : painted.Of(DrawOp::Text))
+        if (op.rect.top >= strip.top && op.rect.top < strip.bottom) {
+            EXPECT_EQ(op.font.PixelHeight(), 22) << op.text;
+            EXPECT_EQ(op.rect.top, strip.top + 40 + 8 + 2) << "under the bar and its ticks";
+            const int width = sys.backend.TextExtent(op.font, op.text).cx;
+            labels.push_back({op.rect.left, op.rect.top, op.rect.left + width, op.rect.top});
+        }
+    ASSERT_GE(labels.size(), 3u);
+    std::sort(labels.begin(), labels.end(), [](const TRect& a, const TRect& b) { return a.left < b.left; });
+    EXPECT_GE(labels.front().left, strip.left);
+    EXPECT_LE(labels.back().right, strip.right);
+    for (size_t i = 1; i < labels.size(); ++i) EXPECT_GE(labels[i].left - labels[i - 1].right, 8) << i;
+    bool bar = false;
+    for (const DrawOp& op : painted.Of(DrawOp::FillRect)) bar = bar || op.rect == TRect{strip.left, strip.top, strip.right, strip.top + 40};
+    EXPECT_TRUE(bar) << "the bar, 40 px high";
 }
 
 TEST_F(Statistics, TotalsDoNotWrapAfter255Breaks) {

@@ -1,11 +1,24 @@
-// Display scales: the windows at 100, 125, 150 and 200 %, and a window moved between monitors of
-// different scales.
+// Display scales: the windows at 100, 125, 150 and 200 %, the break window on one screen at three
+// scales, and a window moved between monitors of different scales.
+//
+// The expected sizes come from the design's sizes, which are 96-DPI sizes, by one rule: at a scale
+// of dpi a size v is v × dpi / 96 to the nearest pixel, halves to even (Scale::S), each size on its
+// own. A font keeps its size in points: h pixels at 96 DPI are S(h) pixels; points added to a font
+// (an adjustment, a screen's font increment) are added to its size in points, and points and pixels
+// turn into each other as the system's MulDiv does (pixels × 72 / dpi, halves away from zero). A
+// window's outer size is its client area and its frame scaled apart. A zoom multiplies what the
+// scale gave, to the nearest pixel, halves to even.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "ProgramFixture.h"
 #include "breakscreen/Transparent_Window.h"
 #include "countdown/uniBreakHint.h"
 #include "notices/uniHintSmallWindow.h"
+#include "notices/uniPopInfo.h"
+#include "stats/uniDayChart.h"
+#include "stats/uniStat.h"
 #include "toolkit/SysUtils.h"
 
 // Rectangles and sizes as the failures show them.
@@ -16,51 +29,70 @@ static void PrintTo(const TSize& s, std::ostream* os) { *os << "{" << s.cx << ",
 
 namespace {
 
-// The same 1024 × 768 screen in 96-DPI pixels at every scale: the screen-size zoom (28 %) and font
-// increment (2 points) are the same at each, and only the display scale makes the sizes differ.
-// Each row is the 100 % row times the scale, rounded halves to even at each step (the client area
-// and the frame apart, then the zoom), which leaves some sizes a pixel from the plain product.
+int HalvesToEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int HalvesAway(double v) { return static_cast<int>(std::lround(v)); }
+
 struct Scale {
     int dpi;
-    TSize screen;
-    // settings window
-    TSize setupClient;
-    TRect setupPicture;   // imgOfHintForm, in its group
-    int setupTabFont;     // pixel height of the page control's bold font
-    // countdown, zoomed for the screen
-    TRect countdown;
-    TRect countdownPicture;  // Image1
-    int countdownTimeFont;   // lblTimeRemain
-    // break window
-    int breakTimeFont;  // lblBreakRemainSec, with the screen's font increment
-    TRect breakPassword;
-    int breakGap;  // between the password box and the remind-again list
-    // corner notice, zoomed for the screen
-    TRect corner;
+    int S(int v) const { return HalvesToEven(v * static_cast<double>(dpi) / 96); }
+    TRect S(int left, int top, int width, int height) const {
+        return {S(left), S(top), S(left) + S(width), S(top) + S(height)};
+    }
+    // A design font of h pixels with points added.
+    int FontPlus(int h, int points) const {
+        return HalvesAway((HalvesAway(S(h) * 72.0 / dpi) + points) * static_cast<double>(dpi) / 72);
+    }
 };
-void PrintTo(const Scale& s, std::ostream* os) { *os << s.dpi * 100 / 96 << "%"; }
 
-class AtScale : public ProgramTest, public ::testing::WithParamInterface<Scale> {
+int Zoom(int v, double factor) { return HalvesToEven(v * factor); }
+
+// ---------------------------------------------------------------- one 96-DPI screen at four scales
+
+// The same 1024 × 768 screen in 96-DPI pixels at every scale: the screen-size zoom (28 %) and font
+// increment (2 points) of the zoomed windows are the same at each, and only the display scale makes
+// their sizes differ. The break window takes the font increment of the screen at 100 % (its pixels),
+// by the design's rule ((W + H) / 2 / 700 − 1, in per cent, rounded, div 10).
+struct Row {
+    int dpi;
+    TSize screen;
+    int breakIncrement;
+};
+void PrintTo(const Row& r, std::ostream* os) { *os << r.dpi * 100 / 96 << "%"; }
+
+constexpr double ScreenZoom = 1.28;  // the countdown's and the corner notice's on this screen
+
+class AtScale : public ProgramTest, public ::testing::WithParamInterface<Row> {
 protected:
+    Scale s{GetParam().dpi};
+    TSize screen = GetParam().screen;
+    TRect work{0, 0, screen.cx, screen.cy - 30};  // the simulated system's taskbar, at the bottom
+
+    // The width of a text in "宋体" of a pixel height, as the system measures it.
+    int TextWidth(const std::string& text, int pixels) { return sys.backend.TextExtent(TFont("宋体", -pixels), text).cx; }
+
     void SetUp() override {
         ProgramTest::SetUp();
         sys.display.dpi = GetParam().dpi;
-        sys.display.screen = GetParam().screen;
+        sys.display.screen = screen;
         Start();
     }
 };
 
-TEST_P(AtScale, WindowsControlsAndFontsGrowWithTheScale) {
-    const Scale& s = GetParam();
+TEST_P(AtScale, TheSettingsWindowAndItsLabelsGrowOnce) {
     EXPECT_EQ(frmSetup->ScreenFontIncrement(), 2) << "the screen is read in 96-DPI pixels";
-
     ShowSettingsPageOf(frmSetup->imgOfHintForm);
     EXPECT_EQ(frmSetup->PixelsPerInch(), s.dpi);
-    EXPECT_EQ((TSize{frmSetup->ClientWidth(), frmSetup->ClientHeight()}), s.setupClient);
-    EXPECT_EQ(frmSetup->imgOfHintForm.BoundsRect(), s.setupPicture);
-    EXPECT_EQ(frmSetup->PageControl1.Font().PixelHeight(), s.setupTabFont);
+    EXPECT_EQ((TSize{frmSetup->ClientWidth(), frmSetup->ClientHeight()}), (TSize{s.S(645), s.S(447)}));
+    EXPECT_EQ(frmSetup->imgOfHintForm.BoundsRect(), s.S(440, 20, 140, 156));
+    EXPECT_EQ(frmSetup->PageControl1.Font().PixelHeight(), s.S(16));
     EXPECT_EQ(frmSetup->PageControl1.Font().Size(), 12) << "the same size in points";
     EXPECT_EQ(frmSetup->ScrollBar1.Position(), 28) << "the zoom does not multiply with the scale";
+    // Labels that size themselves are as wide as their text in the page's 12-pixel font at this
+    // scale, inside their groups ("基本设置", "省电设置"): scaled once, not a second time.
+    for (TLabel* label : {&frmSetup->lblMinutesBreak, &frmSetup->lblShutDownDisplayer}) {
+        EXPECT_EQ(label->Width(), TextWidth(label->Caption(), s.S(12))) << label->Name();
+        EXPECT_LE(label->Left() + label->Width(), label->Parent()->Width()) << label->Name();
+    }
     // Texts do not grow exactly with the scale: the button "立即生效" still lies on the blank of
     // the note, measured in the note's font at this scale.
     const TLabel& note = frmSetup->lblPlanNote;
@@ -70,23 +102,104 @@ TEST_P(AtScale, WindowsControlsAndFontsGrowWithTheScale) {
     EXPECT_GE(button.left, note.Left() + textWidth(text.substr(0, text.find(' '))));
     EXPECT_LE(button.right, note.Left() + textWidth(text.substr(0, text.rfind(' ') + 1)));
     EXPECT_GT(button.Width(), textWidth("立即生效"));
+}
 
-    frmMain->BreakTimerTimer();
+TEST_P(AtScale, TheCountdownIsZoomedForTheScreenAndItsTextsGrowWithTheZoom) {
+    ClickInSettings(frmSetup->btnPreviewHintForm);
     ASSERT_NE(frmBreakHint, nullptr);
-    EXPECT_EQ(frmBreakHint->BoundsRect(), s.countdown);
-    EXPECT_EQ(frmBreakHint->Image1.BoundsRect(), s.countdownPicture);
-    EXPECT_EQ(frmBreakHint->lblTimeRemain.Font().PixelHeight(), s.countdownTimeFont);
-    sys.Click(frmBreakHint->btnBreak);
+    TfrmBreakHint& h = *frmBreakHint;
+    // Its design client area is 484 × 295: 496 × 330 less a sizeable frame (4 px, a 27-px caption)
+    // and its 2-px inner border.
+    const int width = Zoom(s.S(484) + 2 * (s.S(4) + s.S(2)), ScreenZoom);
+    const int height = Zoom(s.S(295) + s.S(27) + s.S(4) + 2 * s.S(2), ScreenZoom);
+    const int left = (screen.cx - width) / 2, top = (screen.cy - height) / 2;
+    EXPECT_EQ(h.BoundsRect(), (TRect{left, top, left + width, top + height}));
+    const auto zoomed = [](const TRect& r) {
+        return TRect{Zoom(r.left, ScreenZoom), Zoom(r.top, ScreenZoom), Zoom(r.left, ScreenZoom) + Zoom(r.Width(), ScreenZoom),
+                     Zoom(r.top, ScreenZoom) + Zoom(r.Height(), ScreenZoom)};
+    };
+    EXPECT_EQ(h.Image1.BoundsRect(), zoomed(s.S(24, 24, 209, 233)));
+    // The zoom's font adjustment (2 points) grows every text, the buttons' and the check box's too.
+    EXPECT_EQ(h.lblTimeRemain.Font().PixelHeight(), s.FontPlus(29, 2));
+    for (TWinControl* c : std::initializer_list<TWinControl*>{&h.btnApplyMins, &h.btnBreak, &h.btnDetails,
+                                                              &h.cbxToggleDesktop})
+        EXPECT_EQ(c->Font().PixelHeight(), s.FontPlus(14, 2)) << c->Name();
+    EXPECT_EQ(h.cbxToggleDesktop.BoundsRect(), zoomed(s.S(376, 205, 60, 17))) << "zoomed with its text";
+    EXPECT_GE(h.btnApplyMins.Top() - h.cbxToggleDesktop.BoundsRect().bottom, s.S(2)) << "clear of the buttons";
+}
 
+TEST_P(AtScale, TheBreakWindowCoversThePixelsAndItsPartsGrow) {
+    frmMain->NBreakNow.Click();
     ASSERT_NE(TWForm, nullptr);
-    EXPECT_EQ(TWForm->BoundsRect(), (TRect{0, 0, s.screen.cx, s.screen.cy})) << "every physical pixel";
-    EXPECT_EQ(TWForm->lblBreakRemainSec.Font().PixelHeight(), s.breakTimeFont);
-    EXPECT_EQ(TWForm->edtExitPsw.BoundsRect(), s.breakPassword);
-    EXPECT_EQ(TWForm->cbbRemindAgainAt.Left() - TWForm->edtExitPsw.BoundsRect().right, s.breakGap);
+    TTWForm& b = *TWForm;
+    EXPECT_EQ(b.BoundsRect(), (TRect{0, 0, screen.cx, screen.cy})) << "every physical pixel";
+    const int increment = GetParam().breakIncrement;
+    EXPECT_EQ(b.lblBreakRemainSec.Font().PixelHeight(), s.FontPlus(11, increment));
+    EXPECT_EQ(b.lblCurrentMode.Font().PixelHeight(), s.FontPlus(11, increment));
+    EXPECT_EQ(b.lblCurrentMode.Width(), TextWidth(b.lblCurrentMode.Caption(), s.FontPlus(11, increment)));
+    EXPECT_EQ(b.ProgressBar1.Height(), s.S(static_cast<int>(std::lround(screen.cx / 1024.0)) * 8));
+    EXPECT_EQ(b.lblSlogan.Font().PixelHeight(), s.S(32)) << "the slogan's font, not enlarged by the screen";
+    const TPicture& icon = b.imgShutDownIcon.Picture();
+    EXPECT_EQ((TSize{b.imgShutDownIcon.Width(), b.imgShutDownIcon.Height()}), (TSize{s.S(icon.Width()), s.S(icon.Height())}));
+    // The answer box and the list sit left of the exit icon, level with its bottom, 10 px apart.
+    const int iconBottom = work.Height() * 95 / 100;
+    const int listLeft = work.Width() * 95 / 100 - s.S(b.imgUrgentExitIcon.Picture().Width()) - s.S(10) - s.S(105);
+    const int boxRight = listLeft - s.S(10);
+    EXPECT_EQ(b.edtExitPsw.BoundsRect(), (TRect{boxRight - s.S(209), iconBottom - s.S(19), boxRight, iconBottom}));
+    EXPECT_EQ(b.cbbRemindAgainAt.Left(), listLeft);
+}
 
-    frmMain->NoticeReason = NoticeKind::NextBreak;
-    Application->CreateForm(frmHintSmallWindow);
-    EXPECT_EQ(frmHintSmallWindow->BoundsRect(), s.corner);
+TEST_P(AtScale, TheCornerNoticeIsZoomedForTheScreenInTheWorkAreasCorner) {
+    frmMain->NHintSmallWindow.Click();
+    ASSERT_NE(frmHintSmallWindow, nullptr);
+    const int width = Zoom(s.S(119), ScreenZoom), height = Zoom(s.S(106), ScreenZoom);
+    EXPECT_EQ(frmHintSmallWindow->BoundsRect(), (TRect{work.right - width, work.bottom - height, work.right, work.bottom}));
+}
+
+// The pop-up notice is made a tool window, with a small caption: it keeps its design client area
+// under it, and paints the whole of it in its colour.
+TEST_P(AtScale, ThePopUpNoticeKeepsItsClientAreaUnderItsSmallCaption) {
+    frmMain->NDisableSelfSCR.Click();
+    ASSERT_NE(frmPopHint, nullptr);
+    EXPECT_EQ((TSize{frmPopHint->ClientWidth(), frmPopHint->ClientHeight()}), (TSize{s.S(226), s.S(129)}));
+    EXPECT_EQ(frmPopHint->Height(), s.S(129) + s.S(20) + s.S(3)) << "a caption of 20 px and a frame of 3 at 100 %";
+    sys.backend.Pump();
+    const auto fills = sys.backend.LastPaint(frmPopHint).Of(DrawOp::FillRect);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills[0].rect, (TRect{0, 0, s.S(226), s.S(129)}));
+    EXPECT_EQ(fills[0].color, clRed) << "the colour of 屏幕保护已禁用！";
+}
+
+TEST_P(AtScale, TheDayChartsTextsLegendAndMarginsGrow) {
+    while (frmMain->IsWindowVisible()) Advance(500);  // the welcome picture goes
+    frmMain->NStat.Click();
+    sys.Click(frmStat->btnDayRecords);
+    ASSERT_NE(frmDayChart, nullptr);
+    TfrmDayChart& c = *frmDayChart;
+    sys.backend.Pump();
+    const RecordingCanvas& painted = sys.backend.LastPaint(&c);
+    const TRect box = s.S(16, 44, 608, 290);
+    ASSERT_EQ(c.pbxChart.BoundsRect(), box);
+    const auto inChart = [&](const DrawOp& op) { return op.rect.top >= box.top && op.rect.top < box.bottom; };
+    std::vector<DrawOp> legend, axis, boxes;
+    for (const DrawOp& op : painted.Of(DrawOp::Text))
+        if (inChart(op)) (op.font.Name() == "宋体" ? legend : axis).push_back(op);
+    for (const DrawOp& op : painted.Of(DrawOp::Rectangle))
+        if (inChart(op)) boxes.push_back(op);
+    ASSERT_EQ(legend.size(), 4u);
+    for (const DrawOp& op : legend) EXPECT_EQ(op.font.PixelHeight(), s.S(12)) << op.text;
+    ASSERT_FALSE(axis.empty());
+    for (const DrawOp& op : axis) EXPECT_EQ(op.font.PixelHeight(), s.S(11)) << op.text;
+    // The legend's boxes, 12 px at 100 %, 4 px under the chart's top and 44 px from its left.
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].rect, (TRect{box.left + s.S(44), box.top + s.S(4), box.left + s.S(44) + s.S(12), box.top + s.S(16)}));
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(boxes[i].rect.Width(), s.S(12));
+    // The plot inside its margins (44 left, 28 top, 36 right, 18 bottom): its base line.
+    const TRect plot{box.left + s.S(44), box.top + s.S(28), box.right - s.S(36), box.bottom - s.S(18)};
+    bool base = false;
+    for (const DrawOp& op : painted.Of(DrawOp::Line))
+        base = base || op.rect == TRect{plot.left, plot.bottom, plot.right, plot.bottom};
+    EXPECT_TRUE(base) << "no base line from " << plot.left << "," << plot.bottom << " to " << plot.right;
 }
 
 // The screen-size rules take the screen in 96-DPI pixels: a 1920 × 1080 screen at 150 % counts as
@@ -109,11 +222,58 @@ TEST(ScreenSizeRules, ReadTheScreenIn96DpiPixels) {
         program.sys.display.screen = c.screen;
         program.sys.display.dpi = c.dpi;
         ASSERT_NO_FATAL_FAILURE(program.Start());
-        frmSetup->cbbZoomRate1Select(nullptr);
+        frmMain->NBreakDemo.Click();  // the countdown takes its zoom from the screen when it opens
+        ASSERT_NE(frmBreakHint, nullptr);
         EXPECT_EQ(frmSetup->ScreenFontIncrement(), c.fontIncrement) << c.screen.cx << " at " << c.dpi;
         EXPECT_EQ(frmSetup->ScrollBar1.Position(), c.autoZoom) << c.screen.cx << " at " << c.dpi;
     }
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Scales, AtScale, ::testing::Values(
+    Row{ 96, {1024, 768},  2},    // (1024 + 768) / 2 / 700 − 1 = 28 %
+    Row{120, {1280, 960},  6},    // 60 %
+    Row{144, {1536, 1152}, 9},    // 92 %
+    Row{192, {2048, 1536}, 15})); // 156 %
+// clang-format on
+
+// ---------------------------------------------------------------- one screen at three scales
+
+// On a 1920 × 1080 screen the break window at a larger scale is its look at 100 % grown by the
+// scale, as the slogan and the icons always were: at 100 % its texts are 8 points plus the screen's
+// 11 (the design's example), its progress bar 16 px high (1920 / 1024, rounded, × 8).
+class BreakOnOneScreen : public ProgramTest, public ::testing::WithParamInterface<int> {
+protected:
+    Scale s{GetParam()};
+    void SetUp() override {
+        ProgramTest::SetUp();
+        sys.display.dpi = GetParam();
+        sys.display.screen = {1920, 1080};
+        Start();
+        frmSetup->cbxUseMoiseEffect.SetChecked(false);
+    }
+};
+
+TEST_P(BreakOnOneScreen, EveryPartGrowsWithTheScale) {
+    frmMain->NBreakNow.Click();
+    ASSERT_NE(TWForm, nullptr);
+    TTWForm& b = *TWForm;
+    const int text = HalvesAway(19 * s.dpi / 72.0);  // 19 points
+    EXPECT_EQ(b.lblCurrentMode.Font().PixelHeight(), text);
+    EXPECT_EQ(b.lblBreakRemainSec.Font().PixelHeight(), text);
+    EXPECT_EQ(b.ProgressBar1.Height(), s.S(16));
+    EXPECT_EQ(b.lblSlogan.Font().PixelHeight(), s.S(32));
+    EXPECT_EQ(b.imgShutDownIcon.Width(), s.S(b.imgShutDownIcon.Picture().Width()));
+    Advance(8 * 119);  // the fade-in ends with "请您休息！"
+    std::vector<DrawOp> message;
+    for (const DrawOp& op : sys.backend.DirectDrawing(&b).Of(DrawOp::Text))
+        if (op.text == "请您休息！") message.push_back(op);
+    ASSERT_EQ(message.size(), 1u);
+    EXPECT_EQ(message[0].font.PixelHeight(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, BreakOnOneScreen, ::testing::Values(96, 144, 192),
+                         [](const auto& info) { return std::to_string(info.param * 100 / 96); });
 
 // A break background at 200 % looks as at 100 %: as many lines, twice as far apart and twice as wide.
 class BreakAtDoubleScale : public ProgramTest {
@@ -149,6 +309,8 @@ TEST_F(BreakAtDoubleScale, PatternsKeepTheirLookWithWiderLines) {
     }
 }
 
+// ---------------------------------------------------------------- monitors of different scales
+
 // A primary at 100 % and, right of it, a monitor at 150 %.
 const std::vector<HeadlessOs::Monitor> MixedScales = {
     {{0, 0, 1024, 768}, {0, 0, 1024, 738}, true, 96},
@@ -180,11 +342,13 @@ TEST_F(MovedBetweenMonitors, TheWindowTakesTheScaleOfTheMonitorThatHoldsMostOfIt
     EXPECT_EQ((TSize{frmSetup->ClientWidth(), frmSetup->ClientHeight()}), (TSize{968, 670})) << "halves to even";
     EXPECT_EQ(frmSetup->imgOfHintForm.BoundsRect(), (TRect{660, 30, 660 + 210, 30 + 234}));
     EXPECT_EQ(frmSetup->PageControl1.Font().PixelHeight(), 24);
+    EXPECT_EQ(frmSetup->lblMinutesBreak.Width(), 4 * 18) << "four characters of the page's font, 18 px now";
 
     MoveSettingsTo(200, 50);
     EXPECT_EQ(frmSetup->PixelsPerInch(), 96);
     EXPECT_EQ((TSize{frmSetup->ClientWidth(), frmSetup->ClientHeight()}), client) << "back to the design's size";
     EXPECT_EQ(frmSetup->imgOfHintForm.BoundsRect(), picture);
+    EXPECT_EQ(frmSetup->lblMinutesBreak.Width(), 4 * 12);
     MoveSettingsTo(1024 - 400, 50);
     EXPECT_EQ(frmSetup->PixelsPerInch(), 96) << "mostly still on the primary";
 }
@@ -201,24 +365,5 @@ TEST_F(MovedBetweenMonitors, AChangedScaleIsAnnouncedToTheWindowsOnThatMonitor) 
     EXPECT_EQ(TWForm->BoundsRect(), (TRect{0, 0, 1024, 768})) << "the break still covers its monitor";
     EXPECT_EQ(TWForm->edtExitPsw.Width(), 261);
 }
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Scales, AtScale, ::testing::Values(
-    //    dpi  screen        settings:  client    picture               tab font
-    //    countdown: bounds                 picture              font   break: font  password               gap
-    //    corner notice
-    Scale{ 96, {1024, 768},  {645, 447},  {440, 20, 580, 176},  16,
-          {194, 173, 829, 595},    {31, 31, 299, 329},  32,   13, {605, 682, 814, 701},     10,
-          {872, 602, 1024, 738}},
-    Scale{120, {1280, 960},  {806, 559},  {550, 25, 725, 220},  20,
-          {244, 216, 1036, 743},   {38, 38, 372, 410},  40,   17, {759, 859, 1020, 883},    12,
-          {1089, 761, 1280, 930}},
-    Scale{144, {1536, 1152}, {968, 670},  {660, 30, 870, 264},  24,
-          {292, 260, 1244, 892},   {46, 46, 448, 494},  48,   20, {907, 1037, 1221, 1065},  15,
-          {1308, 918, 1536, 1122}},
-    Scale{192, {2048, 1536}, {1290, 894}, {880, 40, 1160, 352}, 32,
-          {389, 345, 1659, 1190},  {61, 61, 596, 657},  64,   27, {1211, 1392, 1629, 1430}, 20,
-          {1743, 1235, 2048, 1506}}));
-// clang-format on
 
 }  // namespace

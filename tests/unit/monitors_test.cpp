@@ -8,7 +8,9 @@
 #include "backend/headless/Headless.h"
 #include "breakscreen/Transparent_Window.h"
 #include "countdown/uniBreakHint.h"
+#include "decor/sceneOnTop.h"
 #include "decor/uniDesktopDeco.h"
+#include "decor/uniScrQVRT.h"
 #include "notices/uniHintSmallWindow.h"
 #include "notices/uniPopInfo.h"
 #include "notices/uniRemindWindowCenter.h"
@@ -159,7 +161,9 @@ TEST_F(MonitorModel, ChangesAreAnnouncedToEveryTopLevelWindow) {
 
 // ---------------------------------------------------------------- the program's windows on the primary
 
-// A 1024 × 768 primary with its taskbar on one edge, and a monitor left of it and higher up.
+// A 1024 × 768 primary with its taskbar on one edge, and a monitor left of it and higher up. The
+// taskbar at the top is three rows high, as a user may make it: the pop-up notice's design place
+// (138, 90) lies under it, as under the one on the left.
 struct Taskbar {
     const char* edge;
     TRect work;
@@ -238,7 +242,7 @@ TEST_P(OnThePrimaryWorkArea, WindowsArePlacedOnTheWorkAreaWhereverTheTaskbarIs) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Taskbars, OnThePrimaryWorkArea,
-                         ::testing::Values(Taskbar{"bottom", {0, 0, 1024, 728}}, Taskbar{"top", {0, 40, 1024, 768}},
+                         ::testing::Values(Taskbar{"bottom", {0, 0, 1024, 728}}, Taskbar{"top", {0, 120, 1024, 768}},
                                            Taskbar{"left", {200, 0, 1024, 768}},
                                            Taskbar{"right", {0, 0, 964, 768}}),
                          [](const auto& info) { return std::string(info.param.edge); });
@@ -248,6 +252,12 @@ INSTANTIATE_TEST_SUITE_P(Taskbars, OnThePrimaryWorkArea,
 struct Arrangement {
     const char* name;
     std::vector<Monitor> monitors;
+    // From the design's layout on the primary's work area: the power icon 5 % in from its left,
+    // the icons' bottoms at 95 % of its height.
+    int powerIconLeft, iconsBottom;
+    // The rays from the centre on each other monitor, left to right: to points 16 px apart along the
+    // top and bottom edges and 18 px apart along the left and right ones, both ends included.
+    std::vector<size_t> rays;
 };
 
 void PrintTo(const Arrangement& a, std::ostream* os) { *os << a.name; }
@@ -286,18 +296,31 @@ protected:
         return rects;
     }
     TRect Primary() const { return {0, 0, sys.display.screen.cx, sys.display.screen.cy}; }
-    // Every shade shows (or not) with the break window's colour and opacity, above other windows.
+    // The window the mouse reaches in the middle of a form.
+    WindowHandle AtMiddleOf(const TForm* form) const {
+        const TRect r = form->BoundsRect();
+        return sys.backend.WindowAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+    // Every shade shows (or not) with the break window's colour and opacity, over its monitor above
+    // the other windows, and never has the keyboard.
     void ExpectShadesFollow(bool shown) {
+        sys.backend.Pump();  // the shades no longer needed are gone
         ASSERT_EQ(ShadeRects(), OtherMonitors());
         for (TForm* s : Shades()) {
             EXPECT_EQ(s->IsWindowVisible(), shown);
             EXPECT_EQ(s->Color(), TWForm->Color());
             EXPECT_TRUE(s->AlphaBlend());
             EXPECT_EQ(s->AlphaBlendValue(), TWForm->AlphaBlendValue());
-            EXPECT_TRUE(sys.backend.CreateParamsOf(s).ExStyle & WS_EX_TOPMOST);
-            EXPECT_EQ(sys.backend.CreateParamsOf(s).WndParent, sys.os.GetDesktopWindow());
-            EXPECT_TRUE(s->ShowWithoutActivation()) << "the break window keeps the keyboard";
+            EXPECT_EQ(AtMiddleOf(s) == s->Handle(), shown) << "over its monitor while it shows";
+            EXPECT_NE(sys.backend.Foreground(), s->Handle());
         }
+    }
+    template <class T>
+    std::vector<TRect> CoverRects() const {
+        std::vector<TRect> rects;
+        for (T* c : OpenForms<T>()) rects.push_back(c->BoundsRect());
+        std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) { return a.left < b.left; });
+        return rects;
     }
     void Seconds(int n) { Advance(static_cast<uint64_t>(n) * 1000); }
     // The user clicks in the middle of a monitor.
@@ -310,8 +333,15 @@ protected:
 // A 1024 × 768 primary with a 1280 × 1024 monitor left of it and higher up; a 1920 × 1080 primary
 // with its taskbar at the top between a monitor on the left and a smaller one on the right.
 INSTANTIATE_TEST_SUITE_P(Monitors, BreakOnMonitors,
-                         ::testing::Values(Arrangement{"Two", {LeftOfPrimary, {{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}}},
-                                           Arrangement{"Three", ThreeMonitors}),
+                         ::testing::Values(Arrangement{"Two",
+                                                       {LeftOfPrimary, {{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}},
+                                                       51,    // 1024 × 5 %; 738 × 95 % = 701.1
+                                                       701,
+                                                       {276}},  // 1280 × 1024: 2 × 81 + 2 × 57
+                                           Arrangement{"Three", ThreeMonitors,
+                                                       96,     // 1920 × 5 %; 40 + 1040 × 95 % = 1028
+                                                       1028,
+                                                       {276, 170}}),  // 800 × 600: 2 × 51 + 2 × 34
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
@@ -323,10 +353,8 @@ TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
     frmMain->BreakNow(BreakNowWindow::Break, ActivityKind::ManualBreak);
     ASSERT_NE(TWForm, nullptr);
     EXPECT_EQ(TWForm->BoundsRect(), Primary()) << "the countdown and the ways out stay on the primary";
-    const TRect work = sys.os.GetWorkArea();
-    EXPECT_EQ(TWForm->imgShutDownIcon.Left(), work.left + work.Width() * 5 / 100);
-    EXPECT_EQ(TWForm->imgUrgentExitIcon.Top() + TWForm->imgUrgentExitIcon.Height(),
-              work.top + work.Height() * 95 / 100);
+    EXPECT_EQ(TWForm->imgShutDownIcon.Left(), GetParam().powerIconLeft);
+    EXPECT_EQ(TWForm->imgUrgentExitIcon.Top() + TWForm->imgUrgentExitIcon.Height(), GetParam().iconsBottom);
     ExpectShadesFollow(true);
     Advance(FadeMs / 2);
     ExpectShadesFollow(true);
@@ -337,12 +365,16 @@ TEST_P(BreakOnMonitors, TheShadeCoversEveryOtherMonitorAndClosesWithTheBreak) {
     EXPECT_TRUE(over && over->Name() == "frmBreakShade") << "the editor lies under the shade";
 
     // Each shade draws the break window's background to its own size.
-    for (TForm* s : Shades()) {
+    std::vector<TForm*> shades = Shades();
+    std::sort(shades.begin(), shades.end(), [](const TForm* a, const TForm* b) { return a->Left() < b->Left(); });
+    ASSERT_EQ(shades.size(), GetParam().rays.size());
+    for (size_t i = 0; i < shades.size(); ++i) {
+        TForm* s = shades[i];
         s->Repaint();
         const auto lines = sys.backend.LastPaint(s).Of(DrawOp::Line);
         const int w = s->Width(), h = s->Height();
-        ASSERT_EQ(lines.size(), static_cast<size_t>(2 * (w / 16 + 1) + 2 * (h / 18 + 1))) << w << "x" << h;
-        EXPECT_EQ(lines[0].rect, (TRect{w / 2, h / 2, 0, 0}));
+        ASSERT_EQ(lines.size(), GetParam().rays[i]) << w << "x" << h;
+        EXPECT_EQ(lines[0].rect, (TRect{w / 2, h / 2, 0, 0})) << "from the middle to the top left corner";
         EXPECT_EQ(sys.backend.LastPaint(s).Of(DrawOp::Text).size(), 0u) << "no text on the shades";
     }
 
@@ -436,6 +468,106 @@ TEST_P(BreakOnMonitors, AMonitorPluggedInOrOutDuringABreakReLaysTheShade) {
     sys.backend.Pump();
     EXPECT_EQ(TWForm, nullptr);
     EXPECT_TRUE(Shades().empty());
+}
+
+// The built-in screensaver is black on every monitor: the other ones are no use meanwhile, and
+// input there ends it as on the primary.
+TEST_P(BreakOnMonitors, TheScreensaverCoversEveryMonitorAndInputOnAnyEndsIt) {
+    const TRect left = OtherMonitors().front();
+    const TPoint inEditor{left.left + 100, left.top + 100};
+    const WindowHandle editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", left});
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "a click" : "a movement of the pointer");
+        frmMain->NLaunchSelfSCR.Click();
+        ASSERT_NE(frmScrQVRT, nullptr);
+        EXPECT_EQ(frmScrQVRT->BoundsRect(), Primary());
+        ASSERT_EQ(CoverRects<TfrmScrCover>(), OtherMonitors());
+        for (TfrmScrCover* c : OpenForms<TfrmScrCover>()) {
+            EXPECT_EQ(c->Color(), clBlack);
+            EXPECT_EQ(AtMiddleOf(c), c->Handle()) << "over the windows of its monitor";
+        }
+        EXPECT_EQ(sys.backend.Foreground(), frmScrQVRT->Handle()) << "the screensaver keeps the keyboard";
+        Advance(1000);
+        ASSERT_NE(frmScrQVRT, nullptr);
+        const TPoint at = sys.input.cursor;  // where it started: a movement of three pixels ends it
+        if (click)
+            sys.Click(inEditor.x, inEditor.y);
+        else
+            sys.MouseMove(at.x + 3, at.y);
+        sys.backend.Pump();
+        EXPECT_EQ(frmScrQVRT, nullptr);
+        EXPECT_TRUE(OpenForms<TfrmScrCover>().empty()) << "the covers go with it";
+        EXPECT_EQ(sys.backend.WindowAt(inEditor), editor);
+    }
+
+    // A monitor plugged in while it runs is covered too; the key that ends it ends the covers.
+    frmMain->NLaunchSelfSCR.Click();
+    std::vector<Monitor> more = monitors;
+    more.push_back({{0, 1080, 1024, 1848}, {0, 1080, 1024, 1848}, false});
+    sys.os.SetMonitors(more);
+    EXPECT_EQ(CoverRects<TfrmScrCover>(), OtherMonitors());
+    sys.KeyPress(VK_SPACE);
+    sys.backend.Pump();
+    EXPECT_EQ(frmScrQVRT, nullptr);
+    EXPECT_TRUE(OpenForms<TfrmScrCover>().empty());
+}
+
+// The faint scene lies over every monitor, its picture stretched to each, and lets the mouse through.
+TEST_P(BreakOnMonitors, TheSceneLiesOverEveryMonitor) {
+    const TRect left = OtherMonitors().front();
+    const TPoint inEditor{left.left + 100, left.top + 100};
+    const WindowHandle editor = sys.OpenWindow({"Notepad", "notes.txt - 记事本", left});
+    ASSERT_NE(SOTForm, nullptr) << "on by default";
+    ASSERT_EQ(CoverRects<TSOTCover>(), OtherMonitors());
+    for (TSOTCover* c : OpenForms<TSOTCover>()) {
+        EXPECT_TRUE(c->IsWindowVisible());
+        EXPECT_EQ(c->AlphaBlendValue(), SOTForm->AlphaBlendValue());
+        c->Repaint();
+        const auto pictures = sys.backend.LastPaint(c).Of(DrawOp::Picture);
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].rect, (TRect{0, 0, c->Width(), c->Height()}));
+    }
+    sys.Click(inEditor.x, inEditor.y);
+    EXPECT_EQ(sys.backend.Foreground(), editor) << "the click went through the scene to the editor";
+
+    // Over the built-in screensaver too, on every monitor.
+    frmMain->NLaunchSelfSCR.Click();
+    ASSERT_NE(frmScrQVRT, nullptr);
+    const auto z = sys.backend.ZOrder();
+    const auto before = [&](WindowHandle a, WindowHandle b) { return std::find(z.begin(), z.end(), a) < std::find(z.begin(), z.end(), b); };
+    for (TSOTCover* scene : OpenForms<TSOTCover>())
+        for (TfrmScrCover* black : OpenForms<TfrmScrCover>())
+            if (scene->BoundsRect() == black->BoundsRect()) {
+                EXPECT_TRUE(before(scene->Handle(), black->Handle())) << "the scene over the screensaver's black";
+            }
+    sys.KeyPress(VK_SPACE);
+
+    sys.os.SetMonitors({*std::find_if(monitors.begin(), monitors.end(), [](const Monitor& m) { return m.primary; })});
+    EXPECT_TRUE(OpenForms<TSOTCover>().empty()) << "no monitor left to cover";
+    sys.os.SetMonitors(monitors);
+    EXPECT_EQ(CoverRects<TSOTCover>(), OtherMonitors());
+    frmMain->NShowSOT.Click();  // switched off
+    sys.backend.Pump();
+    EXPECT_EQ(SOTForm, nullptr);
+    EXPECT_TRUE(OpenForms<TSOTCover>().empty());
+}
+
+// A window the user moved to another monitor keeps its place there: the pop-up notice, shown again
+// while it is open, is moved only as far as that monitor's work area asks.
+TEST(RememberedPlaces, AreKeptOnTheNearestMonitorsWorkArea) {
+    ProgramOnItsOwnSystem program;
+    program.sys.os.SetMonitors({LeftOfPrimary, {{0, 0, 1024, 768}, {0, 0, 1024, 738}, true}});
+    ASSERT_NO_FATAL_FAILURE(program.Start());
+    frmMain->NDisableSelfSCR.Click();
+    ASSERT_NE(frmPopHint, nullptr);
+    EXPECT_EQ(frmPopHint->Left(), 138);
+    // Dragged onto the left monitor, its bottom under that monitor's taskbar.
+    const int height = frmPopHint->Height();
+    frmPopHint->SetBounds(-1100, 700, frmPopHint->Width(), height);
+    frmMain->NDisableSelfSCR.Click();  // switched on again within its three seconds
+    ASSERT_NE(frmPopHint, nullptr);
+    EXPECT_EQ(frmPopHint->Caption(), "Quorvel软件提示");
+    EXPECT_EQ(frmPopHint->BoundsRect(), (TRect{-1100, 728 - height, -1100 + frmPopHint->Width(), 728}));
 }
 
 }  // namespace

@@ -104,6 +104,38 @@ TEST(PolicyAtStart, EachValueAndItsAbsence) {
     }
 }
 
+// The colour a label is drawn in.
+TColor PaintedColor(const TLabel& label) {
+    RecordingCanvas drawn;
+    TCanvas canvas;
+    canvas.SetTarget(&drawn);
+    const_cast<TLabel&>(label).Paint(canvas);
+    const auto texts = drawn.Of(DrawOp::Text);
+    return texts.empty() ? clNone : texts[0].color;
+}
+
+// The administrator's notes keep their colour beside what they lock, in the disabled mode group
+// too, and the note of the autostart switch stands apart from the next switch, which is disabled
+// for a reason of its own; the red note that asks for "立即生效" is greyed while its button is.
+TEST(PolicyAtStart, TheNotesReadAsWhatTheyLock) {
+    const RegValue on = RegValue::Dword(1);
+    {
+        ProgramWithPolicy program(
+            {{"BreakPlan", RegValue::Dword(4)}, {"BreakMode", RegValue::Dword(3)}, {"AutoStart", on}, {"LockSettings", on}});
+        TfrmSetup& s = *frmSetup;
+        ASSERT_EQ(Locked(), (Locks{true, true, true}));
+        for (TLabel* note : {&s.lblBreakPlanPolicy, &s.lblBreakModePolicy, &s.lblAutoStartPolicy})
+            EXPECT_EQ(PaintedColor(*note), clTeal) << note->Name();
+        EXPECT_EQ(PaintedColor(s.lblPlanNote), clGray);
+        const TLabel& note = s.lblAutoStartPolicy;
+        EXPECT_GE(note.Left(), s.cbxEnableStartUpWithSys.BoundsRect().right);
+        EXPECT_GE(s.cbxShowWelcomeOnStart.Left() - note.BoundsRect().right, 2 * s.Font().PixelHeight())
+            << "two characters clear of the welcome switch";
+    }
+    ProgramWithPolicy unlocked({});
+    EXPECT_EQ(PaintedColor(frmSetup->lblPlanNote), clRed);
+}
+
 TEST(PolicyAtStart, ValuesOutOfRangeOrOfAnotherTypeAreIgnored) {
     const RegValue lock = RegValue::Dword(1);
     const std::pair<const char*, Values> cases[] = {

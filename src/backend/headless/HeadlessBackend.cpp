@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../../toolkit/SysUtils.h"
+#include "HeadlessPeer.h"
 
 #ifndef QUORVEL_ASSET_DIR
 #define QUORVEL_ASSET_DIR "assets"
@@ -27,15 +28,21 @@ TSize HeadlessBackend::TextExtent(const TFont& font, const std::string& text) {
     return {width, h + h / 6};
 }
 
+// The frame a window has by its styles ("AdjustWindowRectEx function (winuser.h)"): that of the
+// window as it was made, or before, the one its border style gives. A caption bar is a small one in
+// a tool window (WS_EX_TOOLWINDOW), whatever style asked for the caption.
 TRect HeadlessBackend::FrameExtents(const TForm* form) {
+    const auto* peer = static_cast<const HeadlessPeer*>(form->Peer());
+    const bool toolWindow = form->BorderStyle() == bsToolWindow || (peer && (peer->params_.ExStyle & WS_EX_TOOLWINDOW));
     TRect frame;  // at 100 %; the frame and the caption grow with the window's scale
     switch (form->BorderStyle()) {
         case bsNone: frame = {0, 0, 0, 0}; break;
         case bsSizeable: frame = {4, 27, 4, 4}; break;
-        case bsToolWindow: frame = {3, 20, 3, 3}; break;
+        case bsToolWindow:
         case bsSingle:
         case bsDialog: frame = {3, 25, 3, 3}; break;
     }
+    if (toolWindow && form->BorderStyle() != bsNone) frame.top = 20;
     const int b = form->BorderWidth();
     const auto scaled = [form, b](int side) { return MulDivRound(side, form->PixelsPerInch(), 96) + b; };
     return {scaled(frame.left), scaled(frame.top), scaled(frame.right), scaled(frame.bottom)};

@@ -60,6 +60,9 @@ public:
     RecordingCanvas& DirectDrawing(TForm* form);
     // The form's hint text as its tooltip beside the pointer shows it; empty when none shows.
     std::string TrackingTip(TForm* form);
+    // Where that tooltip shows on the screen: its text in the tooltip's font with a margin, at the
+    // place the form asks for beside the pointer; empty when none shows.
+    TRect TrackingTipRect(TForm* form);
     // The parameters a form's window was made with.
     const TCreateParams& CreateParamsOf(TForm* form);
     size_t TimerFires() const { return timerFires_; }

@@ -104,6 +104,19 @@ std::string HeadlessBackend::TrackingTip(TForm* form) {
     return form->IsWindowVisible() ? peer->trackingTip : std::string();
 }
 
+// A tracking tooltip with TTF_ABSOLUTE goes exactly where it is asked ("How to Implement Tracking
+// Tooltips": the control does not change the location given), in the tooltip's font, Tahoma 8 points.
+TRect HeadlessBackend::TrackingTipRect(TForm* form) {
+    const std::string text = TrackingTip(form);
+    if (text.empty()) return {};
+    TFont font("Tahoma", -11);
+    font.ScaleForPPI(form->PixelsPerInch());
+    const TSize extent = TextExtent(font, text);
+    const TSize tip{extent.cx + form->ScaleValue(8), extent.cy + form->ScaleValue(4)};
+    const TPoint at = form->HintPlace(os_.input.cursor, tip);
+    return {at.x, at.y, at.x + tip.cx, at.y + tip.cy};
+}
+
 TForm* HeadlessBackend::FormOfHandle(WindowHandle handle) const {
     const auto it = peers_.find(handle);
     return it == peers_.end() ? nullptr : it->second->form_;

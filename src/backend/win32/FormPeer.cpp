@@ -266,10 +266,13 @@ void FormPeer::ShowHintText() {
 }
 
 void FormPeer::MoveHintToPointer() {
-    // Below and right of the pointer, clear of the cursor's picture.
+    // The tip goes where the form says for its size, at the very place asked (TTF_ABSOLUTE).
     POINT p;
-    GetCursorPos(&p);
-    SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(p.x + 12, p.y + 20));
+    if (!GetCursorPos(&p)) return;
+    TTTOOLINFOW tool = HintTool(hwnd_);
+    const auto size = static_cast<DWORD>(SendMessageW(tooltip_, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool)));
+    const TPoint at = form_->HintPlace({p.x, p.y}, {LOWORD(size), HIWORD(size)});
+    SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
 }
 
 void FormPeer::ApplyWindowState() {

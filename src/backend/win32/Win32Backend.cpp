@@ -144,8 +144,15 @@ TSize Win32Backend::TextExtent(const TFont& font, const std::string& text) {
     return {size.cx, size.cy};
 }
 
+// The frame of the window as it was made, whose creation parameters may have added styles that
+// change it (a tool window's small caption), or before that the frame its border style gives.
 TRect Win32Backend::FrameExtents(const TForm* form) {
-    const auto [style, exStyle] = FormPeer::BorderStyles(form);
+    auto [style, exStyle] = FormPeer::BorderStyles(form);
+    if (const WindowPeer* peer = form->Peer()) {
+        const HWND hwnd = ToHwnd(peer->Handle());
+        style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+        exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    }
     RECT r{0, 0, 0, 0};
     // The frame at the form's scale where the system can tell it (Windows 10), else at the system's.
     using Function = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
