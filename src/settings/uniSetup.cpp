@@ -300,9 +300,10 @@ void TfrmSetup::LayoutCenterWindowPage() {
 void TfrmSetup::LayoutOtherPage() {
     PlaceLabel(lblActionOnTerminate, 16, 18, "选择退出时：");
     PlaceChoice(cbxActionOnSelectTerminate, 96, 14, 120, {"不做什么", "重启程序", "完全退出"}, 0);
-    // Beside the autostart switch there is room for the note that an administrator set it.
+    // Beside the autostart switch there is room for the note that an administrator set it, well
+    // apart from the next switch, which is disabled for a reason of its own.
     PlaceCheckBox(cbxEnableStartUpWithSys, 240, 14, 84, "随系统启动", true);
-    PlaceCheckBox(cbxShowWelcomeOnStart, 412, 14, 150, "启动时显示欢迎窗口", true);
+    PlaceCheckBox(cbxShowWelcomeOnStart, 436, 14, 150, "启动时显示欢迎窗口", true);
     cbxShowWelcomeOnStart.SetEnabled(false);
     PlaceCheckBox(cbxHarwareIsLaptop, 16, 40, 272, "我使用的是笔记本 (改善硬件兼容性)", false);
 
