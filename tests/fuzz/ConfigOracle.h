@@ -3,8 +3,9 @@
 // a generator of files from random settings whose values are known, and the check of the settings
 // window's state after a reading against them.
 //
-// The format: at most 8192 bytes are read; lines end with CR LF, LF or CR; the first line is skipped;
-// the next eight are the value lines [0] to [7], taken by position, each cut to 255 characters; a
+// The format: at most 8192 bytes and the longest list of programs are read; lines end with CR LF, LF
+// or CR; the first line is skipped; the next eight are the value lines [0] to [7], taken by position,
+// each cut to 255 characters, [7] to 255 and the longest list of programs; a
 // value is the text after a blank up to the next blank. A switch is on when its value is "true" in
 // any case; a number, slider, size or index is a decimal integer (an optional sign, digits, 32 bits),
 // brought into its range: numbers, sliders and the slogan size to the nearest bound, the break mode
@@ -15,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -83,6 +85,7 @@ inline const std::vector<Setting>& Settings() {
         {7, "laptop", Kind::Switch, 0, 1, 0, Checked(&TfrmSetup::cbxHarwareIsLaptop)},
         {7, "full-screen hold-back", Kind::Switch, 0, 1, 1, Checked(&TfrmSetup::cbxDelayBreakForFullScreen)},
         {7, "full-screen limit", Kind::Number, 5, 120, 30, Position(&TfrmSetup::updMaxFullScreenDelay)},
+        {7, "call hold-back", Kind::Switch, 0, 1, 1, Checked(&TfrmSetup::cbxDelayBreakForCall)},
     };
     return settings;
 }
@@ -101,11 +104,54 @@ inline const BreakPlan Presets[6] = {
     {30, 5, 1, 3, 1, -1, 16, 5, 7}, {40, 5, 2, 3, 2, -1, 14, 6, 7}, {50, 5, 3, 3, 3, -1, 12, 7, 7},
 };
 
+// The longest list of programs as written: 32 names of 260 characters and their separators, a
+// character of up to four bytes written %XX.
+constexpr size_t ProgramListBytes = 32 * 261 * 12;
+
 // What a reading should leave.
 struct Expected {
     std::vector<int> values;  // by Settings()
+    std::vector<std::string> programs;  // the programs that hold breaks back
     bool errorBox = false;
 };
+
+// The list of programs, the value after line [7]'s numbers and switches: bytes other than the
+// printable ASCII ones are written %XX; the names are separated by ';', blanks around them and empty
+// names dropped. A list with a name that holds a control character, a path (\ / :) or a quote, or
+// is longer than 260 characters, or with more than 32 names, is refused whole (an error box).
+inline bool ProgramList(const std::string& value, std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '%') {
+            text += value[i];
+            continue;
+        }
+        if (i + 2 >= value.size() || !std::isxdigit(static_cast<unsigned char>(value[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(value[i + 2])))
+            return false;
+        text += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    std::vector<std::string> found;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(';', start), text.size());
+        std::string name = text.substr(start, end - start);
+        start = end + 1;
+        name.erase(0, std::min(name.find_first_not_of(' '), name.size()));
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (name.empty()) continue;
+        size_t characters = 0;
+        for (unsigned char c : name) {
+            if (c < 0x20 || c == 0x7F || c == '\\' || c == '/' || c == ':' || c == '"') return false;
+            characters += (c & 0xC0) != 0x80;
+        }
+        if (characters > 260) return false;
+        found.push_back(name);
+    }
+    if (found.size() > 32) return false;
+    names = found;
+    return true;
+}
 
 inline bool Integer(const std::string& text, int& value) {
     size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
@@ -127,14 +173,14 @@ inline Expected Read(std::string_view bytes) {
     Expected e;
     for (const Setting& s : Settings()) e.values.push_back(s.byDefault);
     std::vector<std::string> lines;
-    const std::string text(bytes.substr(0, 8192));
+    const std::string text(bytes.substr(0, 8192 + ProgramListBytes));
     for (size_t at = 0; at < text.size();) {
         const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
         lines.push_back(text.substr(at, end - at));
         at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     for (int line = 0; line < 8 && static_cast<size_t>(line) + 1 < lines.size(); ++line) {
-        const std::string content = lines[static_cast<size_t>(line) + 1].substr(0, 255);
+        const std::string content = lines[static_cast<size_t>(line) + 1].substr(0, line == 7 ? 255 + ProgramListBytes : 255);
         std::vector<std::string> values;
         for (size_t blank = content.find(' '); blank != std::string::npos;) {
             const size_t next = content.find(' ', blank + 1);
@@ -159,6 +205,7 @@ inline Expected Read(std::string_view bytes) {
                 e.values[i] = n >= 0 && n <= s.max ? n : -1;
             }
         }
+        if (line == 7 && position < values.size() && !ProgramList(values[position], e.programs)) e.errorBox = true;
     }
     int& plan = e.values[SettingIndex("break plan")];
     if (plan < 0) plan = 2;
@@ -181,6 +228,9 @@ struct Generated {
 inline Generated Generate(Choices& c) {
     static const char* const endings[] = {"\r\n", "\n", "\r"};
     static const char* const tags[] = {"[0]", "x", "[7]", "#", "标签"};
+    static const char* const programLists[] = {"meeting.exe",  "a.exe;B.EXE",     "%E4%BC%9A%E8%AE%AE.exe", "x.exe%3B%20y.exe",
+                                               "%3B%3B",       "c:%5Cz.exe",      "%22q.exe%22",            "%0Ay.exe",
+                                               "bad%2",        "%zz.exe"};
     Generated g;
     std::vector<std::string> values;
     for (const Setting& s : Settings()) {
@@ -206,6 +256,7 @@ inline Generated Generate(Choices& c) {
         std::vector<std::string> lineValues;
         for (; next < Settings().size() && Settings()[next].line == line; ++next) lineValues.push_back(values[next]);
         if (c.OneIn(8)) lineValues.resize(c.Below(static_cast<uint32_t>(lineValues.size()) + 1));  // cut short
+        if (line == 7 && c.OneIn(4)) lineValues.push_back(c.Of(programLists));
         if (c.OneIn(8)) lineValues.push_back("17");                                               // one more
         int length = static_cast<int>(text.size());
         for (const std::string& v : lineValues) length += 1 + static_cast<int>(v.size());
@@ -241,8 +292,15 @@ inline void CheckReading(const std::string& what, const std::string& file, const
     if (!(s.PlanInForce() == Presets[plan])) Fail(context + "the plan in force is not preset " + std::to_string(plan));
     if (s.cbbSCRSaversName.ItemIndex() != s.cbbSCRSavers.ItemIndex()) Fail(context + "the screensaver's two lists differ");
     if (frmMain->NShowSOT.Checked() != s.cbxShowSOT.Checked()) Fail(context + "the tray menu's tick of the scene differs");
-    if (s.updMaxFullScreenDelay.Enabled() != s.cbxDelayBreakForFullScreen.Checked())
-        Fail(context + "the full-screen limit is not greyed with its switch");
+    if (s.DelayBreakPrograms != e.programs) {
+        std::string names[2];
+        for (const std::string& name : s.DelayBreakPrograms) names[0] += "[" + name + "]";
+        for (const std::string& name : e.programs) names[1] += "[" + name + "]";
+        Fail(context + "the programs that hold breaks back read as " + names[0] + " instead of " + names[1]);
+    }
+    if (s.updMaxFullScreenDelay.Enabled() !=
+        (s.cbxDelayBreakForFullScreen.Checked() || s.cbxDelayBreakForCall.Checked() || !e.programs.empty()))
+        Fail(context + "the limit of the hold-back is not greyed with its switches");
     if (laptopBoxes != static_cast<size_t>(e.values[SettingIndex("laptop")]))
         Fail(context + std::to_string(laptopBoxes) + " laptop reminders");
     if ((errorBoxes != 0) != e.errorBox) Fail(context + std::to_string(errorBoxes) + " error boxes");

@@ -36,6 +36,9 @@ Program& TheProgram() {
 // force (the same steps as the window's creation, which fuzz_config runs whole).
 void ReadAsAtStart(Program& p, const std::string& file) {
     TfrmSetup& s = *frmSetup;
+    // The default file leaves the list of programs out (it is empty): the list starts empty.
+    s.DelayBreakPrograms.clear();
+    s.edtDelayBreakPrograms.SetText("");
     for (const std::string* content : {static_cast<const std::string*>(&p.defaults), &file}) {
         p.sys.backend.messageBoxes.clear();
         p.sys.files.contents[ProgramFolder + ConfigFileName] = *content;

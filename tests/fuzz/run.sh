@@ -24,11 +24,12 @@ source scripts/lib/build.sh
 inputs=${1:-1000000}
 shift || true
 # Each target's file: the unit tests that hold its file table, its dictionary (tests/fuzz/FILE.dict),
-# and the longest input, past the part of the file the program reads (8 KiB of qv10cfg, 64 KiB of
-# qv10hist) so that inputs reach the limit; inputs take any length up to it from the start.
+# and the longest input, past the part of the file the program reads (8 KiB of qv10cfg with its
+# longest list of programs, 106 KiB in all; 64 KiB of qv10hist) so that inputs reach the limit;
+# inputs take any length up to it from the start.
 declare -A file_of=([fuzz_config]=qv10cfg [fuzz_config_reader]=qv10cfg [fuzz_dayfile]=qv10hist [fuzz_dayfile_reader]=qv10hist)
 declare -A seed_tests=([qv10cfg]='Config.*' [qv10hist]='DayFile*.*')
-declare -A max_len=([qv10cfg]=12288 [qv10hist]=73728)
+declare -A max_len=([qv10cfg]=114688 [qv10hist]=73728)
 
 fuzz=${QV_FUZZ_BUILD:-}
 if [[ -z $fuzz ]]; then

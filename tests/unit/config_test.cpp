@@ -278,7 +278,7 @@ TEST_F(Config, AHugeFileIsReadOnlyAsFarAsTheSettingsGo) {
     file += LastLine + " " + std::string(MaxLineLength - LastLine.size() - 1, 'm') + "\r\n";
     ASSERT_EQ(file.size(), 9 * (MaxLineLength + 2));
     sys.files.contents[ProgramFolder + "qv10cfg"] = file + std::string(1 << 20, 'x');
-    KeepAsSeed("a huge file", sys.files.contents[ProgramFolder + "qv10cfg"].substr(0, 12 * 1024));
+    KeepAsSeed("a huge file", sys.files.contents[ProgramFolder + "qv10cfg"].substr(0, 112 * 1024));
     Start();
     EXPECT_EQ(sys.backend.messageBoxes.size(), 1u) << "the welcome box only: no error";
     EXPECT_EQ(frmSetup->cbxBreakPlanPreSet.ItemIndex(), 4);
