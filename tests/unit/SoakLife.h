@@ -1,9 +1,11 @@
 // Weeks of a user's life with the program, in virtual time on the headless system, from a seed:
 // working hours with input, short pauses, meetings, lunch and evenings away, weekends, suspensions
-// and resumes, log-offs and new starts, presentations in another program, one or two monitors,
-// demonstrations (now and then just as a break falls due), "立即休息" (also during a countdown and
-// a break), settings and plans changed in the settings window, extensions asked for, breaks
-// postponed in free and remind mode, the interfere mode's way out, input during breaks.
+// and resumes, log-offs and new starts, presentations in another program, calls (a program using
+// the microphone or the camera), other programs running for a while (some named in the settings),
+// one or two monitors, demonstrations (now and then just as a break falls due), "立即休息" (also
+// during a countdown and a break), settings and plans changed in the settings window, extensions
+// asked for, breaks postponed in free and remind mode, the interfere mode's way out, input during
+// breaks.
 //
 // The program is judged by a model of the design (SoakModel.h) that is fed only with what the user
 // and the system do and with the windows the program shows: the countdown must open at the tick the
@@ -45,6 +47,9 @@ struct SoakFigures {
     int postponements = 0, remindExits = 0, interfereExits = 0, wrongAnswers = 0, forceTries = 0;
     int breakNowInCountdown = 0, breakNowInBreak = 0, inputInBreak = 0;
     int suspensions = 0, logOffs = 0, starts = 0, settingsChanges = 0, presentations = 0, heldBackMinutes = 0;
+    int calls = 0, programRuns = 0, namedProgramRuns = 0, programListChanges = 0;  // named: on the user's list
+    // The minutes a due break was held back by a full-screen program, a call, a named program.
+    int heldBackByFullScreen = 0, heldBackByCall = 0, heldBackByNamedProgram = 0;
     int twoMonitorDays = 0;
     bool tickCountWrapped = false;
     size_t largestHistory = 0;  // most events the history held at once
@@ -122,11 +127,19 @@ private:
         ChooseMonitors();
         if (!app_) StartProgram();
         if (Chance(0.2)) ChangeSettings();
-        const int presentationAt = Chance(0.25) ? Uniform(0, 400) : -1;
+        presentationAt_ = Chance(0.25) ? Uniform(0, 400) : -1;
+        // A call on two days in five, a second one now and then; a program of some kind for a while
+        // on one day in three (whether the user named it or not).
+        callsAt_.clear();
+        if (Chance(0.4)) callsAt_.insert(Uniform(0, 420));
+        if (Chance(0.15)) callsAt_.insert(Uniform(0, 420));
+        programAt_ = Chance(0.3) ? Uniform(0, 400) : -1;
         breaksClosedToday_ = breaksAskedToday_ = 0;
-        for (int minute = 0; minute < 180; ++minute) WorkingMinute(minute == presentationAt);
+        for (int minute = 0; minute < 180; ++minute) WorkingMinute(minute);
+        EndStretches();
         Away(60);  // lunch
-        for (int minute = 180; minute < 450; ++minute) WorkingMinute(minute == presentationAt);
+        for (int minute = 180; minute < 450; ++minute) WorkingMinute(minute);
+        EndStretches();
         if (breaksAskedToday_ > 0 && breaksClosedToday_ == 0)
             Fault("a working day without its breaks",
                   std::to_string(breaksAskedToday_) + " breaks came due or were asked for, none ended");
@@ -154,10 +167,17 @@ private:
     }
 
     // One minute at the desk: input a few times, and now and then something more.
-    void WorkingMinute(bool presentationStarts) {
+    void WorkingMinute(int minute) {
         if (!app_) StartProgram();
-        if (presentationStarts && !CountdownOrBreakShowing()) StartPresentation();
+        if (minute == presentationAt_ && !CountdownOrBreakShowing()) StartPresentation();
         if (presentationLeft_ > 0 && --presentationLeft_ == 0) EndPresentation();
+        // A break that waits is asked again when its countdown runs out or a postponed break comes
+        // back; the model knows the wait only at the minute tick, so a call or a program starts
+        // only while no countdown or break shows.
+        if (callsAt_.count(minute) && callLeft_ == 0 && !CountdownOrBreakShowing()) StartCall();
+        if (callLeft_ > 0 && --callLeft_ == 0) EndCall();
+        if (minute == programAt_ && programLeft_ == 0 && !CountdownOrBreakShowing()) StartOtherProgram();
+        if (programLeft_ > 0 && --programLeft_ == 0) EndOtherProgram();
         if (pause_ == 0 && Chance(0.03)) pause_ = Uniform(1, 4);
         if (pause_ == 0 && Chance(0.004)) pause_ = Uniform(8, 40);  // a meeting, a talk
         const bool atDesk = pause_ == 0;
@@ -355,8 +375,8 @@ private:
     }
 
     // The settings window from the tray menu: another plan chosen and mostly put in force with
-    // "立即生效", another break mode, now and then the full-screen hold-back and its limit; then the
-    // window closed.
+    // "立即生效", another break mode, now and then what may hold a break back (full screen, a call,
+    // the list of programs) and the limit; then the window closed.
     void ChangeSettings() {
         ++figures_.settingsChanges;
         Act([&] { frmMain->NSetup.Click(); });
@@ -381,12 +401,33 @@ private:
         if (Chance(0.3)) {
             s.PageControl1.SetActivePageIndex(PageOf(s.cbxDelayBreakForFullScreen));
             if (Chance(0.2)) Act([&] { sys_.Click(s.cbxDelayBreakForFullScreen); });
+            if (Chance(0.2)) Act([&] { sys_.Click(s.cbxDelayBreakForCall); });
+            if (Chance(0.4)) TypeProgramList(s);
             const int clicks = Uniform(1, 10);
             const TUDBtnType way = Chance(0.5) ? btNext : btPrev;
             for (int i = 0; i < clicks; ++i) Act([&] { s.updMaxFullScreenDelay.UserClick(way); });
         }
         Act([&] { sys_.KeyPress(VK_ESCAPE); });
         if (s.IsWindowVisible()) Act([&] { s.Close(); });
+    }
+
+    // The user types another list of programs and presses Enter: the box takes it. Not while
+    // something covers the box (the program's own screen saver, which the user's input in the soak
+    // never reaches).
+    void TypeProgramList(TfrmSetup& s) {
+        static const char* const lists[] = {"", "meeting.exe", "Meeting.exe;Recorder.exe", "RECORDER.EXE;slides.exe"};
+        const TPoint box = sys_.backend.ScreenPoint(s.edtDelayBreakPrograms, s.edtDelayBreakPrograms.Width() / 2,
+                                                    s.edtDelayBreakPrograms.Height() / 2);
+        if (sys_.backend.WindowAt(box) != s.Handle()) return;
+        Act([&] { sys_.Click(s.edtDelayBreakPrograms); });
+        programList_ = lists[Uniform(0, 3)];
+        ++figures_.programListChanges;
+        Trace("names the programs \"" + programList_ + "\"");
+        Act([&] { sys_.Type(programList_); });
+        Act([&] { sys_.KeyPress(VK_RETURN); });
+        if (s.edtDelayBreakPrograms.Text() != programList_ || !s.lblDelayBreakProgramsNote.Caption().empty())
+            Fault("a list of programs the settings did not take",
+                  "\"" + programList_ + "\" shows as \"" + s.edtDelayBreakPrograms.Text() + "\"");
     }
 
     void StartPresentation() {
@@ -404,6 +445,71 @@ private:
     void EndPresentation() {
         Trace("ends the presentation");
         sys_.CloseWindow(presentation_);
+    }
+
+    // A meeting program takes the microphone, and the camera in one call of two; a desktop program
+    // or a packaged app.
+    void StartCall() {
+        ++figures_.calls;
+        callProgram_ = Chance(0.6) ? "C:\\Program Files\\Meet\\meet.exe" : "Contoso.Meeting_8wekyb3d8bbwe";
+        callCamera_ = Chance(0.5);
+        callLeft_ = Uniform(10, 60);
+        Trace("starts a call of " + std::to_string(callLeft_) + " minutes");
+        UseDevices(true);
+    }
+
+    void EndCall() {
+        Trace("ends the call");
+        callLeft_ = 0;
+        UseDevices(false);
+    }
+
+    void UseDevices(bool inUse) {
+        Act([&] {
+            sys_.registry.UseDevice("microphone", callProgram_, inUse);
+            if (callCamera_) sys_.registry.UseDevice("webcam", callProgram_, inUse);
+        });
+    }
+
+    // Another program runs for a while, one the user named in the settings or not.
+    void StartOtherProgram() {
+        static const char* const programs[] = {"Meeting.exe", "recorder.exe", "Slides.exe", "paint.exe"};
+        program_ = programs[Uniform(0, 3)];
+        ++figures_.programRuns;
+        figures_.namedProgramRuns += NamedProgramNow();
+        programLeft_ = Uniform(15, 120);
+        Trace("runs " + program_ + " for " + std::to_string(programLeft_) + " minutes");
+        Act([&] { sys_.processes.running.push_back(program_); });
+    }
+
+    void EndOtherProgram() {
+        Trace("ends " + program_);
+        programLeft_ = 0;
+        Act([&] {
+            auto& running = sys_.processes.running;
+            running.erase(std::remove_if(running.begin(), running.end(),
+                                         [&](const sim::Process& p) { return p.exeFile == program_; }),
+                          running.end());
+        });
+        program_.clear();
+    }
+
+    // A call and a program end before lunch and in the evening.
+    void EndStretches() {
+        if (callLeft_ > 0) EndCall();
+        if (programLeft_ > 0) EndOtherProgram();
+    }
+
+    // The program that runs is one of the list the user typed.
+    bool NamedProgramNow() const {
+        if (program_.empty()) return false;
+        size_t from = 0;
+        while (from <= programList_.size()) {
+            const size_t end = std::min(programList_.find(';', from), programList_.size());
+            if (UpperCase(programList_.substr(from, end - from)) == UpperCase(program_)) return true;
+            from = end + 1;
+        }
+        return false;
     }
 
     // A full-screen program has the keyboard.
@@ -573,15 +679,26 @@ private:
         world.plan = planInForce_;
         world.frequency = s.cbxFrequencyOfPCOperation.ItemIndex();
         world.demonstration = demo_ != Demo::None;
-        world.holdBackOn = s.cbxDelayBreakForFullScreen.Checked();
+        world.holdForFullScreen = s.cbxDelayBreakForFullScreen.Checked();
+        world.holdForCall = s.cbxDelayBreakForCall.Checked();
         world.holdBackLimit = s.updMaxFullScreenDelay.Position();
-        world.holdBackCause = FullScreenNow();
+        world.fullScreen = FullScreenNow();
+        world.call = callLeft_ > 0;
+        world.namedProgram = NamedProgramNow();
         const int heldBefore = model_.HeldBack();
         const uint64_t expected = model_.CountdownIfWorking();
         if (model_.Tick(world)) Trace("the countdown is due");
         else if (model_.CountdownIfWorking() != expected + soak::Minute && model_.CountdownIfWorking() != expected)
             Trace("the countdown now due at " + When(model_.CountdownIfWorking()));
-        figures_.heldBackMinutes += model_.HeldBack() > heldBefore;
+        if (model_.HeldBack() > heldBefore) {
+            ++figures_.heldBackMinutes;
+            switch (model_.HeldBy()) {
+                case soak::Hold::FullScreen: ++figures_.heldBackByFullScreen; break;
+                case soak::Hold::Call: ++figures_.heldBackByCall; break;
+                case soak::Hold::NamedProgram: ++figures_.heldBackByNamedProgram; break;
+                default: break;
+            }
+        }
     }
 
     // ================================================================ the windows as they come and go
@@ -889,8 +1006,15 @@ private:
     int day_ = 0;
     int pause_ = 0;
     uint64_t wakeAt_ = 0;  // when the user is back at the desk
-    int presentationLeft_ = 0;
+    int presentationAt_ = -1, presentationLeft_ = 0;
     WindowHandle presentation_ = 0;
+    std::set<int> callsAt_;  // the minutes of the day at which a call starts
+    int callLeft_ = 0;       // minutes of the call on now
+    std::string callProgram_;
+    bool callCamera_ = false;
+    int programAt_ = -1, programLeft_ = 0;  // a program runs for a while
+    std::string program_;
+    std::string programList_;  // the programs the user named in the settings, as typed
     std::string settingsAtLogOff_;
     bool ending_ = false;  // the program is ending: its windows go with it
 

@@ -4,8 +4,9 @@
 // soak (SoakLife.h) holds the program to it:
 // - CycleModel runs the scheduler's minute tick: worked minutes, idle minutes credited back or
 //   restarting the cycle by the plan in force at that moment, a due break held back one minute at
-//   a time while the user is away, a demonstration shows or something holds it back (up to the
-//   user's limit), and tells at which tick the countdown must open;
+//   a time while the user is away, a demonstration shows or something holds it back (a full-screen
+//   program, a call, a program the user named, up to the user's limit), and tells at which tick the
+//   countdown must open;
 // - BreakClock follows a break window's seconds, as far as they can be known from outside (the
 //   fade-in's length is not), through postponements, returns and suspensions;
 // - DayCounts are a day's totals as the day file must give them.
@@ -38,10 +39,17 @@ struct TickWorld {
     int plan = 2;            // the plan in force (the model's own, by the user's choices)
     int frequency = 1;       // "我操作电脑的情形"
     bool demonstration = false;  // a demonstration shows
-    bool holdBackOn = true;      // the user lets something hold a due break back ...
-    int holdBackLimit = 30;      // ... for at most this many minutes
-    bool holdBackCause = false;  // and something does now (a full-screen program)
+    // The user's settings: a full-screen program and a call may hold a due break back, and any wait
+    // lasts at most this many minutes.
+    bool holdForFullScreen = true, holdForCall = true;
+    int holdBackLimit = 30;
+    // What runs now: a full-screen program has the keyboard, a program uses the microphone or the
+    // camera, a program of the user's list runs.
+    bool fullScreen = false, call = false, namedProgram = false;
 };
+
+// What holds a due break back.
+enum class Hold { None, FullScreen, Call, NamedProgram };
 
 class CycleModel {
 public:
@@ -54,6 +62,8 @@ public:
     bool TickAfterInput() const { return tickAfterInput_; }
     uint64_t CountdownDueAt() const { return dueAt_; }
     int HeldBack() const { return heldBack_; }
+    // What held the break back at the last tick, if anything did.
+    Hold HeldBy() const { return heldBy_; }
 
     // When the countdown opens if the user works on and nothing holds it back; 0 when no cycle runs.
     uint64_t CountdownIfWorking() const {
@@ -108,6 +118,7 @@ public:
         const uint64_t now = nextTick_;
         nextTick_ = now + Minute;
         tickAfterInput_ = false;
+        heldBy_ = Hold::None;
         worked_ = static_cast<uint8_t>(worked_ + 1);
         const Plan& plan = Plans[world.plan];
         if (lastInput_ == lastInputSeen_) {
@@ -136,8 +147,12 @@ private:
     // The due break comes now, or waits a minute: while a demonstration shows, or while something
     // holds it back within the user's limit.
     bool BreakComes(const TickWorld& world, uint64_t now) {
-        if (world.demonstration || (world.holdBackOn && heldBack_ < world.holdBackLimit && world.holdBackCause)) {
-            if (!world.demonstration) ++heldBack_;
+        const Hold hold = heldBack_ < world.holdBackLimit ? Holding(world) : Hold::None;
+        if (world.demonstration || hold != Hold::None) {
+            if (!world.demonstration) {
+                ++heldBack_;
+                heldBy_ = lastHold_ = hold;
+            }
             StartCycle(1, now);
             return false;
         }
@@ -146,6 +161,24 @@ private:
         timerRuns_ = false;
         heldBack_ = 0;
         return true;
+    }
+
+    // A full-screen program or a call while the user lets it, a program of the user's list while it
+    // runs. Which one, when several do, matters only to the figures: the one that held the break
+    // back before goes on holding it while it lasts.
+    Hold Holding(const TickWorld& world) const {
+        const auto holds = [&](Hold hold) {
+            switch (hold) {
+                case Hold::FullScreen: return world.holdForFullScreen && world.fullScreen;
+                case Hold::Call: return world.holdForCall && world.call;
+                case Hold::NamedProgram: return world.namedProgram;
+                default: return false;
+            }
+        };
+        if (holds(lastHold_)) return lastHold_;
+        for (Hold hold : {Hold::Call, Hold::NamedProgram, Hold::FullScreen})
+            if (holds(hold)) return hold;
+        return Hold::None;
     }
 
     int Credit(const TickWorld& world) const {
@@ -204,6 +237,7 @@ private:
     uint64_t lastInput_ = 0, lastInputSeen_ = 0;
     uint64_t dueAt_ = 0;
     int heldBack_ = 0;
+    Hold heldBy_ = Hold::None, lastHold_ = Hold::None;
 };
 
 // A break window's remaining seconds as they can be known from outside: its countdown starts when
