@@ -171,12 +171,11 @@ private:
         if (!app_) StartProgram();
         if (minute == presentationAt_ && !CountdownOrBreakShowing()) StartPresentation();
         if (presentationLeft_ > 0 && --presentationLeft_ == 0) EndPresentation();
-        // A break that waits is asked again when its countdown runs out or a postponed break comes
-        // back; the model knows the wait only at the minute tick, so a call or a program starts
-        // only while no countdown or break shows.
-        if (callsAt_.count(minute) && callLeft_ == 0 && !CountdownOrBreakShowing()) StartCall();
+        // A break whose countdown runs out while something holds it back waits again, which the
+        // model does not follow: a call or a program starts while no countdown shows.
+        if (callsAt_.count(minute) && callLeft_ == 0 && !countdown_.window) StartCall();
         if (callLeft_ > 0 && --callLeft_ == 0) EndCall();
-        if (minute == programAt_ && programLeft_ == 0 && !CountdownOrBreakShowing()) StartOtherProgram();
+        if (minute == programAt_ && programLeft_ == 0 && !countdown_.window) StartOtherProgram();
         if (programLeft_ > 0 && --programLeft_ == 0) EndOtherProgram();
         if (pause_ == 0 && Chance(0.03)) pause_ = Uniform(1, 4);
         if (pause_ == 0 && Chance(0.004)) pause_ = Uniform(8, 40);  // a meeting, a talk
@@ -256,11 +255,12 @@ private:
 
     bool CountdownOrBreakShowing() const { return countdown_.window || break_.window || demo_ != Demo::None; }
 
-    // The countdown shows: now and then the user asks for more minutes, takes the break at once,
-    // puts the window away or tries "立即休息".
+    // The countdown shows, and nothing covers it: now and then the user asks for more minutes,
+    // takes the break at once, puts the window away or tries "立即休息".
     void AnswerCountdown() {
         if (!countdown_.window || !frmBreakHint || frmBreakHint->Handle() != countdown_.window) return;
         TfrmBreakHint& hint = *frmBreakHint;
+        if (!Uncovered(hint.btnApplyMins)) return;
         if (hint.UpDown1.Enabled() && Chance(0.3)) {
             const int clicks = Uniform(1, 3);
             for (int i = 0; i < clicks; ++i) Act([&] { hint.UpDown1.UserClick(btNext); });
@@ -341,7 +341,7 @@ private:
             ++figures_.interfereExits;
             Trace("takes the interfere mode's way out");
             const int seconds = frmSetup->scbInterfereIntensity.Position();
-            awayAsked_ = {Now(), static_cast<uint64_t>(seconds) * soak::Second, seconds};
+            awayAsked_ = {Now(), static_cast<uint64_t>(seconds) * soak::Second, seconds, false};
             Act([&] { sys_.Click(w.imgUrgentExitIcon); });
             return;
         }
@@ -365,7 +365,7 @@ private:
             Act([&] { sys_.Type(std::to_string(right ? sum : sum + 1)); });
         }
         if (right && item == 6) closeAskedAt_ = Now();
-        if (right && item < 6) awayAsked_ = {Now(), static_cast<uint64_t>(item) * soak::Minute, item * 10};
+        if (right && item < 6) awayAsked_ = {Now(), static_cast<uint64_t>(item) * soak::Minute, item * 10, true};
         Act([&] { sys_.Click(w.imgUrgentExitIcon); });
         if (right && item < 6 && break_.window && !w.IsWindowVisible()) {
             ++figures_.postponements;
@@ -411,14 +411,10 @@ private:
         if (s.IsWindowVisible()) Act([&] { s.Close(); });
     }
 
-    // The user types another list of programs and presses Enter: the box takes it. Not while
-    // something covers the box (the program's own screen saver, which the user's input in the soak
-    // never reaches).
+    // The user types another list of programs and presses Enter: the box takes it.
     void TypeProgramList(TfrmSetup& s) {
         static const char* const lists[] = {"", "meeting.exe", "Meeting.exe;Recorder.exe", "RECORDER.EXE;slides.exe"};
-        const TPoint box = sys_.backend.ScreenPoint(s.edtDelayBreakPrograms, s.edtDelayBreakPrograms.Width() / 2,
-                                                    s.edtDelayBreakPrograms.Height() / 2);
-        if (sys_.backend.WindowAt(box) != s.Handle()) return;
+        if (!Uncovered(s.edtDelayBreakPrograms)) return;
         Act([&] { sys_.Click(s.edtDelayBreakPrograms); });
         programList_ = lists[Uniform(0, 3)];
         ++figures_.programListChanges;
@@ -548,6 +544,7 @@ private:
         events_.clear();
         countdown_ = {};
         break_ = {};
+        postponedUntil_ = UINT64_MAX;
         demo_ = Demo::None;
         demoCountdown_ = demoBreak_ = 0;
         shown_.clear();
@@ -592,6 +589,7 @@ private:
         if (sys_.os.GetTickCount() < before) figures_.tickCountWrapped = true;
         model_.Woke(Now());
         if (break_.window) break_.clock.Slept(from, Now(), break_.fadeIn);
+        if (postponedUntil_ != UINT64_MAX) postponedUntil_ = std::max(postponedUntil_, Now());
         if (countdown_.window) countdown_.breakAt = UINT64_MAX;  // the program starts again
         sys_.PowerBroadcast(PBT_APMRESUMESUSPEND);
         Act([&] { sys_.os.UserInput(); });  // the key that woke it
@@ -661,7 +659,10 @@ private:
             const bool tick = app_ && model_.TimerRuns() &&
                               (model_.NextTick() < to ||
                                (model_.NextTick() == to && !(beforeInput && model_.TickAfterInput())));
-            if (tick && (events_.empty() || model_.NextTick() <= events_.front().at)) {
+            const uint64_t nextEvent = events_.empty() ? UINT64_MAX : events_.front().at;
+            if (postponedUntil_ <= to && postponedUntil_ < nextEvent && !(tick && model_.NextTick() < postponedUntil_)) {
+                PostponedBreakDue();
+            } else if (tick && model_.NextTick() <= nextEvent) {
                 ModelTick();
             } else if (!events_.empty()) {
                 const Event e = events_.front();
@@ -673,7 +674,19 @@ private:
         }
     }
 
-    void ModelTick() {
+    // A postponed break falls due again and has not come back at once: the model says whether it
+    // waits; if it must not, the break window's return is checked when it shows.
+    void PostponedBreakDue() {
+        const uint64_t due = postponedUntil_;
+        postponedUntil_ = UINT64_MAX;
+        if (!break_.window || !break_.clock.Away() || !model_.ReturnWaits(World(due))) return;
+        Trace("the postponed break waits");
+        break_.clock.ReturnWaits();
+        CountHeldBack(model_.HeldBy());
+    }
+
+    // The world as the program finds it when it looks at the moment `at`.
+    soak::TickWorld World(uint64_t at) {
         soak::TickWorld world;
         const TfrmSetup& s = *frmSetup;
         world.plan = planInForce_;
@@ -682,22 +695,35 @@ private:
         world.holdForFullScreen = s.cbxDelayBreakForFullScreen.Checked();
         world.holdForCall = s.cbxDelayBreakForCall.Checked();
         world.holdBackLimit = s.updMaxFullScreenDelay.Position();
-        world.fullScreen = FullScreenNow();
+        // The program's screen saver, started by the tick after it looked, takes the foreground.
+        world.fullScreen = saverShownAt_ == at ? fullScreenUnderSaver_ : FullScreenNow();
         world.call = callLeft_ > 0;
         world.namedProgram = NamedProgramNow();
+        return world;
+    }
+
+    void CountHeldBack(soak::Hold cause) {
+        ++figures_.heldBackMinutes;
+        switch (cause) {
+            case soak::Hold::FullScreen: ++figures_.heldBackByFullScreen; break;
+            case soak::Hold::Call: ++figures_.heldBackByCall; break;
+            case soak::Hold::NamedProgram: ++figures_.heldBackByNamedProgram; break;
+            default: break;
+        }
+    }
+
+    void ModelTick() {
+        const uint64_t now = model_.NextTick();
+        const soak::TickWorld world = World(now);
         const int heldBefore = model_.HeldBack();
         const uint64_t expected = model_.CountdownIfWorking();
         if (model_.Tick(world)) Trace("the countdown is due");
         else if (model_.CountdownIfWorking() != expected + soak::Minute && model_.CountdownIfWorking() != expected)
             Trace("the countdown now due at " + When(model_.CountdownIfWorking()));
-        if (model_.HeldBack() > heldBefore) {
-            ++figures_.heldBackMinutes;
-            switch (model_.HeldBy()) {
-                case soak::Hold::FullScreen: ++figures_.heldBackByFullScreen; break;
-                case soak::Hold::Call: ++figures_.heldBackByCall; break;
-                case soak::Hold::NamedProgram: ++figures_.heldBackByNamedProgram; break;
-                default: break;
-            }
+        if (model_.HeldBack() > heldBefore) CountHeldBack(model_.HeldBy());
+        if (model_.ReturnDue() && break_.window && break_.clock.Away()) {
+            Trace("the postponed break comes back");
+            break_.clock.ReturnsAt(now);
         }
     }
 
@@ -705,6 +731,10 @@ private:
 
     void WindowEvent(WindowHandle window, const TForm* form, bool visible) {
         if (ending_) return;
+        if (form && visible && form->Name() == "frmScrQVRT") {
+            saverShownAt_ = Now();
+            fullScreenUnderSaver_ = FullScreenNow();
+        }
         if (form) kinds_[window] = form->Name() == "frmBreakHint" ? WindowKind::Countdown
                                    : form->Name() == "TWForm"     ? WindowKind::Break
                                                                   : WindowKind::Other;
@@ -774,6 +804,7 @@ private:
         if (break_.window == e.window && break_.clock.Away()) {
             if (e.at + soak::Second < break_.clock.EarliestBack() || e.at > break_.clock.BackAt() + 2 * soak::Second)
                 Fault("a break window back at the wrong time", Late(e.at, break_.clock.BackAt()));
+            postponedUntil_ = UINT64_MAX;
             break_.clock.ComeBack(e.at);
             CheckShades();
             return;
@@ -827,6 +858,7 @@ private:
             if (e.at == closeAskedAt_) return;  // "不再提醒": it hides, then goes
             if (awayAsked_.at != e.at) Fault("a break window that went away by itself", "");
             break_.clock.GoAway(e.at, awayAsked_.ms, awayAsked_.seconds);
+            if (awayAsked_.postponed) postponedUntil_ = break_.clock.BackAt();
             return;
         }
         if (e.at != closeAskedAt_ && e.at + 2 * soak::Second < break_.clock.EarliestEnd())
@@ -834,6 +866,7 @@ private:
         BookBreakTime(break_.openedAt, e.at);
         ++breaksClosedToday_;
         break_ = {};
+        postponedUntil_ = UINT64_MAX;
         planInForce_ = selectedPlan_;
         model_.BreakClosed(e.at, soak::Plans[planInForce_]);
     }
@@ -933,6 +966,13 @@ private:
 
     int BreakMode() const { return frmSetup->rbxSelectBreakMode.ItemIndex(); }
 
+    // No other window covers the middle of a control the user means to click: the program's own
+    // screen saver may, as the soak's input (not given to any window) never ends it.
+    bool Uncovered(const TControl& control) const {
+        const TPoint middle = sys_.backend.ScreenPoint(control, control.Width() / 2, control.Height() / 2);
+        return sys_.backend.WindowAt(middle) == control.Form()->Handle();
+    }
+
     // The longest the fade-in can take with the settings: its steps, each at most the speed's
     // interval and the wave's strength.
     uint64_t FadeInAtMost() const {
@@ -1015,6 +1055,8 @@ private:
     int programAt_ = -1, programLeft_ = 0;  // a program runs for a while
     std::string program_;
     std::string programList_;  // the programs the user named in the settings, as typed
+    uint64_t saverShownAt_ = UINT64_MAX;  // the program's screen saver showed then, over a full-screen
+    bool fullScreenUnderSaver_ = false;   // program or not
     std::string settingsAtLogOff_;
     bool ending_ = false;  // the program is ending: its windows go with it
 
@@ -1034,7 +1076,9 @@ private:
     struct {
         uint64_t at = UINT64_MAX, ms = 0;
         int seconds = 0;
+        bool postponed = false;  // a postponement, not the interfere mode's way out
     } awayAsked_;
+    uint64_t postponedUntil_ = UINT64_MAX;  // a postponed break falls due again then
     bool lateCountdownSeen_ = false;
     int breaksClosedToday_ = 0, breaksAskedToday_ = 0;
     std::map<std::string, int> faultCounts_;

@@ -6,7 +6,8 @@
 //   restarting the cycle by the plan in force at that moment, a due break held back one minute at
 //   a time while the user is away, a demonstration shows or something holds it back (a full-screen
 //   program, a call, a program the user named, up to the user's limit), and tells at which tick the
-//   countdown must open;
+//   countdown must open; a postponed break falls due again in the same way, its wait and the due
+//   break's bounded together by the limit until the break ends;
 // - BreakClock follows a break window's seconds, as far as they can be known from outside (the
 //   fade-in's length is not), through postponements, returns and suspensions;
 // - DayCounts are a day's totals as the day file must give them.
@@ -78,6 +79,7 @@ public:
     void ProgramStarted(uint64_t now, const Plan& plan) {
         stage_ = Stage::Working;
         heldBack_ = 0;
+        returnWaits_ = false;
         StartCycle(plan.interval - 1, now);
         RestartMinuteTimer(now, true);
     }
@@ -88,19 +90,19 @@ public:
     void CountdownOpened() {
         stage_ = Stage::Countdown;
         timerRuns_ = false;
-        heldBack_ = 0;
     }
     // A real break window opened: the tick runs on with no cycle.
     void BreakOpened(uint64_t now) {
         stage_ = Stage::Break;
         timerRuns_ = false;
-        heldBack_ = 0;
         StartCycle(0, now);
         RestartMinuteTimer(now, true);
     }
     // The break window closed: a new cycle of the plan now in force; the tick keeps its period.
     void BreakClosed(uint64_t now, const Plan& plan) {
         stage_ = Stage::Working;
+        heldBack_ = 0;
+        returnWaits_ = false;
         StartCycle(plan.interval - 1, now);
         RestartMinuteTimer(now, !timerRuns_);
     }
@@ -113,6 +115,20 @@ public:
         }
     }
 
+    // A postponed break falls due again: it waits, as a due break does, while something holds it
+    // back within the limit, which bounds the whole wait of the break. True when it waits.
+    bool ReturnWaits(const TickWorld& world) {
+        const Hold hold = heldBack_ < world.holdBackLimit ? Holding(world) : Hold::None;
+        returnWaits_ = hold != Hold::None;
+        if (returnWaits_) {
+            ++heldBack_;
+            heldBy_ = lastHold_ = hold;
+        }
+        return returnWaits_;
+    }
+    // The last tick found the wait of a postponed break over: it comes back now.
+    bool ReturnDue() const { return returnDue_; }
+
     // One minute tick, at NextTick(). True when the countdown is due now.
     bool Tick(const TickWorld& world) {
         const uint64_t now = nextTick_;
@@ -120,6 +136,7 @@ public:
         tickAfterInput_ = false;
         heldBy_ = Hold::None;
         worked_ = static_cast<uint8_t>(worked_ + 1);
+        returnDue_ = stage_ == Stage::Break && returnWaits_ && !ReturnWaits(world);
         const Plan& plan = Plans[world.plan];
         if (lastInput_ == lastInputSeen_) {
             idle_ = static_cast<uint16_t>(idle_ + 1);
@@ -159,7 +176,6 @@ private:
         stage_ = Stage::CountdownDue;
         dueAt_ = now;
         timerRuns_ = false;
-        heldBack_ = 0;
         return true;
     }
 
@@ -238,6 +254,7 @@ private:
     uint64_t dueAt_ = 0;
     int heldBack_ = 0;
     Hold heldBy_ = Hold::None, lastHold_ = Hold::None;
+    bool returnWaits_ = false, returnDue_ = false;  // a postponed break waits to come back
 };
 
 // A break window's remaining seconds as they can be known from outside: its countdown starts when
@@ -271,6 +288,9 @@ public:
         backAt_ = earliestBack_ = now + ms;
         add_ = add;
     }
+    // Its return waits, until ReturnsAt.
+    void ReturnWaits() { backAt_ = earliestBack_ = UINT64_MAX / 2; }
+    void ReturnsAt(uint64_t at) { backAt_ = earliestBack_ = at; }
     void ComeBack(uint64_t now) {
         lo_ = std::min(full_, lo_ + add_);
         hi_ = std::min(full_, hi_ + add_);
