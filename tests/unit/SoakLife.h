@@ -449,7 +449,7 @@ private:
         ++figures_.calls;
         callProgram_ = Chance(0.6) ? "C:\\Program Files\\Meet\\meet.exe" : "Contoso.Meeting_8wekyb3d8bbwe";
         callCamera_ = Chance(0.5);
-        callLeft_ = Uniform(10, 60);
+        callLeft_ = Uniform(10, 90);
         Trace("starts a call of " + std::to_string(callLeft_) + " minutes");
         UseDevices(true);
     }
@@ -660,7 +660,10 @@ private:
                               (model_.NextTick() < to ||
                                (model_.NextTick() == to && !(beforeInput && model_.TickAfterInput())));
             const uint64_t nextEvent = events_.empty() ? UINT64_MAX : events_.front().at;
-            if (postponedUntil_ <= to && postponedUntil_ < nextEvent && !(tick && model_.NextTick() < postponedUntil_)) {
+            // A tick at the same moment comes first (on waking, every timer comes at once), also
+            // one that waits for the input.
+            const bool tickFirst = app_ && model_.TimerRuns() && model_.NextTick() <= postponedUntil_;
+            if (postponedUntil_ <= to && postponedUntil_ < nextEvent && !tickFirst) {
                 PostponedBreakDue();
             } else if (tick && model_.NextTick() <= nextEvent) {
                 ModelTick();
