@@ -28,9 +28,13 @@ int main(int argc, char** argv) {
     std::printf("demonstrations: %d (%d as a break fell due); 立即休息 during a countdown: %d, during a break: %d; "
                 "input during a break: %d\n",
                 f.demonstrations, f.demonstrationsAtDue, f.breakNowInCountdown, f.breakNowInBreak, f.inputInBreak);
-    std::printf("suspensions: %d, log-offs: %d, program starts: %d, settings changed: %d, presentations: %d "
-                "(breaks held back %d minutes)\n",
-                f.suspensions, f.logOffs, f.starts, f.settingsChanges, f.presentations, f.heldBackMinutes);
+    std::printf("suspensions: %d, log-offs: %d, program starts: %d, settings changed: %d (program list typed %d "
+                "times)\n",
+                f.suspensions, f.logOffs, f.starts, f.settingsChanges, f.programListChanges);
+    std::printf("presentations: %d, calls: %d, programs run for a while: %d (%d of them named in the settings); breaks held back %d minutes (%d by a "
+                "full-screen program, %d by a call, %d by a named program)\n",
+                f.presentations, f.calls, f.programRuns, f.namedProgramRuns, f.heldBackMinutes, f.heldBackByFullScreen,
+                f.heldBackByCall, f.heldBackByNamedProgram);
     std::printf("largest history: %zu events; most forms: %zu, most timers: %zu\n", f.largestHistory, f.mostForms,
                 f.mostTimers);
     std::printf("history at the end of each day (events):");

@@ -1,9 +1,11 @@
 // Weeks of a user's life with the program, in virtual time on the headless system, from a seed:
 // working hours with input, short pauses, meetings, lunch and evenings away, weekends, suspensions
-// and resumes, log-offs and new starts, presentations in another program, one or two monitors,
-// demonstrations (now and then just as a break falls due), "立即休息" (also during a countdown and
-// a break), settings and plans changed in the settings window, extensions asked for, breaks
-// postponed in free and remind mode, the interfere mode's way out, input during breaks.
+// and resumes, log-offs and new starts, presentations in another program, calls (a program using
+// the microphone or the camera), other programs running for a while (some named in the settings),
+// one or two monitors, demonstrations (now and then just as a break falls due), "立即休息" (also
+// during a countdown and a break), settings and plans changed in the settings window, extensions
+// asked for, breaks postponed in free and remind mode, the interfere mode's way out, input during
+// breaks.
 //
 // The program is judged by a model of the design (SoakModel.h) that is fed only with what the user
 // and the system do and with the windows the program shows: the countdown must open at the tick the
@@ -45,6 +47,9 @@ struct SoakFigures {
     int postponements = 0, remindExits = 0, interfereExits = 0, wrongAnswers = 0, forceTries = 0;
     int breakNowInCountdown = 0, breakNowInBreak = 0, inputInBreak = 0;
     int suspensions = 0, logOffs = 0, starts = 0, settingsChanges = 0, presentations = 0, heldBackMinutes = 0;
+    int calls = 0, programRuns = 0, namedProgramRuns = 0, programListChanges = 0;  // named: on the user's list
+    // The minutes a due break was held back by a full-screen program, a call, a named program.
+    int heldBackByFullScreen = 0, heldBackByCall = 0, heldBackByNamedProgram = 0;
     int twoMonitorDays = 0;
     bool tickCountWrapped = false;
     size_t largestHistory = 0;  // most events the history held at once
@@ -122,11 +127,19 @@ private:
         ChooseMonitors();
         if (!app_) StartProgram();
         if (Chance(0.2)) ChangeSettings();
-        const int presentationAt = Chance(0.25) ? Uniform(0, 400) : -1;
+        presentationAt_ = Chance(0.25) ? Uniform(0, 400) : -1;
+        // A call on two days in five, a second one now and then; a program of some kind for a while
+        // on one day in three (whether the user named it or not).
+        callsAt_.clear();
+        if (Chance(0.4)) callsAt_.insert(Uniform(0, 420));
+        if (Chance(0.15)) callsAt_.insert(Uniform(0, 420));
+        programAt_ = Chance(0.3) ? Uniform(0, 400) : -1;
         breaksClosedToday_ = breaksAskedToday_ = 0;
-        for (int minute = 0; minute < 180; ++minute) WorkingMinute(minute == presentationAt);
+        for (int minute = 0; minute < 180; ++minute) WorkingMinute(minute);
+        EndStretches();
         Away(60);  // lunch
-        for (int minute = 180; minute < 450; ++minute) WorkingMinute(minute == presentationAt);
+        for (int minute = 180; minute < 450; ++minute) WorkingMinute(minute);
+        EndStretches();
         if (breaksAskedToday_ > 0 && breaksClosedToday_ == 0)
             Fault("a working day without its breaks",
                   std::to_string(breaksAskedToday_) + " breaks came due or were asked for, none ended");
@@ -154,10 +167,16 @@ private:
     }
 
     // One minute at the desk: input a few times, and now and then something more.
-    void WorkingMinute(bool presentationStarts) {
+    void WorkingMinute(int minute) {
         if (!app_) StartProgram();
-        if (presentationStarts && !CountdownOrBreakShowing()) StartPresentation();
+        if (minute == presentationAt_ && !CountdownOrBreakShowing()) StartPresentation();
         if (presentationLeft_ > 0 && --presentationLeft_ == 0) EndPresentation();
+        // A break whose countdown runs out while something holds it back waits again, which the
+        // model does not follow: a call or a program starts while no countdown shows.
+        if (callsAt_.count(minute) && callLeft_ == 0 && !countdown_.window) StartCall();
+        if (callLeft_ > 0 && --callLeft_ == 0) EndCall();
+        if (minute == programAt_ && programLeft_ == 0 && !countdown_.window) StartOtherProgram();
+        if (programLeft_ > 0 && --programLeft_ == 0) EndOtherProgram();
         if (pause_ == 0 && Chance(0.03)) pause_ = Uniform(1, 4);
         if (pause_ == 0 && Chance(0.004)) pause_ = Uniform(8, 40);  // a meeting, a talk
         const bool atDesk = pause_ == 0;
@@ -236,11 +255,12 @@ private:
 
     bool CountdownOrBreakShowing() const { return countdown_.window || break_.window || demo_ != Demo::None; }
 
-    // The countdown shows: now and then the user asks for more minutes, takes the break at once,
-    // puts the window away or tries "立即休息".
+    // The countdown shows, and nothing covers it: now and then the user asks for more minutes,
+    // takes the break at once, puts the window away or tries "立即休息".
     void AnswerCountdown() {
         if (!countdown_.window || !frmBreakHint || frmBreakHint->Handle() != countdown_.window) return;
         TfrmBreakHint& hint = *frmBreakHint;
+        if (!Uncovered(hint.btnApplyMins)) return;
         if (hint.UpDown1.Enabled() && Chance(0.3)) {
             const int clicks = Uniform(1, 3);
             for (int i = 0; i < clicks; ++i) Act([&] { hint.UpDown1.UserClick(btNext); });
@@ -321,7 +341,7 @@ private:
             ++figures_.interfereExits;
             Trace("takes the interfere mode's way out");
             const int seconds = frmSetup->scbInterfereIntensity.Position();
-            awayAsked_ = {Now(), static_cast<uint64_t>(seconds) * soak::Second, seconds};
+            awayAsked_ = {Now(), static_cast<uint64_t>(seconds) * soak::Second, seconds, false};
             Act([&] { sys_.Click(w.imgUrgentExitIcon); });
             return;
         }
@@ -345,7 +365,7 @@ private:
             Act([&] { sys_.Type(std::to_string(right ? sum : sum + 1)); });
         }
         if (right && item == 6) closeAskedAt_ = Now();
-        if (right && item < 6) awayAsked_ = {Now(), static_cast<uint64_t>(item) * soak::Minute, item * 10};
+        if (right && item < 6) awayAsked_ = {Now(), static_cast<uint64_t>(item) * soak::Minute, item * 10, true};
         Act([&] { sys_.Click(w.imgUrgentExitIcon); });
         if (right && item < 6 && break_.window && !w.IsWindowVisible()) {
             ++figures_.postponements;
@@ -355,8 +375,8 @@ private:
     }
 
     // The settings window from the tray menu: another plan chosen and mostly put in force with
-    // "立即生效", another break mode, now and then the full-screen hold-back and its limit; then the
-    // window closed.
+    // "立即生效", another break mode, now and then what may hold a break back (full screen, a call,
+    // the list of programs) and the limit; then the window closed.
     void ChangeSettings() {
         ++figures_.settingsChanges;
         Act([&] { frmMain->NSetup.Click(); });
@@ -381,12 +401,29 @@ private:
         if (Chance(0.3)) {
             s.PageControl1.SetActivePageIndex(PageOf(s.cbxDelayBreakForFullScreen));
             if (Chance(0.2)) Act([&] { sys_.Click(s.cbxDelayBreakForFullScreen); });
+            if (Chance(0.2)) Act([&] { sys_.Click(s.cbxDelayBreakForCall); });
+            if (Chance(0.4)) TypeProgramList(s);
             const int clicks = Uniform(1, 10);
             const TUDBtnType way = Chance(0.5) ? btNext : btPrev;
             for (int i = 0; i < clicks; ++i) Act([&] { s.updMaxFullScreenDelay.UserClick(way); });
         }
         Act([&] { sys_.KeyPress(VK_ESCAPE); });
         if (s.IsWindowVisible()) Act([&] { s.Close(); });
+    }
+
+    // The user types another list of programs and presses Enter: the box takes it.
+    void TypeProgramList(TfrmSetup& s) {
+        static const char* const lists[] = {"", "meeting.exe", "Meeting.exe;Recorder.exe", "RECORDER.EXE;slides.exe"};
+        if (!Uncovered(s.edtDelayBreakPrograms)) return;
+        Act([&] { sys_.Click(s.edtDelayBreakPrograms); });
+        programList_ = lists[Uniform(0, 3)];
+        ++figures_.programListChanges;
+        Trace("names the programs \"" + programList_ + "\"");
+        Act([&] { sys_.Type(programList_); });
+        Act([&] { sys_.KeyPress(VK_RETURN); });
+        if (s.edtDelayBreakPrograms.Text() != programList_ || !s.lblDelayBreakProgramsNote.Caption().empty())
+            Fault("a list of programs the settings did not take",
+                  "\"" + programList_ + "\" shows as \"" + s.edtDelayBreakPrograms.Text() + "\"");
     }
 
     void StartPresentation() {
@@ -404,6 +441,71 @@ private:
     void EndPresentation() {
         Trace("ends the presentation");
         sys_.CloseWindow(presentation_);
+    }
+
+    // A meeting program takes the microphone, and the camera in one call of two; a desktop program
+    // or a packaged app.
+    void StartCall() {
+        ++figures_.calls;
+        callProgram_ = Chance(0.6) ? "C:\\Program Files\\Meet\\meet.exe" : "Contoso.Meeting_8wekyb3d8bbwe";
+        callCamera_ = Chance(0.5);
+        callLeft_ = Uniform(10, 90);
+        Trace("starts a call of " + std::to_string(callLeft_) + " minutes");
+        UseDevices(true);
+    }
+
+    void EndCall() {
+        Trace("ends the call");
+        callLeft_ = 0;
+        UseDevices(false);
+    }
+
+    void UseDevices(bool inUse) {
+        Act([&] {
+            sys_.registry.UseDevice("microphone", callProgram_, inUse);
+            if (callCamera_) sys_.registry.UseDevice("webcam", callProgram_, inUse);
+        });
+    }
+
+    // Another program runs for a while, one the user named in the settings or not.
+    void StartOtherProgram() {
+        static const char* const programs[] = {"Meeting.exe", "recorder.exe", "Slides.exe", "paint.exe"};
+        program_ = programs[Uniform(0, 3)];
+        ++figures_.programRuns;
+        figures_.namedProgramRuns += NamedProgramNow();
+        programLeft_ = Uniform(15, 120);
+        Trace("runs " + program_ + " for " + std::to_string(programLeft_) + " minutes");
+        Act([&] { sys_.processes.running.push_back(program_); });
+    }
+
+    void EndOtherProgram() {
+        Trace("ends " + program_);
+        programLeft_ = 0;
+        Act([&] {
+            auto& running = sys_.processes.running;
+            running.erase(std::remove_if(running.begin(), running.end(),
+                                         [&](const sim::Process& p) { return p.exeFile == program_; }),
+                          running.end());
+        });
+        program_.clear();
+    }
+
+    // A call and a program end before lunch and in the evening.
+    void EndStretches() {
+        if (callLeft_ > 0) EndCall();
+        if (programLeft_ > 0) EndOtherProgram();
+    }
+
+    // The program that runs is one of the list the user typed.
+    bool NamedProgramNow() const {
+        if (program_.empty()) return false;
+        size_t from = 0;
+        while (from <= programList_.size()) {
+            const size_t end = std::min(programList_.find(';', from), programList_.size());
+            if (UpperCase(programList_.substr(from, end - from)) == UpperCase(program_)) return true;
+            from = end + 1;
+        }
+        return false;
     }
 
     // A full-screen program has the keyboard.
@@ -442,6 +544,7 @@ private:
         events_.clear();
         countdown_ = {};
         break_ = {};
+        postponedUntil_ = UINT64_MAX;
         demo_ = Demo::None;
         demoCountdown_ = demoBreak_ = 0;
         shown_.clear();
@@ -486,6 +589,7 @@ private:
         if (sys_.os.GetTickCount() < before) figures_.tickCountWrapped = true;
         model_.Woke(Now());
         if (break_.window) break_.clock.Slept(from, Now(), break_.fadeIn);
+        if (postponedUntil_ != UINT64_MAX) postponedUntil_ = std::max(postponedUntil_, Now());
         if (countdown_.window) countdown_.breakAt = UINT64_MAX;  // the program starts again
         sys_.PowerBroadcast(PBT_APMRESUMESUSPEND);
         Act([&] { sys_.os.UserInput(); });  // the key that woke it
@@ -555,7 +659,13 @@ private:
             const bool tick = app_ && model_.TimerRuns() &&
                               (model_.NextTick() < to ||
                                (model_.NextTick() == to && !(beforeInput && model_.TickAfterInput())));
-            if (tick && (events_.empty() || model_.NextTick() <= events_.front().at)) {
+            const uint64_t nextEvent = events_.empty() ? UINT64_MAX : events_.front().at;
+            // A tick at the same moment comes first (on waking, every timer comes at once), also
+            // one that waits for the input.
+            const bool tickFirst = app_ && model_.TimerRuns() && model_.NextTick() <= postponedUntil_;
+            if (postponedUntil_ <= to && postponedUntil_ < nextEvent && !tickFirst) {
+                PostponedBreakDue();
+            } else if (tick && model_.NextTick() <= nextEvent) {
                 ModelTick();
             } else if (!events_.empty()) {
                 const Event e = events_.front();
@@ -567,27 +677,67 @@ private:
         }
     }
 
-    void ModelTick() {
+    // A postponed break falls due again and has not come back at once: the model says whether it
+    // waits; if it must not, the break window's return is checked when it shows.
+    void PostponedBreakDue() {
+        const uint64_t due = postponedUntil_;
+        postponedUntil_ = UINT64_MAX;
+        if (!break_.window || !break_.clock.Away() || !model_.ReturnWaits(World(due))) return;
+        Trace("the postponed break waits");
+        break_.clock.ReturnWaits();
+        CountHeldBack(model_.HeldBy());
+    }
+
+    // The world as the program finds it when it looks at the moment `at`.
+    soak::TickWorld World(uint64_t at) {
         soak::TickWorld world;
         const TfrmSetup& s = *frmSetup;
         world.plan = planInForce_;
         world.frequency = s.cbxFrequencyOfPCOperation.ItemIndex();
         world.demonstration = demo_ != Demo::None;
-        world.holdBackOn = s.cbxDelayBreakForFullScreen.Checked();
+        world.holdForFullScreen = s.cbxDelayBreakForFullScreen.Checked();
+        world.holdForCall = s.cbxDelayBreakForCall.Checked();
         world.holdBackLimit = s.updMaxFullScreenDelay.Position();
-        world.holdBackCause = FullScreenNow();
+        // The program's screen saver, started by the tick after it looked, takes the foreground.
+        world.fullScreen = saverShownAt_ == at ? fullScreenUnderSaver_ : FullScreenNow();
+        world.call = callLeft_ > 0;
+        world.namedProgram = NamedProgramNow();
+        return world;
+    }
+
+    void CountHeldBack(soak::Hold cause) {
+        ++figures_.heldBackMinutes;
+        switch (cause) {
+            case soak::Hold::FullScreen: ++figures_.heldBackByFullScreen; break;
+            case soak::Hold::Call: ++figures_.heldBackByCall; break;
+            case soak::Hold::NamedProgram: ++figures_.heldBackByNamedProgram; break;
+            default: break;
+        }
+    }
+
+    void ModelTick() {
+        const uint64_t now = model_.NextTick();
+        const soak::TickWorld world = World(now);
         const int heldBefore = model_.HeldBack();
         const uint64_t expected = model_.CountdownIfWorking();
         if (model_.Tick(world)) Trace("the countdown is due");
         else if (model_.CountdownIfWorking() != expected + soak::Minute && model_.CountdownIfWorking() != expected)
             Trace("the countdown now due at " + When(model_.CountdownIfWorking()));
-        figures_.heldBackMinutes += model_.HeldBack() > heldBefore;
+        if (model_.HeldBack() > heldBefore) CountHeldBack(model_.HeldBy());
+        if (model_.ReturnDue() && break_.window && break_.clock.Away()) {
+            Trace("the postponed break comes back");
+            break_.clock.ReturnsAt(now);
+        }
     }
 
     // ================================================================ the windows as they come and go
 
     void WindowEvent(WindowHandle window, const TForm* form, bool visible) {
         if (ending_) return;
+        if (form && visible && form->Name() == "frmScrQVRT") {
+            saverShownAt_ = Now();
+            fullScreenUnderSaver_ = FullScreenNow();
+        }
         if (form) kinds_[window] = form->Name() == "frmBreakHint" ? WindowKind::Countdown
                                    : form->Name() == "TWForm"     ? WindowKind::Break
                                                                   : WindowKind::Other;
@@ -657,6 +807,7 @@ private:
         if (break_.window == e.window && break_.clock.Away()) {
             if (e.at + soak::Second < break_.clock.EarliestBack() || e.at > break_.clock.BackAt() + 2 * soak::Second)
                 Fault("a break window back at the wrong time", Late(e.at, break_.clock.BackAt()));
+            postponedUntil_ = UINT64_MAX;
             break_.clock.ComeBack(e.at);
             CheckShades();
             return;
@@ -710,6 +861,7 @@ private:
             if (e.at == closeAskedAt_) return;  // "不再提醒": it hides, then goes
             if (awayAsked_.at != e.at) Fault("a break window that went away by itself", "");
             break_.clock.GoAway(e.at, awayAsked_.ms, awayAsked_.seconds);
+            if (awayAsked_.postponed) postponedUntil_ = break_.clock.BackAt();
             return;
         }
         if (e.at != closeAskedAt_ && e.at + 2 * soak::Second < break_.clock.EarliestEnd())
@@ -717,6 +869,7 @@ private:
         BookBreakTime(break_.openedAt, e.at);
         ++breaksClosedToday_;
         break_ = {};
+        postponedUntil_ = UINT64_MAX;
         planInForce_ = selectedPlan_;
         model_.BreakClosed(e.at, soak::Plans[planInForce_]);
     }
@@ -816,6 +969,13 @@ private:
 
     int BreakMode() const { return frmSetup->rbxSelectBreakMode.ItemIndex(); }
 
+    // No other window covers the middle of a control the user means to click: the program's own
+    // screen saver may, as the soak's input (not given to any window) never ends it.
+    bool Uncovered(const TControl& control) const {
+        const TPoint middle = sys_.backend.ScreenPoint(control, control.Width() / 2, control.Height() / 2);
+        return sys_.backend.WindowAt(middle) == control.Form()->Handle();
+    }
+
     // The longest the fade-in can take with the settings: its steps, each at most the speed's
     // interval and the wave's strength.
     uint64_t FadeInAtMost() const {
@@ -889,8 +1049,17 @@ private:
     int day_ = 0;
     int pause_ = 0;
     uint64_t wakeAt_ = 0;  // when the user is back at the desk
-    int presentationLeft_ = 0;
+    int presentationAt_ = -1, presentationLeft_ = 0;
     WindowHandle presentation_ = 0;
+    std::set<int> callsAt_;  // the minutes of the day at which a call starts
+    int callLeft_ = 0;       // minutes of the call on now
+    std::string callProgram_;
+    bool callCamera_ = false;
+    int programAt_ = -1, programLeft_ = 0;  // a program runs for a while
+    std::string program_;
+    std::string programList_;  // the programs the user named in the settings, as typed
+    uint64_t saverShownAt_ = UINT64_MAX;  // the program's screen saver showed then, over a full-screen
+    bool fullScreenUnderSaver_ = false;   // program or not
     std::string settingsAtLogOff_;
     bool ending_ = false;  // the program is ending: its windows go with it
 
@@ -910,7 +1079,9 @@ private:
     struct {
         uint64_t at = UINT64_MAX, ms = 0;
         int seconds = 0;
+        bool postponed = false;  // a postponement, not the interfere mode's way out
     } awayAsked_;
+    uint64_t postponedUntil_ = UINT64_MAX;  // a postponed break falls due again then
     bool lateCountdownSeen_ = false;
     int breaksClosedToday_ = 0, breaksAskedToday_ = 0;
     std::map<std::string, int> faultCounts_;

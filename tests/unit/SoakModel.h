@@ -4,8 +4,10 @@
 // soak (SoakLife.h) holds the program to it:
 // - CycleModel runs the scheduler's minute tick: worked minutes, idle minutes credited back or
 //   restarting the cycle by the plan in force at that moment, a due break held back one minute at
-//   a time while the user is away, a demonstration shows or something holds it back (up to the
-//   user's limit), and tells at which tick the countdown must open;
+//   a time while the user is away, a demonstration shows or something holds it back (a full-screen
+//   program, a call, a program the user named, up to the user's limit), and tells at which tick the
+//   countdown must open; a postponed break falls due again in the same way, its wait and the due
+//   break's bounded together by the limit until the break ends;
 // - BreakClock follows a break window's seconds, as far as they can be known from outside (the
 //   fade-in's length is not), through postponements, returns and suspensions;
 // - DayCounts are a day's totals as the day file must give them.
@@ -38,10 +40,17 @@ struct TickWorld {
     int plan = 2;            // the plan in force (the model's own, by the user's choices)
     int frequency = 1;       // "我操作电脑的情形"
     bool demonstration = false;  // a demonstration shows
-    bool holdBackOn = true;      // the user lets something hold a due break back ...
-    int holdBackLimit = 30;      // ... for at most this many minutes
-    bool holdBackCause = false;  // and something does now (a full-screen program)
+    // The user's settings: a full-screen program and a call may hold a due break back, and any wait
+    // lasts at most this many minutes.
+    bool holdForFullScreen = true, holdForCall = true;
+    int holdBackLimit = 30;
+    // What runs now: a full-screen program has the keyboard, a program uses the microphone or the
+    // camera, a program of the user's list runs.
+    bool fullScreen = false, call = false, namedProgram = false;
 };
+
+// What holds a due break back.
+enum class Hold { None, FullScreen, Call, NamedProgram };
 
 class CycleModel {
 public:
@@ -54,6 +63,8 @@ public:
     bool TickAfterInput() const { return tickAfterInput_; }
     uint64_t CountdownDueAt() const { return dueAt_; }
     int HeldBack() const { return heldBack_; }
+    // What held the break back at the last tick, if anything did.
+    Hold HeldBy() const { return heldBy_; }
 
     // When the countdown opens if the user works on and nothing holds it back; 0 when no cycle runs.
     uint64_t CountdownIfWorking() const {
@@ -68,6 +79,7 @@ public:
     void ProgramStarted(uint64_t now, const Plan& plan) {
         stage_ = Stage::Working;
         heldBack_ = 0;
+        returnWaits_ = false;
         StartCycle(plan.interval - 1, now);
         RestartMinuteTimer(now, true);
     }
@@ -78,19 +90,19 @@ public:
     void CountdownOpened() {
         stage_ = Stage::Countdown;
         timerRuns_ = false;
-        heldBack_ = 0;
     }
     // A real break window opened: the tick runs on with no cycle.
     void BreakOpened(uint64_t now) {
         stage_ = Stage::Break;
         timerRuns_ = false;
-        heldBack_ = 0;
         StartCycle(0, now);
         RestartMinuteTimer(now, true);
     }
     // The break window closed: a new cycle of the plan now in force; the tick keeps its period.
     void BreakClosed(uint64_t now, const Plan& plan) {
         stage_ = Stage::Working;
+        heldBack_ = 0;
+        returnWaits_ = false;
         StartCycle(plan.interval - 1, now);
         RestartMinuteTimer(now, !timerRuns_);
     }
@@ -103,12 +115,28 @@ public:
         }
     }
 
+    // A postponed break falls due again: it waits, as a due break does, while something holds it
+    // back within the limit, which bounds the whole wait of the break. True when it waits.
+    bool ReturnWaits(const TickWorld& world) {
+        const Hold hold = heldBack_ < world.holdBackLimit ? Holding(world) : Hold::None;
+        returnWaits_ = hold != Hold::None;
+        if (returnWaits_) {
+            ++heldBack_;
+            heldBy_ = lastHold_ = hold;
+        }
+        return returnWaits_;
+    }
+    // The last tick found the wait of a postponed break over: it comes back now.
+    bool ReturnDue() const { return returnDue_; }
+
     // One minute tick, at NextTick(). True when the countdown is due now.
     bool Tick(const TickWorld& world) {
         const uint64_t now = nextTick_;
         nextTick_ = now + Minute;
         tickAfterInput_ = false;
+        heldBy_ = Hold::None;
         worked_ = static_cast<uint8_t>(worked_ + 1);
+        returnDue_ = stage_ == Stage::Break && returnWaits_ && !ReturnWaits(world);
         const Plan& plan = Plans[world.plan];
         if (lastInput_ == lastInputSeen_) {
             idle_ = static_cast<uint16_t>(idle_ + 1);
@@ -136,16 +164,37 @@ private:
     // The due break comes now, or waits a minute: while a demonstration shows, or while something
     // holds it back within the user's limit.
     bool BreakComes(const TickWorld& world, uint64_t now) {
-        if (world.demonstration || (world.holdBackOn && heldBack_ < world.holdBackLimit && world.holdBackCause)) {
-            if (!world.demonstration) ++heldBack_;
+        const Hold hold = heldBack_ < world.holdBackLimit ? Holding(world) : Hold::None;
+        if (world.demonstration || hold != Hold::None) {
+            if (!world.demonstration) {
+                ++heldBack_;
+                heldBy_ = lastHold_ = hold;
+            }
             StartCycle(1, now);
             return false;
         }
         stage_ = Stage::CountdownDue;
         dueAt_ = now;
         timerRuns_ = false;
-        heldBack_ = 0;
         return true;
+    }
+
+    // A full-screen program or a call while the user lets it, a program of the user's list while it
+    // runs. Which one, when several do, matters only to the figures: the one that held the break
+    // back before goes on holding it while it lasts.
+    Hold Holding(const TickWorld& world) const {
+        const auto holds = [&](Hold hold) {
+            switch (hold) {
+                case Hold::FullScreen: return world.holdForFullScreen && world.fullScreen;
+                case Hold::Call: return world.holdForCall && world.call;
+                case Hold::NamedProgram: return world.namedProgram;
+                default: return false;
+            }
+        };
+        if (holds(lastHold_)) return lastHold_;
+        for (Hold hold : {Hold::Call, Hold::NamedProgram, Hold::FullScreen})
+            if (holds(hold)) return hold;
+        return Hold::None;
     }
 
     int Credit(const TickWorld& world) const {
@@ -204,6 +253,8 @@ private:
     uint64_t lastInput_ = 0, lastInputSeen_ = 0;
     uint64_t dueAt_ = 0;
     int heldBack_ = 0;
+    Hold heldBy_ = Hold::None, lastHold_ = Hold::None;
+    bool returnWaits_ = false, returnDue_ = false;  // a postponed break waits to come back
 };
 
 // A break window's remaining seconds as they can be known from outside: its countdown starts when
@@ -237,6 +288,9 @@ public:
         backAt_ = earliestBack_ = now + ms;
         add_ = add;
     }
+    // Its return waits, until ReturnsAt.
+    void ReturnWaits() { backAt_ = earliestBack_ = UINT64_MAX / 2; }
+    void ReturnsAt(uint64_t at) { backAt_ = earliestBack_ = at; }
     void ComeBack(uint64_t now) {
         lo_ = std::min(full_, lo_ + add_);
         hi_ = std::min(full_, hi_ + add_);
