@@ -34,7 +34,7 @@ faults=(
     "none planted|fuzz_config_reader|||"
     "none planted|fuzz_dayfile_reader|||"
     "the settings reader drops line [7]|fuzz_config_reader|src/settings/uniSetup_Config.cpp|for (int line = 0; line < ValueLines && static_cast<size_t>(line) + 1 < lines.size(); ++line)|for (int line = 0; line < ValueLines - 1 && static_cast<size_t>(line) + 1 < lines.size(); ++line)"
-    "a settings line cap off by one|fuzz_config_reader|src/settings/uniSetup_Config.cpp|if (line.size() > MaxLineLength) line.resize(MaxLineLength);|if (line.size() > MaxLineLength + 1) line.resize(MaxLineLength + 1);"
+    "a settings line cap off by one|fuzz_config_reader|src/settings/uniSetup_Config.cpp|if (line.size() > maxLength) line.resize(maxLength);|if (line.size() > maxLength + 1) line.resize(maxLength + 1);"
     "the slogan size clamped at one end only|fuzz_config_reader|src/settings/uniSetup_Config.cpp|std::clamp(StrToInt(v), MinSloganSize, MaxSloganSize)|std::max(StrToInt(v), MinSloganSize)"
     "an unbounded month in the day file|fuzz_dayfile_reader|src/stats/DayRecords.cpp|    if (year < 1900 \|\| month < 1 \|\| month > 12 \|\| date < 1) return false;
     const TDateTime value = EncodeDateTime({static_cast<int>(year), static_cast<int>(month), static_cast<int>(date)});
@@ -95,7 +95,7 @@ run() {
         done
         return 0
     fi
-    local file=qv10cfg max=12288
+    local file=qv10cfg max=114688
     [[ $tool == fuzz_dayfile_reader ]] && file=qv10hist max=73728
     rm -rf "$scratch/runs/corpus" "$scratch/runs/found"
     mkdir -p "$scratch/runs/corpus" "$scratch/runs/found"

@@ -651,11 +651,11 @@ run_check() {
 # The groups, the longest first: name (its checks are checks_<name>) | the display it starts on, as
 # use_display takes it.
 groups=(
+    "keyboard|desktop 1024x768"
     "scale150|desktop 1920x1080@144"
     "settings_window|desktop 1024x768"
     "break_backgrounds|plain 1024x768"
     "first|desktop 1024x768"
-    "keyboard|desktop 1024x768"
     "installer|desktop 1024x768"
     "portable|desktop 1024x768"
     "statistics|desktop 1024x768"
