@@ -174,8 +174,10 @@ DayTotals DayTimeline::Totals(int64_t from, int64_t to) const {
     to = std::min(to, now_);
     DayTotals t;
     if (to <= from) return t;
+    // A moment belongs to the day it falls in; one of this very moment to the day that runs now.
+    const auto inDay = [&](int64_t at) { return at >= from && (at < to || (at == now_ && to == now_)); };
     for (const Moment& m : moments_) {
-        if (m.at < from || m.at >= to) continue;
+        if (!inDay(m.at)) continue;
         switch (m.kind) {
             case ActivityKind::Countdown: ++t.BreaksDue; break;
             case ActivityKind::ScheduledBreak: ++t.ScheduledBreaks; break;
@@ -183,7 +185,7 @@ DayTotals DayTimeline::Totals(int64_t from, int64_t to) const {
             default: ++t.Extensions; break;
         }
     }
-    for (int64_t p : postponements_) t.Postponements += p >= from && p < to;
+    for (int64_t p : postponements_) t.Postponements += inDay(p);
     int64_t breakMs = 0, idleMs = 0, workedMs = 0;
     std::vector<std::pair<int64_t, int64_t>> rests;
     for (const Span& s : spans_) {

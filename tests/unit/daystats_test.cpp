@@ -116,6 +116,14 @@ TEST(DayTimeline, TotalsOfADayAndOfItsParts) {
     EXPECT_EQ(t.WorkedMinutes, 20u);
     EXPECT_EQ(t.IdleMinutes, 40u);
     EXPECT_EQ(t.LongestStretch, 10u);
+
+    // A countdown and a postponement of this very moment (the minute tick as the session ends) count
+    // in the day that runs; at a day's end they belong to the next day.
+    const DayTimeline ending(Build(t0, {{{0, 0}, {10, 60}}}), {TickAt(t0, 60)}, TickAt(t0, 60));
+    EXPECT_EQ(ending.Totals(0, Ms(24 * 60)).BreaksDue, 1u);
+    EXPECT_EQ(ending.Totals(0, Ms(24 * 60)).Postponements, 1u);
+    EXPECT_EQ(ending.Totals(0, Ms(60)).BreaksDue + ending.Totals(Ms(60), Ms(24 * 60)).BreaksDue, 1u)
+        << "counted once across a day's end";
 }
 
 TEST(DayFileText, DamagedLinesAreSkippedAndTheRestKept) {
