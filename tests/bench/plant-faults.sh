@@ -67,6 +67,8 @@ EOF
 rm -rf "$scratch/tree"
 mkdir -p "$scratch/tree" "$scratch/runs"
 (cd "$QV_ROOT" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) | tar -xf - -C "$scratch/tree"
+# The copy's files are newer than any object an earlier run built, a planted fault's among them.
+find "$scratch/tree" -type f -exec touch {} +
 export QV_ROOT=$scratch/tree QV_BUILD=$scratch/build
 source "$QV_ROOT/scripts/lib/build.sh"
 build() {
