@@ -50,13 +50,16 @@ registry_value() {
 }
 
 # The installed programs hold exactly one Quorvel, of the version $1, by the publisher Quorvel.
+# The entry is looked for until it shows, for up to 30 s: on a loaded machine it was once not seen
+# right after msiexec had ended.
 expect_one_entry() {
-    local entries
-    entries=$(installed_entries)
-    [[ $entries == "$1|Quorvel" ]] && return 0
-    why="installed programs: ${entries:-no entry of Quorvel} (expected one, version $1)"
+    qv_wait_for 30 "the entry of $1" one_entry_of "$1" && return 0
+    why="installed programs: $(installed_entries | paste -sd ';' - | sed 's/^$/no entry of Quorvel/') (expected one, version $1)"
     return 1
 }
+
+# Whether the installed programs hold exactly one entry of Quorvel, of version $1.
+one_entry_of() { [[ $(installed_entries) == "$1|Quorvel" ]]; }
 
 check_zip_contents() {
     local names marked guide
