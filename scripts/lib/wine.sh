@@ -11,9 +11,12 @@ QV_COMPOSITOR_PID=""
 # qv_wait_for <seconds> <what> <command...>: runs the command until it succeeds, and keeps its
 # output in waited then. When it has not succeeded after <seconds>, sets why to "<what>: not within
 # <seconds> s" and fails. The command may wait a little itself (the driver's waits take a timeout).
+# The pause between two tries doubles from 0.1 s to at most one second: what comes at once is seen
+# at once, and a long wait does not keep the processors busy with starting commands (each driver
+# request starts a Windows process).
 waited=""
 qv_wait_for() {
-    local seconds=$1 what=$2 output deadline
+    local seconds=$1 what=$2 output deadline pause=1
     shift 2
     deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
     for (( ; ; )); do
@@ -25,7 +28,9 @@ qv_wait_for() {
             why="$what: not within $seconds s"
             return 1
         fi
-        sleep 0.1
+        sleep "$((pause / 10)).$((pause % 10))"
+        pause=$((pause * 2))
+        ((pause < 10)) || pause=10    # tenths of a second
     done
 }
 

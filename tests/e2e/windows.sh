@@ -430,12 +430,12 @@ check_countdown_keyboard() {
 }
 
 # Force mode with "禁用键盘", switched on in the settings: from the end of the break window's
-# fade-in to the end of its countdown no key reaches any window, also not the user's window brought
-# to the front meanwhile, and the hotkeys do nothing; once the countdown has ended, what is typed
-# lands again, and a click ends the break. (Wine has no BlockInput: the low-level hooks hold the
+# fade-in to the end of its countdown (the plan's five minutes) no key reaches any window, also not
+# the user's window brought to the front meanwhile, and the hotkeys do nothing; once the countdown
+# has ended, what is typed lands again, and a click ends the break. (Wine has no BlockInput: the low-level hooks hold the
 # input.) The idle screensaver is switched off first (WIN+K), so that the held input starts none.
 check_force_mode_holds_keys() {
-    local box state text
+    local box state text faded held
     open_settings && show_settings_page 1 || return 1
     box=$(settings_control Button 禁用键盘)
     [[ -n $box ]] || { why="no 禁用键盘 on the page of the mode"; return 1; }
@@ -452,25 +452,31 @@ check_force_mode_holds_keys() {
     qv_driver click Quorvel提示 Yes >/dev/null || { why="could not click Yes"; return 1; }
     wait_visible "$break_window" 1 30 "the break window" || return 1
     qv_driver fade "$break_window" 60000 >/dev/null || { why="the break window did not fade in"; return 1; }
+    faded=$SECONDS
     qv_driver activate "$stand_in" >/dev/null || { why="could not bring the stand-in window to the front"; return 1; }
     expect_foreground QvEditor Edit 30 || { why="brought to the front during the break: $why"; return 1; }
     timeout 10 xdotool type abc
     timeout 10 xdotool key super+k
     program_caught_up && expect_typed "" "typed during the break" || return 1
     qv_driver visible "class:$pop_notice" 1 0 >/dev/null && { why="WIN+K during the break showed the pop-up notice"; return 1; }
-    # Once the countdown has ended, a key typed lands: x is typed until one does.
+    # Once the countdown has ended, a key typed lands, and not before: x is typed every few seconds
+    # until one does.
     qv_wait_for 600 "a key typed to land after the break's countdown" x_lands || return 1
+    held=$((SECONDS - faded))
+    ((held >= 290)) || { why="a key typed $held s after the fade-in landed, within the break's 300 s"; return 1; }
     text=$(stand_in_text)
     [[ $text =~ ^x+$ ]] || { why="after the break's countdown the stand-in window's edit box holds \"$text\", expected x only"; return 1; }
     qv_driver visible "$break_window" 1 0 >/dev/null || { why="the break window went before a click"; return 1; }
     timeout 10 xdotool mousemove 900 700 click 1    # beside the stand-in window
     wait_visible "$break_window" 0 30 "a click to end the break" || return 1
     close_stand_in
-    seen="abc and WIN+K during the break reached no window, x after its countdown landed in the stand-in window"
+    seen="abc and WIN+K during the break reached no window, x landed in the stand-in window $held s after the fade-in"
 }
 
-# Types x into the window that has the keyboard: whether the stand-in window's edit box has it now.
+# Types x into the window that has the keyboard, after a pause of five seconds: whether the
+# stand-in window's edit box has it now.
 x_lands() {
+    sleep 5
     timeout 10 xdotool type x
     [[ $(stand_in_text) == x* ]]
 }

@@ -10,7 +10,7 @@ namespace {
 const std::string UserFolder = "C:\\Users\\user\\AppData\\Roaming\\Quorvel";
 const std::string SystemFolder = "C:\\WINDOWS\\system32";
 const std::string ProgramFiles = "C:\\Program Files\\Quorvel";
-const std::string Portable = "D:\\Tools\\Quorvel";
+const std::string PortableFolder = "D:\\Tools\\Quorvel";
 
 std::string SettingsFile(const std::string& planLine) {
     const std::string warning =
@@ -20,18 +20,18 @@ std::string SettingsFile(const std::string& planLine) {
 }
 
 // A kind of copy of the program, on the simulated system.
-enum class Copy { Portable, Installed, Unwritable };
+enum class CopyKind { Portable, Installed, Unwritable };
 
-std::string FolderOf(Copy copy) { return copy == Copy::Portable ? Portable : ProgramFiles; }
+std::string FolderOf(CopyKind copy) { return copy == CopyKind::Portable ? PortableFolder : ProgramFiles; }
 
-void Arrange(HeadlessSystem& s, Copy copy) {
+void Arrange(HeadlessSystem& s, CopyKind copy) {
     const std::string folder = FolderOf(copy);
     s.files.moduleFileName = folder + "\\quorvel.exe";
-    s.files.folders.insert({Portable, ProgramFiles});
+    s.files.folders.insert({PortableFolder, ProgramFiles});
     // The installer records its folder (with a backslash at the end, as [INSTALLDIR] has it); an
     // administrator's account may write there all the same.
-    if (copy == Copy::Installed) s.registry.keys["HKLM\\Software\\Quorvel"]["InstallFolder"] = ProgramFiles + "\\";
-    if (copy == Copy::Unwritable) s.files.readOnlyFolders.insert(folder);
+    if (copy == CopyKind::Installed) s.registry.keys["HKLM\\Software\\Quorvel"]["InstallFolder"] = ProgramFiles + "\\";
+    if (copy == CopyKind::Unwritable) s.files.readOnlyFolders.insert(folder);
 }
 
 // The files of one name anywhere on the system.
@@ -62,13 +62,13 @@ class DataFiles : public ProgramTest {};
 TEST_F(DataFiles, OnePlaceForEveryKindOfStart) {
     struct Kind {
         const char* name;
-        Copy copy;
+        CopyKind copy;
         std::string place;
     };
     const Kind copies[] = {
-        {"a portable copy", Copy::Portable, Portable},
-        {"the installed copy", Copy::Installed, UserFolder},
-        {"a copy in a folder this user may not write", Copy::Unwritable, UserFolder},
+        {"a portable copy", CopyKind::Portable, PortableFolder},
+        {"the installed copy", CopyKind::Installed, UserFolder},
+        {"a copy in a folder this user may not write", CopyKind::Unwritable, UserFolder},
     };
     const std::pair<const char*, std::string> starts[] = {
         {"double-click", ""}, {"at log-on", SystemFolder}, {"from the shortcut", ProgramFiles}};
@@ -103,12 +103,12 @@ TEST_F(DataFiles, OnePlaceForEveryKindOfStart) {
 TEST_F(DataFiles, AFileWhereTheProgramKeptItBeforeIsTakenOverOnce) {
     struct Case {
         const char* name;
-        Copy copy;
+        CopyKind copy;
         std::string workingDirectory, oldPlace, newPlace;
     };
     const Case cases[] = {
-        {"a portable copy started at log-on", Copy::Portable, SystemFolder, UserFolder, Portable},
-        {"the installed copy started from its shortcut by an administrator", Copy::Installed, ProgramFiles,
+        {"a portable copy started at log-on", CopyKind::Portable, SystemFolder, UserFolder, PortableFolder},
+        {"the installed copy started from its shortcut by an administrator", CopyKind::Installed, ProgramFiles,
          ProgramFiles, UserFolder},
     };
     for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST_F(DataFiles, TheBackupOfADamagedFileLiesBesideThePerUserFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessSystem local;
-        Arrange(local, Copy::Installed);
+        Arrange(local, CopyKind::Installed);
         local.files.readOnlyFolders = c.readOnly;
         local.files.currentDirectory = c.workingDirectory;
         local.files.folders.insert(UserFolder);
@@ -185,9 +185,9 @@ TEST_F(DataFiles, TheWriteProbeLeavesNothingBehind) {
     for (const auto& [name, createOnly] : cases) {
         SCOPED_TRACE(name);
         HeadlessSystem local;
-        Arrange(local, Copy::Portable);
-        if (createOnly) local.files.createOnlyFolders.insert(Portable);
-        for (const std::string& start : {Portable, SystemFolder}) {
+        Arrange(local, CopyKind::Portable);
+        if (createOnly) local.files.createOnlyFolders.insert(PortableFolder);
+        for (const std::string& start : {PortableFolder, SystemFolder}) {
             local.files.currentDirectory = start;
             TApplication run;
             ASSERT_TRUE(CreateProgramWindows());
@@ -195,11 +195,11 @@ TEST_F(DataFiles, TheWriteProbeLeavesNothingBehind) {
         }
         std::vector<std::string> inProgramFolder;
         for (const auto& [path, content] : local.files.contents)
-            if (UpperCase(path).starts_with(UpperCase(Portable))) inProgramFolder.push_back(path);
-        const std::vector<std::string> programFiles = {Portable + "\\qv10cfg", Portable + "\\qv10hist"};
+            if (UpperCase(path).starts_with(UpperCase(PortableFolder))) inProgramFolder.push_back(path);
+        const std::vector<std::string> programFiles = {PortableFolder + "\\qv10cfg", PortableFolder + "\\qv10hist"};
         EXPECT_EQ(inProgramFolder, createOnly ? std::vector<std::string>{} : programFiles);
         EXPECT_EQ(TemporaryFiles(local), 0u);
-        EXPECT_EQ(FilesNamed(local, "qv10cfg"), std::vector<std::string>{(createOnly ? UserFolder : Portable) + "\\qv10cfg"});
+        EXPECT_EQ(FilesNamed(local, "qv10cfg"), std::vector<std::string>{(createOnly ? UserFolder : PortableFolder) + "\\qv10cfg"});
     }
 }
 
@@ -210,14 +210,14 @@ TEST_F(DataFiles, ASaveRefusedAtTheEndGoesToTheUsersFolderAndTheNextStartTells) 
     for (const bool logOff : {true, false}) {
         SCOPED_TRACE(logOff ? "at log-off" : "by the exit command");
         HeadlessSystem local;
-        Arrange(local, Copy::Portable);
-        local.files.currentDirectory = Portable;
-        local.files.contents[Portable + "\\qv10cfg"] = SettingsFile("[0] 0");
+        Arrange(local, CopyKind::Portable);
+        local.files.currentDirectory = PortableFolder;
+        local.files.contents[PortableFolder + "\\qv10cfg"] = SettingsFile("[0] 0");
         {
             TApplication run;
             ASSERT_TRUE(CreateProgramWindows());
             frmSetup->cbxBreakPlanPreSet.UserSelect(5);
-            local.files.readOnlyFolders.insert(Portable);
+            local.files.readOnlyFolders.insert(PortableFolder);
             const size_t boxes = local.backend.messageBoxes.size();
             if (logOff) {
                 ASSERT_TRUE(local.EndSession());
@@ -243,7 +243,7 @@ TEST_F(DataFiles, ASaveRefusedAtTheEndGoesToTheUsersFolderAndTheNextStartTells) 
             EXPECT_EQ(local.backend.messageBoxes.size(), before + (logOff ? 2 : 1)) << "and the welcome box";
             next.DestroyForms();
         }
-        EXPECT_NE(local.files.contents.at(Portable + "\\qv10cfg").find("\r\n[0] 5\r\n"), std::string::npos)
+        EXPECT_NE(local.files.contents.at(PortableFolder + "\\qv10cfg").find("\r\n[0] 5\r\n"), std::string::npos)
             << "in its place again";
         TApplication third;
         ASSERT_TRUE(CreateProgramWindows());
@@ -256,10 +256,10 @@ TEST_F(DataFiles, ASaveRefusedAtTheEndGoesToTheUsersFolderAndTheNextStartTells) 
 
 // No place at all takes the settings at log-off: the next start says so.
 TEST_F(DataFiles, AFailureAtLogOffIsToldAtTheNextStart) {
-    Arrange(sys, Copy::Portable);
+    Arrange(sys, CopyKind::Portable);
     sys.files.currentDirectory = SystemFolder;
     Start();
-    sys.files.readOnlyFolders = {Portable, "C:\\Users\\user\\AppData\\Roaming", UserFolder};
+    sys.files.readOnlyFolders = {PortableFolder, "C:\\Users\\user\\AppData\\Roaming", UserFolder};
     const size_t boxes = sys.backend.messageBoxes.size();
     ASSERT_TRUE(sys.EndSession());
     EXPECT_EQ(sys.backend.messageBoxes.size(), boxes) << "nothing holds up the log-off";

@@ -119,7 +119,7 @@ int Bench() {
         days.push_back({Today() - i, t});
     }
     const std::string file = FormatDayFile(days);
-    os().WriteFile(frmSetup->DataFilePath(DayFileName), file);
+    os().WriteFile(frmSetup->DataFiles.PathOf(DayFileName), file);
     // The chart alone: a run that has just started.
     frmMain->History = {{{ActivityKind::ProgramStart, GetTickCount(), 0, 0}}};
     frmStat->btnDayRecordsClick(nullptr);
