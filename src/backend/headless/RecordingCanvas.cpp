@@ -15,7 +15,7 @@ DrawOp Op(DrawOp::Kind kind, const TRect& rect, TColor color = clBlack) {
 void RecordingCanvas::LineTo(int x, int y, const TPen& pen) {
     DrawOp op = Op(DrawOp::Line, {pos_.x, pos_.y, x, y}, pen.Color);
     op.penWidth = pen.Width;
-    ops.push_back(op);
+    ops.push_back(std::move(op));
     pos_ = {x, y};
 }
 
@@ -23,7 +23,7 @@ void RecordingCanvas::Shape(DrawOp::Kind kind, const TRect& box, const TPen& pen
     DrawOp op = Op(kind, box, pen.Color);
     op.brush = brush.Style;
     op.penWidth = pen.Width;
-    ops.push_back(op);
+    ops.push_back(std::move(op));
 }
 
 void RecordingCanvas::Ellipse(const TRect& box, const TPen& pen, const TBrush& brush) {
@@ -41,7 +41,7 @@ void RecordingCanvas::TextOut(int x, int y, const std::string& text, const TFont
     op.text = text;
     op.font = font;
     op.background = background;
-    ops.push_back(op);
+    ops.push_back(std::move(op));
 }
 
 void RecordingCanvas::StretchDraw(const TRect& box, const TPicture&) { ops.push_back(Op(DrawOp::Picture, box)); }
