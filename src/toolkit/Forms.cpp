@@ -145,37 +145,6 @@ void TForm::KeepWithin(const TRect& area) {
     SetBounds(left, top, Width(), Height());
 }
 
-void TForm::SetVisible(bool visible) {
-    if (visible == visible_) return;
-    if (visible) {
-        HandleNeeded();
-        ApplyPosition();
-        visible_ = true;
-        if (OnShow) OnShow(this);
-        if (!visible_) return;  // the show handler hid it again
-        windowShown_ = true;
-        if (peer_) peer_->Sync(Prop::Visible);
-        if (takeKeyboard_) TakeKeyboard();
-    } else {
-        if (OnHide) OnHide(this);
-        GiveBackKeyboard();
-        visible_ = false;
-        windowShown_ = false;
-        SetHintText("");
-        if (peer_) peer_->Sync(Prop::Visible);
-    }
-    UpdateShowing();
-}
-
-void TForm::Show() {
-    SetVisible(true);
-    BringToFront();
-}
-
-void TForm::BringToFront() {
-    if (peer_) peer_->BringToFront(!ShowsInactive());
-}
-
 namespace {
 
 // How long a program may take to answer before it counts as busy: one that keeps the program's
@@ -202,17 +171,62 @@ bool UsersWindow(WindowHandle window) {
     return !os().DwmGetWindowAttribute(window, DWMWA_CLOAKED, cloaked) || cloaked == 0;
 }
 
-// The window of another program that had the keyboard last: the foreground window when it is one,
-// else the highest in the z-order, where the system keeps the windows in the order they were active.
-WindowHandle LastWindowOfAnotherProgram() {
+// A window of this program that shows and may have the keyboard (the break window, the settings
+// window); the hidden main window, which has it while the tray menu is open, is not one.
+bool OwnWindowInUse(WindowHandle window) {
+    uint32_t process = 0;
+    return os().GetWindowThreadProcessId(window, &process) && process == os().GetCurrentProcessId() &&
+           os().IsWindowVisible(window) && !os().IsIconic(window) &&
+           !(os().GetWindowLongPtr(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+}
+
+// Where the keyboard was: the foreground window when the user works in it (another program's, or
+// one of this program's that shows, such as the break window under the screensaver), else the
+// window of another program that had the keyboard last, the highest in the z-order, where the
+// system keeps the windows in the order they were active.
+WindowHandle KeyboardOwner() {
     const WindowHandle front = os().GetForegroundWindow();
-    if (front && UsersWindow(front)) return front;
+    if (front && (UsersWindow(front) || OwnWindowInUse(front))) return front;
     for (WindowHandle window : os().EnumWindows())
         if (UsersWindow(window)) return window;
     return 0;
 }
 
 }  // namespace
+
+void TForm::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    if (visible) {
+        HandleNeeded();
+        ApplyPosition();
+        visible_ = true;
+        if (OnShow) OnShow(this);
+        if (!visible_) return;  // the show handler hid it again
+        windowShown_ = true;
+        // Where the keyboard is before the window shows (showing may activate it).
+        const WindowHandle owner = takeKeyboard_ ? KeyboardOwner() : 0;
+        if (peer_) peer_->Sync(Prop::Visible);
+        if (takeKeyboard_) TakeKeyboard(owner);
+    } else {
+        if (OnHide) OnHide(this);
+        GiveBackKeyboard();
+        visible_ = false;
+        windowShown_ = false;
+        SetHintText("");
+        if (peer_) peer_->Sync(Prop::Visible);
+    }
+    UpdateShowing();
+}
+
+void TForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TForm::BringToFront() {
+    if (peer_) peer_->BringToFront(!ShowsInactive());
+}
+
 
 // The system lets a program take the foreground from another program's window only right after
 // the user's input went to that program. The standard way past that lock for a window that must
@@ -230,18 +244,19 @@ bool TForm::TakeForeground() {
     return taken;
 }
 
-void TForm::TakeKeyboard() {
-    const WindowHandle owner = LastWindowOfAnotherProgram();
+void TForm::TakeKeyboard(WindowHandle owner) {
     if (TakeForeground()) keyboardOwner_ = owner;
 }
 
-void TForm::RememberKeyboardOwner() { keyboardOwner_ = LastWindowOfAnotherProgram(); }
+void TForm::RememberKeyboardOwner() { keyboardOwner_ = KeyboardOwner(); }
 
-// While the window still has the keyboard, so that the system lets it go where it was.
+// While the window still has the keyboard, so that the system lets it go where it was; a window
+// that no longer shows is left to the system, which activates the next one.
 void TForm::GiveBackKeyboard() {
     const WindowHandle owner = keyboardOwner_;
     keyboardOwner_ = 0;
-    if (owner && peer_ && os().GetForegroundWindow() == peer_->Handle() && os().IsWindow(owner))
+    if (owner && peer_ && os().GetForegroundWindow() == peer_->Handle() && os().IsWindow(owner) &&
+        os().IsWindowVisible(owner))
         os().SetForegroundWindow(owner);
 }
 

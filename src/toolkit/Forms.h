@@ -271,9 +271,11 @@ protected:
     virtual bool HandleMessage(TMessage& message);
     // Brings the window to the foreground past the foreground lock; false when the system refused.
     bool TakeForeground();
-    void TakeKeyboard();
-    // Notes the window of another program that had the keyboard last, to give the keyboard back
-    // to it: while this window still has the keyboard, and only when that window still exists.
+    // Takes the keyboard from the window that had it (owner), to give it back when this one hides.
+    void TakeKeyboard(WindowHandle owner);
+    // Notes the window that has the keyboard now (the user's window of another program, or a window
+    // of this program that shows), to give the keyboard back to it: while this window still has
+    // the keyboard, and only when that window still exists and shows.
     void RememberKeyboardOwner();
     void GiveBackKeyboard();
     // For windows that refuse ordinary closing: answers the log-off query with 1, so that a log-off

@@ -169,6 +169,35 @@ TEST_F(Keyboard, AWindowThatTookTheKeyboardMeanwhileKeepsIt) {
     EXPECT_EQ(EditorKeys(), (std::vector<uint16_t>{'a'}));
 }
 
+// Idle minutes start the screensaver during a break too. When it ends, the keyboard goes back to
+// the break window: given to a presentation under it, which lies above other windows as the break
+// window does, it would bring the presentation over the break window, and the user could not end
+// the break.
+TEST_F(Keyboard, AScreenSaverDuringABreakGivesTheKeyboardBackToTheBreakWindow) {
+    ExternalWindow show{"screenClass", "季度报告", {0, 0, 1024, 768}};
+    show.topMost = true;
+    const WindowHandle presentation = sys.OpenWindow(show);
+    Start();
+    Advance(4000);
+    ASSERT_TRUE(sys.ClickTrayIcon("Quorvel休息软件", mbRight));
+    frmMain->NBreakNow.Click();  // "您确定要马上休息吗？" answered yes
+    ASSERT_NE(TWForm, nullptr);
+    for (int minute = 0; minute < 3 && !frmScrQVRT; ++minute) Idle(1);
+    ASSERT_NE(frmScrQVRT, nullptr);
+    sys.MouseMove(sys.input.cursor.x + 20, sys.input.cursor.y + 20);
+    ASSERT_EQ(frmScrQVRT, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), TWForm->Handle());
+    EXPECT_EQ(sys.backend.WindowAt({8, 384}), TWForm->Handle()) << "the break window lies over the presentation";
+    while (TWForm->Remaining() > 0) Advance(1000);
+    ASSERT_NE(frmScrQVRT, nullptr) << "the idle minutes went on: the screensaver came again";
+    sys.KeyPress(VK_SHIFT);
+    ASSERT_EQ(frmScrQVRT, nullptr);
+    EXPECT_EQ(sys.backend.Foreground(), TWForm->Handle());
+    sys.KeyPress(VK_SPACE);
+    EXPECT_EQ(TWForm, nullptr) << "the next key closes the break window at its end";
+    EXPECT_EQ(sys.backend.Foreground(), presentation);
+}
+
 TEST_F(Keyboard, AMouseMovementOverTheTitleEndsTheScreenSaver) {
     sys.input.cursor = {400, 300};
     Start();
