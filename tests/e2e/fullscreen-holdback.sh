@@ -66,6 +66,16 @@ show_statistics() {
     sleep 1
 }
 
+# No countdown shows (a break is held back $1): the statistics window and the screen go to out/$2.
+expect_held_back() {
+    if qv_driver wait TfrmBreakHint - 0 >/dev/null; then
+        say "FAIL: a countdown opened $1"
+        exit 1
+    fi
+    show_statistics
+    qv_screenshot "$out/$2"
+}
+
 # Waits up to $1 seconds for the countdown window.
 countdown_within() {
     local tries
@@ -112,12 +122,7 @@ cover_pid=$!
 say "a full-screen window of another program in the foreground for two minutes"
 
 work_until $((29 * 60 + 30))
-if qv_driver wait TfrmBreakHint - 0 >/dev/null; then
-    say "FAIL: a countdown opened over the full-screen program"
-    exit 1
-fi
-show_statistics
-qv_screenshot "$out/fullscreen-holdback.png"
+expect_held_back "over the full-screen program" fullscreen-holdback.png
 say "held back: no countdown; out/fullscreen-holdback.png"
 
 work_until $((29 * 60 + 45))
@@ -128,12 +133,7 @@ cover_pid=""
 say "the full-screen window is gone"
 
 work_until $((32 * 60 + 30))
-if qv_driver wait TfrmBreakHint - 0 >/dev/null; then
-    say "FAIL: a countdown opened during the call"
-    exit 1
-fi
-show_statistics
-qv_screenshot "$out/call-holdback.png"
+expect_held_back "during the call" call-holdback.png
 say "held back by the call: no countdown; out/call-holdback.png"
 
 microphone_in_use 0 || { say "FAIL: wine reg add"; exit 1; }
