@@ -50,6 +50,10 @@ for target in "${targets[@]}"; do
     file=${file_of[$target]:-}
     options=(-max_len="${max_len[$file]:-10000}")
     [[ ! -f tests/fuzz/$file.dict ]] || options+=(-dict="$QV_ROOT/tests/fuzz/$file.dict")
+    # The settings reader keeps the program it started between inputs, so an input always leaves
+    # memory behind, and looking for leaks after each one took nine tenths of its time; its leaks
+    # are looked for at its end, and fuzz_config looks after every input (it ends the program).
+    [[ $target != fuzz_config_reader ]] || options+=(-detect_leaks=0)
     if [[ -n $file ]]; then
         QV_FUZZ_SEEDS=$seeds "$fuzz/unit_tests" --gtest_filter="${seed_tests[$file]}" --gtest_brief=1 >/dev/null ||
             echo "  (unit tests failed while they wrote the seeds)"
