@@ -1,4 +1,5 @@
-// The windows on the screen as Windows keeps them, and the calls about windows and messages.
+// The windows on the screen as Windows keeps them, and the calls about windows (messages are in
+// HeadlessMessages.cpp).
 // - Z-order ("Window Features", Z-Order): top-most windows (WS_EX_TOPMOST) lie above the others;
 //   in each band the window that came to the front last is on top; a window may ask to go to the
 //   bottom as it moves ("WM_WINDOWPOSCHANGING message").
@@ -15,15 +16,9 @@
 //   thread of a program that does not respond waits for it, and the program's one thread hangs
 //   with it. A program that joins its input to another thread's parts it again before it goes back
 //   to its message loop: the simulated system stops the test where one stays joined.
-// - Messages ("SendMessageTimeout function (winuser.h)"): a window of a program that does not
-//   respond answers no message; SMTO_ABORTIFHUNG returns at once then, otherwise after the time-out.
 // - Focus ("SetFocus function (winuser.h)"): the focus goes only to a control of the active window.
 // - The visible frame ("DwmGetWindowAttribute function (dwmapi.h)", DWMWA_EXTENDED_FRAME_BOUNDS):
 //   the window rectangle less the resize borders Windows 10 and 11 leave invisible.
-// - User Interface Privilege Isolation ("ChangeWindowMessageFilterEx function (winuser.h)",
-//   "ChangeWindowMessageFilter function", Remarks): while the program runs elevated, a message from
-//   a process of a lower integrity level (the shell) with a value of WM_USER or above reaches one of
-//   its windows only when that window's filter lets it in.
 #include "Headless.h"
 #include "HeadlessPeer.h"
 
@@ -264,7 +259,7 @@ TWinControl* HeadlessBackend::FocusedControl() const {
     return IsOwnWindow(foreground_) ? ControlOfHandle(focus_) : nullptr;
 }
 
-// ---------------------------------------------------------------- the calls about windows and messages
+// ---------------------------------------------------------------- the calls about windows
 
 TColor HeadlessOs::GetSysColor(int index) {
     switch (index) {
@@ -292,34 +287,6 @@ WindowHandle HeadlessOs::FindWindow(const std::string* className, const std::str
         if ((!className || w.className == *className) && (!title || w.title == *title)) return ExternalHandle(i);
     }
     return 0;
-}
-
-bool HeadlessOs::PostMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
-    Record("PostMessage", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg)});
-    if (ExternalWindow* w = External(window)) w->messages.push_back(msg);
-    backend_->Post(window, msg, wParam, lParam);
-    return true;
-}
-
-intptr_t HeadlessOs::SendMessage(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
-    Record("SendMessage", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg), IntToStr(static_cast<int64_t>(wParam)),
-                           IntToStr(lParam)});
-    if (TForm* f = backend_->FormOfHandle(window)) return f->Perform(msg, wParam, lParam);
-    return 0;
-}
-
-bool HeadlessOs::SendMessageTimeout(WindowHandle window, unsigned msg, uintptr_t wParam, intptr_t lParam,
-                                    unsigned flags, unsigned timeoutMs, uintptr_t* result) {
-    Record("SendMessageTimeout", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg)});
-    const ExternalWindow* w = External(window);
-    if (w && w->hung) {
-        if (!(flags & SMTO_ABORTIFHUNG)) time.elapsed += timeoutMs;
-        return false;
-    }
-    if (!backend_->Exists(window)) return false;
-    const intptr_t answer = backend_->FormOfHandle(window) ? SendMessage(window, msg, wParam, lParam) : 0;
-    if (result) *result = static_cast<uintptr_t>(answer);
-    return true;
 }
 
 WindowHandle HeadlessOs::GetForegroundWindow() { return backend_->Foreground(); }
@@ -401,32 +368,6 @@ ExternalWindow* HeadlessOs::External(WindowHandle window) {
     if (window < first || (window - first) % 4 != 0) return nullptr;
     const size_t index = (window - first) / 4;
     return index < windows.external.size() && !windows.external[index].closed ? &windows.external[index] : nullptr;
-}
-
-unsigned HeadlessOs::RegisterWindowMessage(const std::string& name) {
-    Record("RegisterWindowMessage", {name});
-    return MessageNumber(name);
-}
-
-unsigned HeadlessOs::MessageNumber(const std::string& name) {
-    for (const auto& [n, number] : windows.registeredMessages)
-        if (UpperCase(n) == UpperCase(name)) return number;
-    const unsigned number = 0xC100u + static_cast<unsigned>(windows.registeredMessages.size());
-    windows.registeredMessages[name] = number;
-    return number;
-}
-
-bool HeadlessOs::ChangeWindowMessageFilterEx(WindowHandle window, unsigned msg) {
-    Record("ChangeWindowMessageFilterEx", {IntToStr(static_cast<int64_t>(window)), IntToStr(msg)});
-    if (!backend_->IsOwnWindow(window)) return false;
-    windows.messageFilters[window].insert(msg);
-    return true;
-}
-
-bool HeadlessOs::PassesMessageFilter(WindowHandle window, unsigned msg) const {
-    if (!processes.elevated || msg < wm::User) return true;
-    const auto filter = windows.messageFilters.find(window);
-    return filter != windows.messageFilters.end() && filter->second.count(msg) != 0;
 }
 
 WindowHandle HeadlessSystem::OpenWindow(const ExternalWindow& window) {
