@@ -1,6 +1,7 @@
 #include "DayRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -43,21 +44,23 @@ bool ParseCount(std::string_view text, uint32_t& value) {
     return true;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
+// Fills words with the first words of the line (separated by blanks or tabs); returns how many
+// there were, at most words.size(): what follows them is not looked at.
+template <size_t N>
+size_t FirstWords(std::string_view line, std::array<std::string_view, N>& words) {
+    size_t count = 0, i = 0;
+    while (i < line.size() && count < N) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         const size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
+        if (i > start) words[count++] = line.substr(start, i - start);
     }
-    return words;
+    return count;
 }
 
 bool ParseLine(std::string_view line, DayRecord& record) {
-    const std::vector<std::string_view> words = Words(line);
-    if (words.size() < Columns || !ParseDayText(words[0], record.Day)) return false;
+    std::array<std::string_view, Columns> words;
+    if (FirstWords(line, words) < Columns || !ParseDayText(words[0], record.Day)) return false;
     for (size_t i = 0; i < std::size(Fields); ++i)
         if (!ParseCount(words[i + 1], record.Totals.*Fields[i])) return false;
     return true;

@@ -85,10 +85,12 @@ inline bool Date(std::string_view text, int32_t& day) {
     return true;
 }
 
-inline std::vector<std::string_view> Words(std::string_view line) {
+// The first `most` words of a line; the rest of it is not looked at.
+inline std::vector<std::string_view> Words(std::string_view line, size_t most) {
     std::vector<std::string_view> words;
+    words.reserve(most);
     std::string_view rest = line;
-    while (!rest.empty()) {
+    while (!rest.empty() && words.size() < most) {
         const size_t start = rest.find_first_not_of(" \t");
         if (start == std::string_view::npos) break;
         rest.remove_prefix(start);
@@ -119,9 +121,10 @@ inline std::vector<DayRecord> Read(std::string_view bytes) {
         std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::vector<std::string_view> words = Words(line);
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string_view> words = Words(line, 1 + Counts);
         int32_t day = 0;
-        if (line.empty() || line[0] == '#' || words.size() < 1 + Counts || !Date(words[0], day)) continue;
+        if (words.size() < 1 + Counts || !Date(words[0], day)) continue;
         Totals totals{};
         bool counts = true;
         for (size_t i = 0; i < Counts && counts; ++i) {
