@@ -44,12 +44,13 @@ bool ParseCount(std::string_view text, uint32_t& value) {
     return true;
 }
 
-// Fills words with the first words of the line (separated by blanks or tabs); returns how many
-// there were, at most words.size(): what follows them is not looked at.
-template <size_t N>
-size_t FirstWords(std::string_view line, std::array<std::string_view, N>& words) {
+using LineWords = std::array<std::string_view, Columns>;
+
+// Fills words with the first words of the line (separated by blanks or tabs), as many as a day's
+// line has columns; returns how many there were. What follows them is not looked at.
+size_t FirstWords(std::string_view line, LineWords& words) {
     size_t count = 0, i = 0;
-    while (i < line.size() && count < N) {
+    while (i < line.size() && count < words.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         const size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
@@ -59,7 +60,7 @@ size_t FirstWords(std::string_view line, std::array<std::string_view, N>& words)
 }
 
 bool ParseLine(std::string_view line, DayRecord& record) {
-    std::array<std::string_view, Columns> words;
+    LineWords words;
     if (FirstWords(line, words) < Columns || !ParseDayText(words[0], record.Day)) return false;
     for (size_t i = 0; i < std::size(Fields); ++i)
         if (!ParseCount(words[i + 1], record.Totals.*Fields[i])) return false;
